@@ -1,0 +1,35 @@
+# Shared compile settings for our own code: warnings as errors, optional sanitizers.
+add_library(marvane_settings INTERFACE)
+target_compile_options(marvane_settings INTERFACE
+  -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+target_include_directories(marvane_settings INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(marvane_settings INTERFACE
+  MARVANE_VERSION="${PROJECT_VERSION}"
+  MARVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(MARVANE_SANITIZE)
+  target_compile_options(marvane_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(marvane_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# marvane_layer(NAME DEPS dep... [SYSTEM_INCLUDES dir...] [DEFINES def...]):
+# one static library per layer folder, from every .cpp below it, alias marvane::NAME.
+function(marvane_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES;DEFINES" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(marvane_${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    # A layer with no sources yet still exists so higher layers can link it.
+    add_library(marvane_${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_link_libraries(marvane_${name} ${scope} marvane_settings ${ARG_DEPS})
+  if(ARG_SYSTEM_INCLUDES)
+    target_include_directories(marvane_${name} SYSTEM ${scope} ${ARG_SYSTEM_INCLUDES})
+  endif()
+  if(ARG_DEFINES)
+    target_compile_definitions(marvane_${name} ${scope} ${ARG_DEFINES})
+  endif()
+  add_library(marvane::${name} ALIAS marvane_${name})
+endfunction()
