@@ -1,0 +1,24 @@
+// The device around the game: opening an address, vibration, quitting. The desktop
+// bridge implements it; the default logs and does nothing else (headless, tests).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Opens an address in the device's store or browser.
+  virtual void open_url(std::string_view url);
+  // A short vibration.
+  virtual void vibrate();
+  // Packages installed on the device (for features offered only when an app is present).
+  virtual std::vector<std::string> installed_packages() { return {}; }
+  // Offers a text to share with the device's share sheet.
+  virtual void share_text(std::string_view subject, std::string_view text, std::string_view package);
+};
+
+}  // namespace engine

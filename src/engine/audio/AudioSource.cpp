@@ -1,0 +1,48 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void AudioSource::play() {
+  playing_ = clip != nullptr;
+  paused_ = false;
+  position_ = 0.0f;
+}
+
+void AudioSource::pause() {
+  if (playing_) paused_ = true;
+}
+
+void AudioSource::unpause() { paused_ = false; }
+
+void AudioSource::stop() {
+  playing_ = false;
+  paused_ = false;
+  position_ = 0.0f;
+  one_shots_.clear();
+}
+
+void AudioSource::play_one_shot(std::shared_ptr<AudioClip> c, float volume_scale) {
+  if (!c) return;
+  one_shots_.push_back(OneShot{std::move(c), volume_scale, 0.0f});
+}
+
+void AudioSource::advance(float seconds) {
+  if (playing_ && !paused_ && clip) {
+    position_ += seconds * std::max(0.0f, pitch);
+    float len = clip->length();
+    if (position_ >= len) {
+      if (loop && len > 0.0f) {
+        while (position_ >= len) position_ -= len;
+      } else {
+        playing_ = false;
+        position_ = 0.0f;
+      }
+    }
+  }
+  for (auto& s : one_shots_) s.position += seconds;
+  std::erase_if(one_shots_, [](const OneShot& s) { return s.position >= s.clip->length(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/graphics/Mesh.h"
+
+#include <cstring>
+#include <functional>
+
+namespace engine {
+
+const MeshGeometry& Mesh::geometry() const {
+  if (!geometry_) geometry_ = std::make_unique<MeshGeometry>(generate_geometry(shape_, size_, detail_, param_));
+  return *geometry_;
+}
+
+uint64_t Mesh::key() const {
+  auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 1099511628211ull; };
+  auto bits = [](float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return static_cast<uint64_t>(u);
+  };
+  uint64_t h = 14695981039346656037ull;
+  h = mix(h, static_cast<uint64_t>(shape_));
+  h = mix(h, bits(size_.x));
+  h = mix(h, bits(size_.y));
+  h = mix(h, bits(size_.z));
+  h = mix(h, static_cast<uint64_t>(detail_));
+  h = mix(h, bits(param_));
+  return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// A mesh: one of the procedural shapes the game is built from, by size. Geometry
+// (positions, normals, indices) is generated on first use, so headless runs that
+// never draw never pay for it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class MeshShape { Box, RoundedBox, Cylinder, Cone, Plane, Sphere, Wheel, LightBar, Capsule };
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+};
+
+struct MeshGeometry {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  Vec3 bounds_min{0.0f};
+  Vec3 bounds_max{0.0f};
+};
+
+class Mesh {
+ public:
+  // `size`: full extents in metres (a cylinder's x is its diameter, y its height); `detail`: segments.
+  Mesh(MeshShape shape, Vec3 size, int detail = 16, float param = 0.0f)
+      : shape_(shape), size_(size), detail_(detail), param_(param) {}
+
+  MeshShape shape() const { return shape_; }
+  Vec3 size() const { return size_; }
+  int detail() const { return detail_; }
+  // Shape-specific: corner radius of a rounded box, top radius share of a cone.
+  float param() const { return param_; }
+  // The generated geometry, centred on the origin.
+  const MeshGeometry& geometry() const;
+  // An id shared by meshes of equal shape, size and detail, for batching.
+  uint64_t key() const;
+
+ private:
+  MeshShape shape_;
+  Vec3 size_;
+  int detail_;
+  float param_;
+  mutable std::unique_ptr<MeshGeometry> geometry_;
+};
+
+// Builds the geometry of a shape; see Mesh.
+MeshGeometry generate_geometry(MeshShape shape, Vec3 size, int detail, float param);
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#include "engine/ui/Button.h"
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+bool Button::bind(Component& target, std::string_view method, MethodArg arg) {
+  const MethodTable* table = target.methods();
+  const MethodEntry* entry = table ? table->find(method) : nullptr;
+  std::string where = " (button \"" + object().name() + "\")";
+  if (!entry) {
+    log("cannot bind a button to \"" + std::string(method) + "\": " +
+        (table ? table->class_name() : std::string("the target")) + " has no such method" + where);
+    return false;
+  }
+  if (entry->arg_index != arg.index()) {
+    log("cannot bind a button to \"" + std::string(method) + "\": wrong argument type" + where);
+    return false;
+  }
+  bindings_.push_back(Binding{target.ref(), entry, std::move(arg)});
+  return true;
+}
+
+void Button::click() {
+  if (!interactable_ || !active_and_enabled()) return;
+  // Copies: a listener may change the button's listeners or destroy its scene.
+  auto bindings = bindings_;
+  auto listeners = code_listeners_;
+  for (auto& b : bindings)
+    if (Component* t = b.target.get()) b.entry->call(*t, b.arg);
+  for (auto& fn : listeners) fn();
+}
+
+}  // namespace engine
