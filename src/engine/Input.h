@@ -45,6 +45,17 @@ std::string_view key_name(Key key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// A game controller's analogue state (an SDL controller, or the autopilot's virtual one).
+struct Gamepad {
+  bool connected = false;
+  Vec2 left_stick{0.0f};      // -1..1, x right, y up
+  float right_trigger = 0.0f;  // 0..1, gas
+  float left_trigger = 0.0f;   // 0..1, brake and reverse
+  bool south = false;          // confirm
+  bool east = false;           // back
+  bool start = false;          // pause
+};
+
 struct Touch {
   int id = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -68,6 +79,9 @@ class Input {
   const std::vector<Touch>& touch_events() const { return events_; }
   // Device tilt as gravity in device axes (x right, y up, z out of the screen), in g; (0,-1,0) when upright.
   Vec3 tilt() const { return tilt_; }
+  // The first game controller (or the autopilot's virtual one).
+  const Gamepad& gamepad() const { return gamepad_; }
+  void set_gamepad(const Gamepad& g) { gamepad_ = g; }
   // Window size in pixels, for converting touches to the UI canvas.
   Vec2 screen_size() const { return screen_size_; }
 
@@ -88,6 +102,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<Touch> events_;
   Vec3 tilt_{0.0f, -1.0f, 0.0f};
+  Gamepad gamepad_;
   Vec2 screen_size_{1280.0f, 720.0f};
 };
 
