@@ -1,0 +1,54 @@
+#include "engine/DataDir.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The variable's value, or nothing when it is unset or empty.
+std::optional<std::string> env(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+DataDir failure(std::string source, std::string error) { return DataDir{{}, std::move(source), std::move(error)}; }
+
+}  // namespace
+
+DataDir resolve_data_dir(std::optional<std::string> flag) {
+  fs::path chosen;
+  std::string source;
+  if (flag) {
+    if (flag->empty()) return failure("--data-dir", "--data-dir was given an empty path");
+    chosen = *flag;
+    source = "--data-dir";
+  } else if (auto own = env("MARVANE_DATA_DIR")) {
+    chosen = *own;
+    source = "MARVANE_DATA_DIR";
+  } else if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+    chosen = fs::path(*xdg) / "marvane";
+    source = "XDG_DATA_HOME";
+  } else if (auto home = env("HOME")) {
+    chosen = fs::path(*home) / ".local" / "share" / "marvane";
+    source = "HOME";
+  } else {
+    return failure({}, "no data directory: pass --data-dir or set MARVANE_DATA_DIR, XDG_DATA_HOME or HOME");
+  }
+
+  std::error_code ec;
+  // The game may change its working directory later; a relative choice is pinned now.
+  fs::path absolute = fs::absolute(chosen, ec);
+  if (ec) return failure(source, "cannot make " + chosen.string() + " absolute: " + ec.message());
+  absolute = absolute.lexically_normal();
+  if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+  fs::create_directories(absolute, ec);
+  if (ec) return failure(source, "cannot create data directory " + absolute.string() + ": " + ec.message());
+  if (!fs::is_directory(absolute, ec)) return failure(source, "data directory " + absolute.string() + " is not a directory");
+  return DataDir{absolute, source, {}};
+}
+
+}  // namespace engine

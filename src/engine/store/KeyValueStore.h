@@ -1,0 +1,95 @@
+// The persistent key-value store behind the player's preferences and progress:
+// one SQLite file (prefs.sqlite3 in the data directory) with a single table
+// prefs(key, type, value). Every value is loaded into memory at open, so reads
+// never touch the disk; writes change memory and wait for save().
+// Not thread-safe: use one store from one thread (the game thread).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+ public:
+  // Opens or creates the store file; a corrupt or foreign file is renamed aside
+  // (never deleted) and a fresh store started; when no file can be written at all
+  // the store is memory-only. Never returns null.
+  static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
+  // A store that lives only in memory (tests, fallback); save() returns false.
+  static std::unique_ptr<KeyValueStore> in_memory();
+
+  // The store that static game code reads and writes; null until the app sets it.
+  static KeyValueStore* current();
+  // Makes `store` (or null) the current store; a destroyed store unsets itself.
+  static void set_current(KeyValueStore* store);
+
+  // Saves pending changes (a normal exit keeps them), then closes the file.
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // The stored 32-bit integer, or `fallback` when the key is missing or holds another type.
+  int get_int(std::string_view key, int fallback) const;
+  // The stored float, or `fallback` when the key is missing or holds another type.
+  float get_float(std::string_view key, float fallback) const;
+  // The stored text (bytes as given), or `fallback` when missing or of another type.
+  std::string get_string(std::string_view key, std::string_view fallback) const;
+
+  // Stores an integer in memory (replacing any type); durable at the next save().
+  void set_int(std::string_view key, int value);
+  // Stores a float in memory; NaN cannot be stored and is refused with a log line.
+  void set_float(std::string_view key, float value);
+  // Stores a text in memory (any bytes, NUL included); durable at the next save().
+  void set_string(std::string_view key, std::string_view value);
+
+  // True when the key holds a value of any type.
+  bool has(std::string_view key) const;
+  // Forgets the key; the row is deleted at the next save().
+  void remove(std::string_view key);
+  // Forgets every key; the rows are deleted at the next save().
+  void remove_all();
+
+  // Writes every pending change in one transaction and returns once it is
+  // committed to disk. On failure returns false, logs once per kind of failure
+  // and keeps the changes pending for the next try; earlier saves stay intact.
+  bool save();
+
+  // True when changes made since the last successful save are waiting.
+  bool has_pending_changes() const;
+  // False for a memory-only store, which never reaches the disk.
+  bool is_persistent() const { return db_ != nullptr; }
+  // The store file; empty for a store created by in_memory().
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  enum class FailureKind { memory_only, read_only, disk_full, io_error, busy, other };
+
+  KeyValueStore(std::filesystem::path file, sqlite3* db);
+
+  bool load();
+  bool write_pending();
+  void log_failure_once(FailureKind kind, std::string_view detail);
+  void mark_dirty(std::string_view key);
+
+  std::filesystem::path file_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> dirty_;
+  bool wipe_pending_ = false;
+  std::set<FailureKind> logged_failures_;
+  bool logged_nan_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// The player's saved progress (unlocked levels, coins, owned and chosen cars) and
+// the flags of the current run. Saved properties live in
+// engine::KeyValueStore::current(); every setter saves at once, so a value is on
+// disk when the setter returns. Before the app has made a store current, getters
+// return the defaults below and setters log once and change nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// Store keys of the saved properties; existing saves use these names.
+inline constexpr std::string_view levels_unlocked_key = "LevelsUnlocked";
+inline constexpr std::string_view tutorial_key = "tutorial";
+inline constexpr std::string_view coins_key = "coins";
+inline constexpr std::string_view default_vehicle_key = "default_vehicle";
+// A car's ownership key is this prefix followed by its index in decimal, e.g. "vehicle3".
+inline constexpr std::string_view vehicle_key_prefix = "vehicle";
+
+// Coins of a fresh install.
+inline constexpr int default_coins = 200;
+
+class SaveData {
+ public:
+  SaveData() = delete;
+
+  // Number of levels unlocked (key "LevelsUnlocked", default 0).
+  static int level();
+  static void level(int v);
+  // Tutorial progress, 0 until it was shown (key "tutorial", default 0).
+  static int tutorial();
+  static void tutorial(int v);
+  // The coin balance, 0..INT32_MAX (key "coins", default 200); a negative value is stored as 0.
+  static int Coins();
+  static void Coins(int v);
+  // Adds `delta` (negative to pay) to the balance, saturating within 0..INT32_MAX; logs when it clamps.
+  static void add_coins(long long delta);
+  // Index of the car the player drives (key "default_vehicle", default 0).
+  static int Vehicle_Selected();
+  static void Vehicle_Selected(int v);
+  // 1 when the car at Vehicle_index is owned; car 0 is always owned (key "vehicle<index>", default 0).
+  static int VEHICLE();
+  // Stores ownership of the car at Vehicle_index (also for car 0, whose getter ignores it).
+  static void VEHICLE(int v);
+
+  // The ownership key of car `index` (>= 0): "vehicle" followed by its decimal digits.
+  static std::string vehicle_key(int index);
+
+  // Clears every bool run flag; _current_level_selected and Vehicle_index stay.
+  static void RESET();
+
+  // Run flags, not saved: the level being played and the car shown in the garage.
+  static inline int _current_level_selected = 0;
+  static inline int Vehicle_index = 0;
+  // Which interstitial is due and how the run ended.
+  static inline bool is_pause_ad = false;
+  static inline bool is_fail_ad = false;
+  static inline bool is_complete_ad = false;
+  static inline bool is_game_completed = false;
+  static inline bool is_game_failed = false;
+};
+
+}  // namespace game

@@ -1,0 +1,240 @@
+#include "game/state/SaveData.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+using game::SaveData;
+
+constexpr int int_max = std::numeric_limits<std::int32_t>::max();
+
+void reset_run_flags() {
+  SaveData::RESET();
+  SaveData::_current_level_selected = 0;
+  SaveData::Vehicle_index = 0;
+}
+
+class SaveDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_run_flags();
+    KeyValueStore::set_current(store_.get());
+  }
+  void TearDown() override {
+    KeyValueStore::set_current(nullptr);
+    reset_run_flags();
+  }
+
+  std::unique_ptr<KeyValueStore> store_ = KeyValueStore::in_memory();
+};
+
+// A temp folder holding a real prefs file, for the cases about what reaches the disk.
+class SaveDataOnDiskTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "marvane-savedata-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    reset_run_flags();
+  }
+  void TearDown() override {
+    KeyValueStore::set_current(nullptr);
+    reset_run_flags();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path file() const { return dir_ / "prefs.sqlite3"; }
+
+  fs::path dir_;
+};
+
+TEST_F(SaveDataTest, AFreshInstallHasTheStartingProgress) {
+  EXPECT_EQ(SaveData::level(), 0);
+  EXPECT_EQ(SaveData::tutorial(), 0);
+  EXPECT_EQ(SaveData::Coins(), 200);
+  EXPECT_EQ(SaveData::Vehicle_Selected(), 0);
+  for (int car = 0; car < 6; ++car) {
+    SaveData::Vehicle_index = car;
+    EXPECT_EQ(SaveData::VEHICLE(), car == 0 ? 1 : 0) << "car " << car;
+  }
+}
+
+TEST_F(SaveDataOnDiskTest, EverySetterWritesItsKeyAndIsOnDiskWhenItReturns) {
+  struct Case {
+    const char* name;
+    std::function<void(int)> set;
+    std::function<int()> get;
+    const char* key;
+    int value;
+  };
+  auto car = [](int index, int owned) {
+    SaveData::Vehicle_index = index;
+    SaveData::VEHICLE(owned);
+  };
+  auto owns = [](int index) {
+    SaveData::Vehicle_index = index;
+    return SaveData::VEHICLE();
+  };
+  const Case cases[] = {
+      {"level", [](int v) { SaveData::level(v); }, [] { return SaveData::level(); }, "LevelsUnlocked", 4},
+      {"tutorial", [](int v) { SaveData::tutorial(v); }, [] { return SaveData::tutorial(); }, "tutorial", 1},
+      {"Coins", [](int v) { SaveData::Coins(v); }, [] { return SaveData::Coins(); }, "coins", 1250},
+      {"Vehicle_Selected", [](int v) { SaveData::Vehicle_Selected(v); }, [] { return SaveData::Vehicle_Selected(); },
+       "default_vehicle", 3},
+      {"VEHICLE of car 1", [&](int v) { car(1, v); }, [&] { return owns(1); }, "vehicle1", 1},
+      {"VEHICLE of car 10", [&](int v) { car(10, v); }, [&] { return owns(10); }, "vehicle10", 1},
+  };
+  auto store = KeyValueStore::open(file());
+  KeyValueStore::set_current(store.get());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(c.value);
+    EXPECT_EQ(c.get(), c.value);
+    EXPECT_FALSE(store->has_pending_changes());
+    // A second connection sees only what was committed.
+    EXPECT_EQ(KeyValueStore::open(file())->get_int(c.key, -1), c.value);
+  }
+  owns(100);
+  EXPECT_EQ(SaveData::VEHICLE(), 0) << "car 100 must not read car 10's key";
+}
+
+TEST_F(SaveDataTest, CarZeroIsAlwaysOwnedWhateverTheStoreSays) {
+  store_->set_int("vehicle0", 0);
+  SaveData::Vehicle_index = 0;
+  EXPECT_EQ(SaveData::VEHICLE(), 1);
+  // The setter still writes car 0's key.
+  store_->remove("vehicle0");
+  SaveData::VEHICLE(0);
+  EXPECT_EQ(store_->get_int("vehicle0", -1), 0);
+  EXPECT_EQ(SaveData::VEHICLE(), 1);
+}
+
+TEST_F(SaveDataTest, ResetClearsTheRunFlagsButKeepsTheChosenLevelAndCar) {
+  SaveData::is_pause_ad = SaveData::is_fail_ad = SaveData::is_complete_ad = true;
+  SaveData::is_game_completed = SaveData::is_game_failed = true;
+  SaveData::_current_level_selected = 7;
+  SaveData::Vehicle_index = 3;
+  SaveData::RESET();
+  EXPECT_FALSE(SaveData::is_pause_ad);
+  EXPECT_FALSE(SaveData::is_fail_ad);
+  EXPECT_FALSE(SaveData::is_complete_ad);
+  EXPECT_FALSE(SaveData::is_game_completed);
+  EXPECT_FALSE(SaveData::is_game_failed);
+  EXPECT_EQ(SaveData::_current_level_selected, 7);
+  EXPECT_EQ(SaveData::Vehicle_index, 3);
+}
+
+TEST_F(SaveDataTest, CoinsSetThisFrameReadBackThisFrame) {
+  SaveData::Coins(350);
+  EXPECT_EQ(SaveData::Coins(), 350);
+  SaveData::add_coins(-50);
+  EXPECT_EQ(SaveData::Coins(), 300);
+}
+
+TEST_F(SaveDataTest, ANegativeBalanceIsStoredAsZero) {
+  engine::LogCapture log;
+  SaveData::Coins(-5);
+  EXPECT_EQ(SaveData::Coins(), 0);
+  EXPECT_TRUE(log.contains("coins clamped to 0"));
+}
+
+TEST_F(SaveDataTest, AddCoinsSaturatesAtBothEndsInsteadOfWrapping) {
+  struct Case {
+    int start;
+    long long delta;
+    int expected;
+    bool clamps;
+  };
+  const Case cases[] = {
+      {200, 150, 350, false},
+      {200, -200, 0, false},
+      {int_max - 5, 5, int_max, false},
+      {int_max - 5, 10, int_max, true},
+      {int_max, 1, int_max, true},
+      {100, std::numeric_limits<long long>::max(), int_max, true},
+      {10, -20, 0, true},
+      {0, -1, 0, true},
+      {10, std::numeric_limits<long long>::min(), 0, true},
+      {0, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("start " + std::to_string(c.start) + " delta " + std::to_string(c.delta));
+    SaveData::Coins(c.start);
+    engine::LogCapture log;
+    SaveData::add_coins(c.delta);
+    EXPECT_EQ(SaveData::Coins(), c.expected);
+    EXPECT_EQ(log.contains("coins clamped"), c.clamps) << log.all();
+  }
+}
+
+TEST(SaveDataWithoutStore, GettersGiveDefaultsAndSettersChangeNothing) {
+  KeyValueStore::set_current(nullptr);
+  engine::LogCapture log;
+  SaveData::Coins(5);
+  SaveData::level(3);
+  SaveData::add_coins(10);
+  EXPECT_EQ(SaveData::Coins(), 200);
+  EXPECT_EQ(SaveData::level(), 0);
+  SaveData::Vehicle_index = 0;
+  EXPECT_EQ(SaveData::VEHICLE(), 1);
+  SaveData::Vehicle_index = 2;
+  EXPECT_EQ(SaveData::VEHICLE(), 0);
+  SaveData::Vehicle_index = 0;
+  // Logged once per process, so an earlier test may already have used the line.
+  EXPECT_LE(log.count("SaveData: no store yet"), 1) << log.all();
+}
+
+TEST_F(SaveDataOnDiskTest, CoinsAreOnDiskTheMomentTheSetterReturnsEvenIfTheGameIsKilled) {
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int coins = 200 + round * 37;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      auto store = KeyValueStore::open(file());
+      KeyValueStore::set_current(store.get());
+      SaveData::Coins(coins);
+      char byte = 'S';
+      if (write(fds[1], &byte, 1) != 1) _exit(2);
+      // Keep saving other progress so the kill can land inside a transaction.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) SaveData::level(i);
+      _exit(3);
+    }
+    close(fds[1]);
+    char byte = 0;
+    ASSERT_EQ(read(fds[0], &byte, 1), 1);
+    if (round % 2) usleep(static_cast<useconds_t>(round * 50));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = KeyValueStore::open(file());
+    KeyValueStore::set_current(store.get());
+    ASSERT_EQ(SaveData::Coins(), coins);
+    KeyValueStore::set_current(nullptr);
+  }
+}
+
+}  // namespace
