@@ -1,0 +1,40 @@
+// The program's command line: the contract that tests, tools and demos drive.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> data_dir;
+  std::optional<int> level;
+  bool autopilot = false;
+  std::optional<double> seconds;
+  std::optional<long long> frames;
+  std::string ads = "demo";
+  std::optional<std::string> locale;
+  unsigned long long seed = 1;
+  std::optional<std::string> script;
+  std::optional<std::string> screenshot;
+  std::optional<std::pair<int, int>> verify_levels;
+  bool bench = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was understood
+  bool ok() const { return error.empty(); }
+};
+
+// Parses argv[1..]; unknown options, missing values and bad numbers give an error text.
+ParseResult parse_command_line(const std::vector<std::string>& args);
+
+// The usage text printed by --help and, with an error, to standard error (exit code 2).
+std::string usage_text();
+
+}  // namespace app

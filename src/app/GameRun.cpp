@@ -1,0 +1,139 @@
+#include "app/GameRun.h"
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/InputScript.h"
+#include "app/RunStats.h"
+#include "content/StartupScenes.h"
+#include "engine/DataDir.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/LevelRun.h"
+#include "game/state/SaveData.h"
+#include "services/Analytics.h"
+#include "services/Culture.h"
+
+#if __has_include("physics/PhysicsSystem.cpp") || __has_include("physics/PhysicsWorld.h")
+#define MARVANE_HAS_PHYSICS 1
+#include "physics/PhysicsSystem.h"
+#endif
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+std::string outcome_of(const engine::Engine& engine) {
+  const engine::Scene* s = engine.active_scene();
+  if (!s || s->name() != "GamePlay") return "none";
+  if (game::SaveData::is_game_completed) return "won";
+  if (game::SaveData::is_game_failed) return "lost";
+  return "playing";
+}
+
+bool read_file(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+}  // namespace
+
+std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+  nlohmann::ordered_json j;
+  const engine::Scene* s = engine.active_scene();
+  j["scene"] = s ? s->name() : "";
+  j["level"] = game::SaveData::_current_level_selected;
+  j["outcome"] = outcome_of(engine);
+  j["coins"] = game::SaveData::Coins();
+  j["levels_unlocked"] = game::SaveData::level();
+  j["frames"] = engine.time().frame_count();
+  j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
+  j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  return j.dump();
+}
+
+int run_game(const Options& o, std::ostream& out, std::ostream& err) {
+  const auto t0 = Clock::now();
+  auto dir = engine::resolve_data_dir(o.data_dir);
+  if (!dir.ok()) {
+    err << "marvane: " << dir.error << "\n";
+    return 1;
+  }
+  engine::open_log_file((dir.path / "marvane.log").string());
+  engine::log("marvane " MARVANE_VERSION " starting; data directory " + dir.path.string());
+  services::Culture::set_current(services::Culture::resolve(o.locale));
+  services::Analytics::open(dir.path);
+  engine::seed_random(o.seed);
+
+  std::vector<ScriptLine> script;
+  if (o.script) {
+    std::string text;
+    if (!read_file(*o.script, text)) {
+      err << "marvane: cannot read the script " << *o.script << "\n";
+      return 1;
+    }
+    auto parsed = parse_script(text);
+    if (!parsed.error.empty()) {
+      err << "marvane: " << *o.script << ": " << parsed.error << "\n";
+      return 1;
+    }
+    script = std::move(parsed.lines);
+  }
+
+  auto engine = std::make_unique<engine::Engine>();
+  engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+#ifdef MARVANE_HAS_PHYSICS
+  engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
+#endif
+  if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
+  engine->set_build_order(content::build_order());
+
+  if (o.level) {
+    game::SaveData::_current_level_selected = *o.level;
+    engine->load_scene_now(content::kGamePlayScene);
+  } else {
+    engine->load_scene_now(content::kSplashScene);
+  }
+
+  // Headless: fixed 1/60 s frames as fast as the CPU allows.
+  const float dt = 1.0f / 60.0f;
+  RunStats stats;
+  const bool level_run = o.level.has_value() && !o.seconds && !o.frames;
+  for (;;) {
+    if (o.frames && engine->time().frame_count() >= *o.frames) break;
+    if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
+    if (engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
+    if (engine->quit_requested()) break;
+    if (level_run && game::LevelRun::settled) break;
+    auto f0 = Clock::now();
+    engine->frame(dt);
+    if (o.bench) stats.add_frame_ms(seconds_since(f0) * 1000.0);
+  }
+
+  if (engine->store()) engine->store()->save();
+  if (o.bench) out << stats.bench_json(0) << "\n";
+  out << summary_json(*engine, seconds_since(t0)) << "\n";
+  engine.reset();
+  services::Analytics::close();
+  engine::log("marvane stopped");
+  engine::close_log_file();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#include "game/state/Inro.h"
+
+#include "engine/Engine.h"
+
+namespace game {
+
+void Inro::on_start() { invoke("LoadLevel", loadingTime); }
+
+void Inro::LoadLevel() { engine().load_scene(engine().active_scene()->build_index() + 1); }
+
+const engine::MethodTable* Inro::methods() const {
+  static const engine::MethodTable table("Inro", {engine::MethodTable::method("LoadLevel", &Inro::LoadLevel)});
+  return &table;
+}
+
+}  // namespace game

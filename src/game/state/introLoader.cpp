@@ -1,0 +1,16 @@
+#include "game/state/introLoader.h"
+
+#include "engine/Engine.h"
+
+namespace game {
+
+void introLoader::on_start() { invoke("LoadScene", LoadingTime); }
+
+void introLoader::LoadScene() { engine().load_scene(engine().active_scene()->build_index() + 1); }
+
+const engine::MethodTable* introLoader::methods() const {
+  static const engine::MethodTable table("introLoader", {engine::MethodTable::method("LoadScene", &introLoader::LoadScene)});
+  return &table;
+}
+
+}  // namespace game
