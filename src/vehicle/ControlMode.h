@@ -8,6 +8,10 @@
 namespace engine {
 
 class Input;
+class PedalButton;
+class SteeringWheelControl;
+class JoystickControl;
+class ControlModeVisibility;
 
 // The package's numbering of the mobile control modes.
 enum class MobileControl : int { TouchButtons = 0, Tilt = 1, SteeringWheel = 2, Joystick = 3 };
@@ -20,6 +24,26 @@ class ControlMode {
 
   // Driver input from the keyboard and game controller plus the HUD controls of the current mode.
   static DriveInput read(const Input& input);
+
+  // Per axis the input of larger magnitude, clamped to the axis' range.
+  static DriveInput combine(const DriveInput& a, const DriveInput& b);
+
+  // Game controller stick travel (share of full) ignored around the centre.
+  static constexpr float kStickDeadZone = 0.1f;
+  // Sideways device tilt (g) that gives full lock in tilt mode, and the tilt ignored around level.
+  static constexpr float kTiltFullLock = 0.5f;
+  static constexpr float kTiltDeadZone = 0.05f;
+
+  // HUD widgets announce themselves while enabled so read() finds them without a search.
+  static void add_control(PedalButton& pedal);
+  static void remove_control(PedalButton& pedal);
+  static void add_control(SteeringWheelControl& wheel);
+  static void remove_control(SteeringWheelControl& wheel);
+  static void add_control(JoystickControl& joystick);
+  static void remove_control(JoystickControl& joystick);
+  // Visibility switches stay listed while hidden so set_current can show them at once.
+  static void add_visibility(ControlModeVisibility& visibility);
+  static void remove_visibility(ControlModeVisibility& visibility);
 };
 
 }  // namespace engine
