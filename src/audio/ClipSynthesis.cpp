@@ -1,0 +1,198 @@
+#include "audio/ClipSynthesis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTau = 6.283185307179586;
+
+using Samples = std::vector<float>;
+
+Samples silence(double seconds) { return Samples(static_cast<size_t>(std::lround(seconds * kRate)), 0.0f); }
+
+double at(size_t i) { return static_cast<double>(i) / kRate; }
+
+// Rises from 0 to 1 over `attack` seconds and falls back to 0 over the last `release`
+// seconds before `end`, both as half cosines so neither edge clicks.
+double edges(double t, double attack, double release, double end) {
+  double g = 1.0;
+  if (attack > 0.0 && t < attack) g *= 0.5 - 0.5 * std::cos(kTau * 0.5 * t / attack);
+  double left = end - t;
+  if (release > 0.0 && left < release) g *= left <= 0.0 ? 0.0 : 0.5 - 0.5 * std::cos(kTau * 0.5 * left / release);
+  return t < 0.0 ? 0.0 : g;
+}
+
+// Scales the clip so its loudest sample has magnitude `peak`.
+void normalize(Samples& s, float peak) {
+  float m = 0.0f;
+  for (float x : s) m = std::max(m, std::fabs(x));
+  if (m <= 0.0f) return;
+  float k = peak / m;
+  for (float& x : s) x *= k;
+}
+
+// Adds a decaying ping made of (frequency, weight) partials, starting at `start` seconds
+// and lasting `length` seconds.
+void add_ping(Samples& s, double start, double length, double decay, std::initializer_list<std::pair<double, double>> partials,
+              double level = 1.0) {
+  size_t first = static_cast<size_t>(std::lround(start * kRate));
+  size_t count = static_cast<size_t>(std::lround(length * kRate));
+  for (size_t j = 0; j < count && first + j < s.size(); ++j) {
+    double t = at(j);
+    double v = 0.0;
+    for (auto [f, w] : partials) v += w * std::sin(kTau * f * t);
+    s[first + j] += static_cast<float>(level * v * std::exp(-t / decay) * edges(t, 0.0015, 0.008, length));
+  }
+}
+
+// The siren's pitch sweeps 650 -> 1150 -> 650 Hz over two seconds; its average of 900 Hz
+// makes 1800 whole cycles, so the wave joins itself exactly at the loop point.
+Samples siren() {
+  Samples s = silence(2.0);
+  for (size_t i = 0; i < s.size(); ++i) {
+    double t = at(i);
+    double phase = kTau * (900.0 * t - 250.0 * std::sin(kTau * 0.5 * t) / (kTau * 0.5));
+    s[i] = static_cast<float>(std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase));
+  }
+  normalize(s, 0.5f);
+  return s;
+}
+
+// An 80 ms beep and the silence after it: looped it ticks four times a second at pitch 1,
+// faster as the pitch rises.
+Samples sensor_beep() {
+  Samples s = silence(0.25);
+  const double beep = 0.08;
+  for (size_t i = 0; i < s.size() && at(i) < beep; ++i) {
+    double t = at(i);
+    double v = std::sin(kTau * 2000.0 * t) + 0.2 * std::sin(kTau * 4000.0 * t);
+    s[i] = static_cast<float>(v * edges(t, 0.003, 0.008, beep));
+  }
+  normalize(s, 0.5f);
+  return s;
+}
+
+Samples coin() {
+  Samples s = silence(0.12);
+  add_ping(s, 0.0, 0.12, 0.03, {{2637.0, 1.0}, {3951.0, 0.35}, {5274.0, 0.15}});
+  normalize(s, 0.45f);
+  return s;
+}
+
+// A tick of filtered noise over a short tone; the noise is seeded so every run sounds the same.
+Samples click() {
+  Samples s = silence(0.03);
+  uint32_t state = 0x2545f491u;
+  double low = 0.0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    double t = at(i);
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    double noise = static_cast<double>(state) / 4294967295.0 * 2.0 - 1.0;
+    low += 0.35 * (noise - low);
+    double v = 0.6 * std::sin(kTau * 1500.0 * t) + 0.4 * low;
+    s[i] = static_cast<float>(v * std::exp(-t / 0.006) * edges(t, 0.001, 0.006, 0.03));
+  }
+  normalize(s, 0.5f);
+  return s;
+}
+
+// An arpeggio C5 E5 G5 C6 of bell-like notes, ringing out as a C major chord.
+Samples win() {
+  Samples s = silence(1.2);
+  const double notes[] = {523.25, 659.26, 783.99, 1046.5};
+  for (int k = 0; k < 4; ++k) {
+    double f = notes[k];
+    double start = 0.1 * k;
+    double length = 1.2 - start;
+    double decay = k == 3 ? 0.35 : 0.18;
+    add_ping(s, start, length, decay, {{f, 1.0}, {2.0 * f, 0.35}, {3.0 * f, 0.12}});
+  }
+  // The chord's upper notes join the last one.
+  add_ping(s, 0.3, 0.9, 0.3, {{1318.5, 0.5}, {1568.0, 0.35}});
+  for (size_t i = 0; i < s.size(); ++i) s[i] *= static_cast<float>(edges(at(i), 0.0, 0.08, 1.2));
+  normalize(s, 0.6f);
+  return s;
+}
+
+// A falling low thump, then a detuned buzz (band-limited sawtooths) that dies away.
+Samples fail() {
+  Samples s = silence(1.0);
+  double thud_phase = 0.0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    double t = at(i);
+    double f = 45.0 + 45.0 * std::exp(-t / 0.06);
+    thud_phase += kTau * f / kRate;
+    double thud = std::sin(thud_phase) * std::exp(-t / 0.09) * edges(t, 0.003, 0.0, 1.0);
+    double buzz = 0.0;
+    if (t >= 0.1) {
+      double u = t - 0.1;
+      for (int h = 1; h <= 12; ++h) buzz += (std::sin(kTau * 98.0 * h * u) + std::sin(kTau * 92.5 * h * u)) / h;
+      buzz *= 0.18 * std::exp(-u / 0.5) * edges(u, 0.02, 0.15, 0.9);
+    }
+    s[i] = static_cast<float>(thud + buzz);
+  }
+  normalize(s, 0.6f);
+  return s;
+}
+
+// Whole-hertz partials over exactly one second, so every one completes and the hum loops
+// seamlessly; the 20 Hz swell is the firing of the cylinders.
+Samples engine_hum() {
+  Samples s = silence(1.0);
+  const std::pair<double, double> partials[] = {{40, 0.5}, {80, 1.0}, {81, 0.2}, {120, 0.5}, {160, 0.25}, {240, 0.12}};
+  for (size_t i = 0; i < s.size(); ++i) {
+    double t = at(i);
+    double v = 0.0;
+    for (auto [f, w] : partials) v += w * std::sin(kTau * f * t);
+    s[i] = static_cast<float>(v * (1.0 + 0.25 * std::sin(kTau * 20.0 * t)));
+  }
+  normalize(s, 0.5f);
+  return s;
+}
+
+// Four coin ticks, alternating in pitch, each fading out before the next.
+Samples cash() {
+  Samples s = silence(0.4);
+  for (int k = 0; k < 4; ++k) {
+    double f = k % 2 == 0 ? 2637.0 : 3136.0;
+    add_ping(s, 0.1 * k, 0.07, 0.015, {{f, 1.0}, {1.5 * f, 0.3}});
+  }
+  normalize(s, 0.45f);
+  return s;
+}
+
+void add(AudioClips& clips, std::string name, Samples samples) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sample_rate = kRate;
+  clip->samples = std::move(samples);
+  clips.add(std::move(clip));
+}
+
+}  // namespace
+
+void synthesize_clips(AudioClips& clips) {
+  add(clips, "siren", siren());
+  add(clips, "sensor_beep", sensor_beep());
+  add(clips, "coin", coin());
+  add(clips, "click", click());
+  add(clips, "win", win());
+  add(clips, "fail", fail());
+  add(clips, "engine", engine_hum());
+  add(clips, "cash", cash());
+}
+
+}  // namespace engine

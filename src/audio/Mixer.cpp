@@ -1,0 +1,87 @@
+#include "audio/Mixer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "audio/NullMixer.h"
+#include "audio/SdlMixer.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+namespace {
+
+// Sources have no ids; their address tells them apart, and a one-shot is told from the
+// source's own clip by a different key.
+uint64_t source_key(const AudioSource* s, bool one_shot) {
+  return (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(s)) << 1) | (one_shot ? 1u : 0u);
+}
+
+}  // namespace
+
+Mixer::Mixer(Engine& engine) : engine_(engine) {
+  sources_.reserve(256);
+  voices_.reserve(256);
+  clips_.reserve(256);
+}
+
+Mixer::~Mixer() = default;
+
+void Mixer::set_master_volume(float volume) { master_volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
+void Mixer::list_voices() {
+  sources_.clear();
+  voices_.clear();
+  clips_.clear();
+  engine_.for_each_root([this](SceneObject& root) { root.get_components_in_children(sources_); });
+  for (AudioSource* s : sources_) {
+    if (!s->active_and_enabled()) continue;
+    if (s->is_playing() && s->clip) {
+      MixVoice v;
+      v.clip = s->clip.get();
+      v.position = static_cast<double>(s->time()) * s->clip->sample_rate;
+      v.pitch = s->pitch;
+      v.volume = s->volume;
+      v.loop = s->loop;
+      v.key = source_key(s, false);
+      v.source_time = s->time();
+      voices_.push_back(v);
+      clips_.push_back(s->clip);
+    }
+    for (const AudioSource::OneShot& shot : s->one_shots()) {
+      // One-shots run at normal speed: the source advances them by plain seconds.
+      MixVoice v;
+      v.clip = shot.clip.get();
+      v.position = static_cast<double>(shot.position) * shot.clip->sample_rate;
+      v.volume = s->volume * shot.volume;
+      v.key = source_key(s, true);
+      v.source_time = shot.position;
+      voices_.push_back(v);
+      clips_.push_back(shot.clip);
+    }
+  }
+}
+
+void Mixer::late_frame() {
+  const bool paused = engine_.audio_paused();
+  // Listed before advancing, so a sound started this frame is heard from its beginning.
+  list_voices();
+  publish(voices_, clips_, paused);
+  if (paused) return;
+  const float dt = engine_.time().unscaled_delta();
+  for (AudioSource* s : sources_)
+    if (s->active_and_enabled()) s->advance(dt);
+}
+
+std::unique_ptr<Mixer> make_mixer(Engine& engine, bool headless) {
+  if (headless) return std::make_unique<NullMixer>(engine);
+  std::string error;
+  if (auto sdl = SdlMixer::open(engine, &error)) return sdl;
+  log("no sound device (" + error + "), sound is off");
+  return std::make_unique<NullMixer>(engine);
+}
+
+}  // namespace engine
