@@ -58,7 +58,6 @@ void Engine::frame(float unscaled_dt) {
   time_.unscaled_time_ += unscaled_dt;
   ++time_.frame_count_;
 
-  input_.begin_frame();
   for (auto& s : systems_) s->poll_input(input_);
   ui_router_->route(*this, input_);
 
@@ -72,6 +71,8 @@ void Engine::frame(float unscaled_dt) {
   run_destroys();
   run_scene_load();
   for (auto& s : systems_) s->render();
+  // Edges last one frame; input fed between frames (tests, scripts) is seen by the next one.
+  input_.begin_frame();
   in_frame_ = false;
 }
 

@@ -92,7 +92,7 @@ class Input {
   void set_screen_size(Vec2 s) { screen_size_ = s; }
   // Releases every held key and touch (for focus loss).
   void release_all();
-  // Clears the edges of the last frame and drops ended touches; called by the engine.
+  // Clears this frame's edges and drops ended touches; called by the engine at the end of each frame.
   void begin_frame();
 
  private:

@@ -1,0 +1,83 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameRun.h"
+#include "app/InputScript.h"
+
+namespace {
+
+TEST(CommandLineTest, GoodLinesAreUnderstood) {
+  auto r = app::parse_command_line({"--headless", "--data-dir", "/tmp/x", "--level", "12", "--autopilot", "--seconds",
+                                    "2.5", "--ads", "none", "--locale", "de_DE", "--seed", "9", "--verify-levels",
+                                    "1-10", "--bench"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.data_dir, "/tmp/x");
+  EXPECT_EQ(r.options.level, 12);
+  EXPECT_TRUE(r.options.autopilot);
+  EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+  EXPECT_EQ(r.options.ads, "none");
+  EXPECT_EQ(r.options.locale, "de_DE");
+  EXPECT_EQ(r.options.seed, 9u);
+  EXPECT_EQ(r.options.verify_levels, std::make_pair(1, 10));
+  EXPECT_TRUE(r.options.bench);
+}
+
+TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},                         // unknown option
+      {"--level"},                         // missing value
+      {"--level", "12x"},                  // not a number
+      {"--level", "0"},                    // below the first level
+      {"--level", "501"},                  // beyond the last level
+      {"--frames", "-3"},                  // negative
+      {"--seconds", "nan"},                // not finite
+      {"--verify-levels", "10-1"},         // backwards range
+      {"--verify-levels", "1-600"},        // beyond the last level
+      {"--seconds", "1", "--frames", "2"}  // both limits
+  };
+  for (const auto& line : bad) {
+    auto r = app::parse_command_line(line);
+    EXPECT_FALSE(r.ok()) << line[0];
+  }
+}
+
+TEST(InputScriptTest, LinesAreReadSortedByTimeAndBadLinesNamed) {
+  auto s = app::parse_script("# a comment\n2 click next\n0.5 key down Escape\n\n1 touch down 10 20 3\n");
+  ASSERT_TRUE(s.error.empty()) << s.error;
+  ASSERT_EQ(s.lines.size(), 3u);
+  EXPECT_EQ(s.lines[0].kind, app::ScriptLine::Kind::Key);
+  EXPECT_EQ(s.lines[1].touch_id, 3);
+  EXPECT_EQ(s.lines[2].object, "next");
+  EXPECT_EQ(app::parse_script("1 key sideways Escape\n").error.rfind("line 1:", 0), 0u);
+  EXPECT_EQ(app::parse_script("1 key down Esc\n").error.rfind("line 1:", 0), 0u);
+  EXPECT_EQ(app::parse_script("x click a\n").error.rfind("line 1:", 0), 0u);
+}
+
+TEST(GameRunTest, AHeadlessRunThroughTheStartUpScenesEndsInTheMenuWithItsSummary) {
+  auto dir = std::filesystem::temp_directory_path() / ("marvane-run-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  app::Options o;
+  o.headless = true;
+  o.data_dir = dir.string();
+  o.seconds = 5.0;
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
+  auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["scene"], "MainMenu");
+  EXPECT_EQ(j["outcome"], "none");
+  EXPECT_EQ(j["coins"], 200);
+  EXPECT_EQ(j["frames"], 300);
+  EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+  std::ifstream log(dir / "marvane.log");
+  std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("scene loaded: MainMenu (index 2)"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
