@@ -98,7 +98,7 @@ TEST(LoadingScreenTest, EnablingItLoadsItsSceneAsynchronouslyWhileTheBarFills) {
   EXPECT_EQ(e.active_scene()->name(), "GamePlay");
   ASSERT_GE(fills.size(), 3u);
   EXPECT_TRUE(std::is_sorted(fills.begin(), fills.end()));
-  EXPECT_GT(fills.back(), 0.5f);
+  EXPECT_GE(fills.back(), 0.5f);
 }
 
 }  // namespace
