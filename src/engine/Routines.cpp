@@ -106,9 +106,11 @@ void Routines::run(const Time& time) {
 }
 
 void Routines::compact() {
-  auto it = std::remove_if(items_.begin(), items_.end(), [](const Item& i) { return i.stopped && !i.running; });
-  for (auto d = it; d != items_.end(); ++d) d->handle.destroy();
-  items_.erase(it, items_.end());
+  auto gone = [](const Item& i) { return i.stopped && !i.running; };
+  // Destroy before removing: remove_if leaves moved-from copies, not the removed items, at the tail.
+  for (auto& i : items_)
+    if (gone(i)) i.handle.destroy();
+  std::erase_if(items_, gone);
 }
 
 void Routines::clear() {

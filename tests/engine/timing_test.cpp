@@ -144,6 +144,20 @@ TEST_F(TimedTest, AMemberRoutineOwnedByAnotherComponentStopsWhenItsOwnComponentD
   EXPECT_EQ(n, 4);
 }
 
+TEST_F(TimedTest, StoppingSomeRoutinesLeavesTheOthersRunning) {
+  std::vector<Timed*> owners;
+  std::vector<int> counts(6, 0);
+  for (int i = 0; i < 6; ++i) {
+    owners.push_back(&engine.create_object("r" + std::to_string(i)).add_component<Timed>());
+    owners.back()->start_routine(owners.back()->count_every_frame(counts[i]));
+  }
+  owners[1]->stop_all_routines();
+  owners[4]->object().set_active(false);
+  frames(2);
+  EXPECT_EQ(counts, (std::vector<int>{3, 1, 3, 3, 1, 3}));
+  EXPECT_EQ(engine.routines().size(), 4u);
+}
+
 TEST_F(TimedTest, WaitUntilTestsItsConditionOncePerFrame) {
   bool open = false;
   int tests = 0, done = 0;
