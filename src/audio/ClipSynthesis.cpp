@@ -63,7 +63,9 @@ Samples siren() {
   for (size_t i = 0; i < s.size(); ++i) {
     double t = at(i);
     double phase = kTau * (900.0 * t - 250.0 * std::sin(kTau * 0.5 * t) / (kTau * 0.5));
-    s[i] = static_cast<float>(std::sin(phase) + 0.3 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase));
+    // The second harmonic's sign keeps the slope gentle at each zero crossing, so the
+    // loop point (a zero crossing) sits close to zero.
+    s[i] = static_cast<float>(std::sin(phase) - 0.3 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase));
   }
   normalize(s, 0.5f);
   return s;

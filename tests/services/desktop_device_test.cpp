@@ -1,0 +1,132 @@
+// The desktop device: which addresses open, that nothing launches without a window, that an
+// address reaches xdg-open as one argument, and the logged stand-ins for phone features.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/Log.h"
+#include "services/DesktopDevice.h"
+
+namespace {
+
+using services::DesktopDevice;
+using Argv = std::vector<std::string>;
+
+// A device whose launches are recorded instead of run.
+struct RecordedDevice {
+  explicit RecordedDevice(bool windowed)
+      : device(windowed, {}, [this](const Argv& argv) {
+          launches.push_back(argv);
+          return true;
+        }) {}
+  std::vector<Argv> launches;
+  DesktopDevice device;
+};
+
+TEST(DesktopDevice, OnlyWebAndStoreAddressesAreAllowed) {
+  struct Case {
+    const char* url;
+    bool allowed;
+  };
+  for (Case c : {Case{"https://example.com/app?id=1", true}, Case{"http://example.com", true},
+                 Case{"market://details?id=com.example.game", true}, Case{"HTTPS://EXAMPLE.COM", true},
+                 Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"ftp://example.com", false},
+                 Case{"", false}, Case{"https://", false}, Case{" https://example.com", false},
+                 Case{"--help https://example.com", false}, Case{"https://example.com\n--new-window", false},
+                 Case{"xdg-open https://example.com", false}}) {
+    EXPECT_EQ(DesktopDevice::url_allowed(c.url), c.allowed) << '"' << c.url << '"';
+  }
+}
+
+TEST(DesktopDevice, AWindowedRunOpensAnAllowedAddressWithXdgOpen) {
+  RecordedDevice r(/*windowed=*/true);
+  engine::LogCapture log;
+  r.device.open_url("https://example.com/more-games");
+  ASSERT_EQ(r.launches.size(), 1u);
+  EXPECT_EQ(r.launches[0], (Argv{"xdg-open", "https://example.com/more-games"}));
+  EXPECT_TRUE(log.contains("open address: https://example.com/more-games"));
+}
+
+TEST(DesktopDevice, ABadSchemeIsRefusedWithALogLineAndNeverLaunched) {
+  RecordedDevice r(/*windowed=*/true);
+  engine::LogCapture log;
+  r.device.open_url("file:///home/player/.ssh/id_rsa");
+  EXPECT_TRUE(r.launches.empty());
+  EXPECT_TRUE(log.contains("open address: file:///home/player/.ssh/id_rsa"));
+  EXPECT_TRUE(log.contains("refused address"));
+}
+
+TEST(DesktopDevice, WithoutAWindowNothingIsEverLaunched) {
+  RecordedDevice r(/*windowed=*/false);
+  engine::LogCapture log;
+  r.device.open_url("https://example.com");
+  r.device.open_url("market://details?id=com.example.game");
+  EXPECT_TRUE(r.launches.empty());
+  EXPECT_EQ(log.count("open address: "), 2);
+}
+
+TEST(DesktopDevice, AnAddressWithSpacesSemicolonsAndQuotesStaysOneArgument) {
+  const std::string url = "https://example.com/a b;rm -rf ~;echo 'hi' \"there\" $(id) `id` | cat & x>y";
+  Argv argv = DesktopDevice::open_command(url);
+  ASSERT_EQ(argv.size(), 2u);
+  EXPECT_EQ(argv[0], "xdg-open");
+  EXPECT_EQ(argv[1], url);
+  // The device hands that very vector over.
+  RecordedDevice r(true);
+  r.device.open_url(url);
+  ASSERT_EQ(r.launches.size(), 1u);
+  EXPECT_EQ(r.launches[0], argv);
+}
+
+TEST(DesktopDevice, SpawningPassesEachArgumentIntactWithoutAShell) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("marvane_spawn_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  // A shell would split this name at the spaces and run the part after the semicolon.
+  fs::path target = dir / "a b;touch pwned 'q' \"r\" $(x)";
+  ASSERT_TRUE(DesktopDevice::spawn_detached({"touch", target.string()}));
+  for (int i = 0; i < 500 && !fs::exists(target); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fs::exists(target));
+  EXPECT_FALSE(fs::exists(dir / "pwned"));
+  EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
+  fs::remove_all(dir);
+}
+
+TEST(DesktopDevice, AProgramThatCannotStartIsReportedInOneLogLine) {
+  engine::LogCapture log;
+  EXPECT_FALSE(DesktopDevice::spawn_detached({"marvane-no-such-program"}));
+  EXPECT_FALSE(DesktopDevice::spawn_detached({}));
+  EXPECT_EQ(log.count("could not start marvane-no-such-program"), 1);
+}
+
+TEST(DesktopDevice, VibrateLogsAndCallsTheHookWhenOneIsSet) {
+  int rumbles = 0;
+  DesktopDevice device(true, [&] { ++rumbles; });
+  engine::LogCapture log;
+  device.vibrate();
+  EXPECT_EQ(rumbles, 1);
+  EXPECT_EQ(log.count("vibrate"), 1);
+  device.set_vibrate_hook({});
+  device.vibrate();
+  EXPECT_EQ(rumbles, 1);
+  EXPECT_EQ(log.count("vibrate"), 2);
+}
+
+TEST(DesktopDevice, TheDesktopHasNoPackagesAndNoShareSheet) {
+  for (bool windowed : {true, false}) {
+    RecordedDevice r(windowed);
+    engine::LogCapture log;
+    EXPECT_TRUE(r.device.installed_packages().empty());
+    r.device.share_text("Marvane", "I parked it!", "com.example.chat");
+    EXPECT_TRUE(log.contains("share: Marvane | I parked it! | com.example.chat"));
+    EXPECT_EQ(log.contains("no share sheet on the desktop"), windowed);
+    EXPECT_TRUE(r.launches.empty());
+  }
+}
+
+}  // namespace
