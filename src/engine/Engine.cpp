@@ -248,11 +248,15 @@ void Engine::kept_objects_adopt(SceneObject& o) {
 }
 
 void Engine::run_destroys() {
-  if (destroy_queue_.empty() && !components_dirty_) return;
+  if (destroy_queue_.empty()) return;
+  // Destruction steps may queue more; everything destroyed stays owned here until the
+  // component list no longer points at it.
+  size_t done = 0;
   while (!destroy_queue_.empty()) {
-    destroying_.swap(destroy_queue_);
+    for (auto& o : destroy_queue_) destroying_.push_back(std::move(o));
     destroy_queue_.clear();
-    for (auto& o : destroying_) {
+    for (; done < destroying_.size(); ++done) {
+      auto& o = destroying_[done];
       o->destroy_now();
       if (o->parent_) {
         auto& siblings = o->parent_->children_;
@@ -262,11 +266,9 @@ void Engine::run_destroys() {
         o->scene_->remove_root(o.get());
       }
     }
-    destroying_.clear();
-    components_dirty_ = true;
   }
   std::erase_if(components_, [](Component* c) { return !c->alive(); });
-  components_dirty_ = false;
+  destroying_.clear();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -328,12 +330,13 @@ void Engine::run_scene_load() {
 void Engine::unload_active() {
   if (!active_) return;
   for (auto& s : systems_) s->scene_unloading(*active_);
-  auto roots = active_->roots_;
+  auto roots = active_->roots_;  // owns the scene's objects until nothing points at them
   for (auto& r : roots) r->destroy_now();
   active_->roots_.clear();
   active_.reset();
-  destroy_queue_.clear();
   std::erase_if(components_, [](Component* c) { return !c->alive(); });
+  // Pending destructions of kept objects still happen at the end of the frame.
+  std::erase_if(destroy_queue_, [](const auto& o) { return !o->alive(); });
 }
 
 void Engine::switch_scene(int index) {

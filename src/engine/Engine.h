@@ -177,7 +177,6 @@ class Engine {
   std::vector<std::vector<std::weak_ptr<Component>>> build_batches_;
   std::vector<std::shared_ptr<SceneObject>> destroy_queue_;
   std::vector<std::shared_ptr<SceneObject>> destroying_;
-  bool components_dirty_ = false;
 
   std::unique_ptr<UiRouter> ui_router_;
   std::unique_ptr<AudioClips> clips_;
