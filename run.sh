@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DMARVANE_TESTS=OFF -DMARVANE_BENCH=OFF > /dev/null
-cmake --build build-release --target marvane
+cmake --preset release > /dev/null
+cmake --build --preset release --target marvane
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build-release/src/app/marvane "$@"
 else

@@ -12,13 +12,13 @@ export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 echo "== build (RelWithDebInfo)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$jobs"
+cmake --preset default > /dev/null
+cmake --build --preset default -j "$jobs"
 echo "== tests"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --preset default -j "$jobs"
 
 echo "== build (address and undefined sanitizers)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARVANE_SANITIZE=ON -DMARVANE_BENCH=OFF > /dev/null
-cmake --build build-asan -j "$jobs"
+cmake --preset asan > /dev/null
+cmake --build --preset asan -j "$jobs"
 echo "== tests under sanitizers"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ctest --preset asan -j "$jobs"
