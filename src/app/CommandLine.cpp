@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -109,6 +110,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
+  if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
+    return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
   return r;
 }
 

@@ -39,7 +39,8 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--seconds", "nan"},                // not finite
       {"--verify-levels", "10-1"},         // backwards range
       {"--verify-levels", "1-600"},        // beyond the last level
-      {"--seconds", "1", "--frames", "2"}  // both limits
+      {"--seconds", "1", "--frames", "2"},  // both limits
+      {"--ads", "sometimes"},               // neither a profile nor a file
   };
   for (const auto& line : bad) {
     auto r = app::parse_command_line(line);
