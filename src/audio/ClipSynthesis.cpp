@@ -44,8 +44,8 @@ void normalize(Samples& s, float peak) {
 
 // Adds a decaying ping made of (frequency, weight) partials, starting at `start` seconds
 // and lasting `length` seconds.
-void add_ping(Samples& s, double start, double length, double decay, std::initializer_list<std::pair<double, double>> partials,
-              double level = 1.0) {
+void add_ping(Samples& s, double start, double length, double decay,
+              std::initializer_list<std::pair<double, double>> partials, double level = 1.0) {
   size_t first = static_cast<size_t>(std::lround(start * kRate));
   size_t count = static_cast<size_t>(std::lround(length * kRate));
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {

@@ -15,10 +15,10 @@ struct MixVoice {
   float pitch = 1.0f;               // playback rate; 2 reads the clip twice as fast
   float volume = 1.0f;              // 0..1
   bool loop = false;
-  bool finished = false;            // a non-looping voice that ran off its clip's end
-  uint64_t key = 0;                 // which source (and which of its sounds) this is
-  float source_time = 0.0f;         // the source's own position in seconds when listed
-  float last_gain = -1.0f;          // gain at the end of the previous block; negative: none yet
+  bool finished = false;     // a non-looping voice that ran off its clip's end
+  uint64_t key = 0;          // which source (and which of its sounds) this is
+  float source_time = 0.0f;  // the source's own position in seconds when listed
+  float last_gain = -1.0f;   // gain at the end of the previous block; negative: none yet
 };
 
 // Settings of one mixing call.

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -65,6 +68,10 @@ void SdlMixer::set_master_volume(float volume) {
 void SdlMixer::publish(const std::vector<MixVoice>& voices, const std::vector<std::shared_ptr<AudioClip>>& clips,
                        bool paused) {
   size_t n = std::min(voices.size(), static_cast<size_t>(kMaxListed));
+  if (n < voices.size() && !overflow_logged_) {
+    log("more than " + std::to_string(kMaxListed) + " sounds at once; the rest are not heard");
+    overflow_logged_ = true;
+  }
   outgoing_.assign(voices.begin(), voices.begin() + static_cast<std::ptrdiff_t>(n));
   outgoing_clips_.assign(clips.begin(), clips.end());
   {

@@ -45,8 +45,9 @@ class SdlMixer : public Mixer {
   // Main thread only: this frame's list on its way out, and lists coming back to be released.
   std::vector<MixVoice> outgoing_;
   std::vector<std::shared_ptr<AudioClip>> outgoing_clips_;
+  bool overflow_logged_ = false;
 
-  std::mutex mutex_;  // guards everything below; the device thread holds it while mixing
+  std::mutex mutex_;               // guards everything below; the device thread holds it while mixing
   std::vector<MixVoice> pending_;  // the newest list, not yet taken by the device thread
   std::vector<std::shared_ptr<AudioClip>> pending_clips_;
   bool pending_fresh_ = false;

@@ -1,12 +1,12 @@
 // An engine with one loaded scene and a mixer, and helpers for small known clips.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "audio/Mixer.h"
 #include "audio/NullMixer.h"
@@ -47,7 +47,8 @@ class MixerTest : public ::testing::Test {
     return *mixer;
   }
   engine::Mixer& use_null() { return use(std::make_unique<engine::NullMixer>(engine)); }
-  engine::AudioSource& source(std::shared_ptr<engine::AudioClip> clip, bool loop = false, const std::string& name = "speaker") {
+  engine::AudioSource& source(std::shared_ptr<engine::AudioClip> clip, bool loop = false,
+                              const std::string& name = "speaker") {
     auto& s = engine.create_object(name).add_component<engine::AudioSource>();
     s.clip = std::move(clip);
     s.loop = loop;

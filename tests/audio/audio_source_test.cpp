@@ -28,7 +28,14 @@ TEST_F(MixerTest, PitchScalesHowFastThePositionMoves) {
     float pitch;
     float expected;  // seconds after four frames
   };
-  for (Case c : {Case{1.0f, 0.5f}, Case{2.0f, 1.0f}, Case{0.5f, 0.25f}, Case{0.0f, 0.0f}, Case{-1.0f, 0.0f}}) {
+  const Case cases[] = {
+      {1.0f, 0.5f},   // normal speed follows real time
+      {2.0f, 1.0f},   // an octave up runs twice as fast
+      {0.5f, 0.25f},  // an octave down, half as fast
+      {0.0f, 0.0f},   // pitch 0 holds the position
+      {-1.0f, 0.0f},  // no playing backwards: treated as 0
+  };
+  for (Case c : cases) {
     auto& s = source(constant_clip(4.0f));
     s.pitch = c.pitch;
     s.play();

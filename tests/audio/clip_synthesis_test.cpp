@@ -1,10 +1,10 @@
 // The synthesised game sounds: present, in range, of the intended length and shape, and
 // seamless where they loop.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "audio/ClipSynthesis.h"
 #include "engine/audio/AudioClip.h"
@@ -18,9 +18,14 @@ struct Expected {
 };
 
 constexpr Expected kClips[] = {
-    {"siren", 1.8f, 2.2f, true},  {"sensor_beep", 0.1f, 0.6f, true}, {"coin", 0.03f, 0.3f, false},
-    {"click", 0.005f, 0.1f, false}, {"win", 1.0f, 1.4f, false},       {"fail", 0.8f, 1.2f, false},
-    {"engine", 0.2f, 2.0f, true}, {"cash", 0.1f, 1.0f, true},
+    {"siren", 1.8f, 2.2f, true},        // one rise and fall, about 2 s
+    {"sensor_beep", 0.1f, 0.6f, true},  // a beep and its gap
+    {"coin", 0.03f, 0.3f, false},       // a short tick
+    {"click", 0.005f, 0.1f, false},     // shorter still
+    {"win", 1.0f, 1.4f, false},         // the jingle, about 1.2 s
+    {"fail", 0.8f, 1.2f, false},        // thud and buzz, about 1 s
+    {"engine", 0.2f, 2.0f, true},       // the hum's loop
+    {"cash", 0.1f, 1.0f, true},         // a few ticks of the count
 };
 
 class SynthesizedClips : public ::testing::Test {

@@ -30,7 +30,8 @@ std::vector<float> mix(std::vector<MixVoice>& voices, size_t frames, MixSettings
 }
 
 TEST(Mix, AKnownToneAtHalfVolumeComesOutAtHalfItsAmplitudeOnBothChannels) {
-  auto tone = make_clip("tone", 0.1f, 44100, [](size_t i) { return 0.8f * static_cast<float>(std::sin(kTau * 441.0 * i / 44100.0)); });
+  auto tone = make_clip("tone", 0.1f, 44100,
+                        [](size_t i) { return 0.8f * static_cast<float>(std::sin(kTau * 441.0 * i / 44100.0)); });
   std::vector<MixVoice> voices{voice_of(*tone, 0.5f)};
   auto out = mix(voices, 1000);
   float peak = 0.0f;
@@ -58,7 +59,13 @@ TEST(Mix, MasterVolumeScalesEverythingAndZeroIsSilence) {
   struct Case {
     float master, volume, expected;
   };
-  for (Case c : {Case{1.0f, 0.5f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{0.0f, 1.0f, 0.0f}, Case{2.0f, 0.5f, 0.5f}}) {
+  const Case cases[] = {
+      {1.0f, 0.5f, 0.5f},   // full master: the voice's own volume
+      {0.5f, 0.5f, 0.25f},  // the two multiply
+      {0.0f, 1.0f, 0.0f},   // the sound switch off
+      {2.0f, 0.5f, 0.5f},   // master above 1 is clamped
+  };
+  for (Case c : cases) {
     std::vector<MixVoice> voices{voice_of(*clip, c.volume)};
     auto out = mix(voices, 64, {.master_volume = c.master});
     EXPECT_FLOAT_EQ(out[10], c.expected) << "master " << c.master << " volume " << c.volume;
@@ -71,15 +78,22 @@ TEST(Mix, PitchAndClipRateSetTheReadStepWithLinearInterpolation) {
     int clip_rate;
     double step;  // clip samples per output frame
   };
-  for (Case c : {Case{1.0f, 44100, 1.0}, Case{0.5f, 44100, 0.5}, Case{2.0f, 44100, 2.0}, Case{1.0f, 22050, 0.5},
-                 Case{1.5f, 22050, 0.75}}) {
+  const Case cases[] = {
+      {1.0f, 44100, 1.0},   // sample for sample
+      {0.5f, 44100, 0.5},   // slowed: every other frame is interpolated
+      {2.0f, 44100, 2.0},   // sped up: skips samples
+      {1.0f, 22050, 0.5},   // a half-rate clip played at its own speed
+      {1.5f, 22050, 0.75},  // pitch and rate together
+  };
+  for (Case c : cases) {
     // A ramp, so an interpolated read is exactly its fractional index.
     auto ramp = make_clip("ramp", 1.0f, c.clip_rate, [](size_t i) { return static_cast<float>(i) * 1e-5f; });
     std::vector<MixVoice> voices{voice_of(*ramp)};
     voices[0].pitch = c.pitch;
     auto out = mix(voices, 200);
     for (size_t i = 0; i < 200; i += 37)
-      EXPECT_NEAR(out[2 * i], static_cast<float>(i * c.step * 1e-5), 1e-6f) << "pitch " << c.pitch << " rate " << c.clip_rate;
+      EXPECT_NEAR(out[2 * i], static_cast<float>(i * c.step * 1e-5), 1e-6f)
+          << "pitch " << c.pitch << " rate " << c.clip_rate;
     EXPECT_DOUBLE_EQ(voices[0].position, 200 * c.step);
   }
 }

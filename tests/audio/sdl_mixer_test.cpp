@@ -1,7 +1,7 @@
 // The SDL mixer on SDL's dummy sound driver (no sound hardware needed), and the fallback
 // when no device opens.
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 

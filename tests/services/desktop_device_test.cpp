@@ -1,13 +1,13 @@
 // The desktop device: which addresses open, that nothing launches without a window, that an
 // address reaches xdg-open as one argument, and the logged stand-ins for phone features.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/Log.h"
 #include "services/DesktopDevice.h"
@@ -33,12 +33,22 @@ TEST(DesktopDevice, OnlyWebAndStoreAddressesAreAllowed) {
     const char* url;
     bool allowed;
   };
-  for (Case c : {Case{"https://example.com/app?id=1", true}, Case{"http://example.com", true},
-                 Case{"market://details?id=com.example.game", true}, Case{"HTTPS://EXAMPLE.COM", true},
-                 Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"ftp://example.com", false},
-                 Case{"", false}, Case{"https://", false}, Case{" https://example.com", false},
-                 Case{"--help https://example.com", false}, Case{"https://example.com\n--new-window", false},
-                 Case{"xdg-open https://example.com", false}}) {
+  const Case cases[] = {
+      {"https://example.com/app?id=1", true},          // the web, secure
+      {"http://example.com", true},                    // the web, plain
+      {"market://details?id=com.example.game", true},  // a store page
+      {"HTTPS://EXAMPLE.COM", true},                   // schemes are case-blind
+      {"file:///etc/passwd", false},                   // local files never open
+      {"javascript:alert(1)", false},                  // nor scripts
+      {"ftp://example.com", false},                    // nor other schemes
+      {"", false},                                     // nothing at all
+      {"https://", false},                             // a scheme with no address
+      {" https://example.com", false},                 // the scheme must come first
+      {"--help https://example.com", false},           // so no option can reach xdg-open
+      {"https://example.com\n--new-window", false},    // control characters are refused
+      {"xdg-open https://example.com", false},         // a command line is not an address
+  };
+  for (Case c : cases) {
     EXPECT_EQ(DesktopDevice::url_allowed(c.url), c.allowed) << '"' << c.url << '"';
   }
 }
