@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libglm-dev
   libbullet-dev libsqlite3-dev libicu-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core libgl1-mesa-dri xvfb xauth
+  fonts-dejavu-core libgl1-mesa-dri xvfb xauth xdg-utils
 )
 
 missing=()

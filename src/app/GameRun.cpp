@@ -10,6 +10,8 @@
 
 #include "app/InputScript.h"
 #include "app/RunStats.h"
+#include "audio/ClipSynthesis.h"
+#include "audio/Mixer.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -20,6 +22,7 @@
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
+#include "services/DesktopDevice.h"
 
 #if __has_include("physics/PhysicsSystem.cpp") || __has_include("physics/PhysicsWorld.h")
 #define MARVANE_HAS_PHYSICS 1
@@ -98,6 +101,10 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
 
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  const bool windowed = false;  // the window back end arrives with the renderer
+  engine::synthesize_clips(engine->clips());
+  engine->add_system(engine::make_mixer(*engine, !windowed));
+  engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
 #ifdef MARVANE_HAS_PHYSICS
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
 #endif
