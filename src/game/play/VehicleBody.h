@@ -1,0 +1,82 @@
+// The car body of the car in play: decides how the level ends. Entering the trigger
+// tagged "Finish" wins; entering one tagged "Fail", or the body touching anything not
+// tagged "hurdle", loses. Around that it freezes the car, stops its engine and
+// sounds, shows the large level text, blinks the obstacle that was hit, takes the
+// camera for a closing shot and, two seconds later, hands over to the level manager
+// (with an interstitial in between where one has loaded). It also beeps the parking
+// sensor inside other volumes and lights the brake and reverse glows.
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/graphics/Material.h"
+
+namespace engine {
+class AudioSource;
+class CarController;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class VehicleBody : public engine::Component {
+ public:
+  // Seconds from the end of a level to the hand-over, and of each blink of a hit obstacle.
+  static constexpr float kHandOverSeconds = 2.0f;
+  static constexpr float kBlinkSeconds = 0.25f;
+
+  // The parking-sensor beep; sounding while enabled.
+  engine::Ref<engine::AudioSource> sensorAduio;
+  // The point the camera looks at after a loss (world metres).
+  engine::Vec3 vec{0.0f};
+  // The body's material; its "_EMISSION" keyword shows the brake lights on the body.
+  std::shared_ptr<engine::Material> BodyMaterial;
+  engine::Ref<engine::SceneObject> brakeFlare;
+  engine::Ref<engine::SceneObject> reverseFlare;
+  // The obstacle the car hit, its warning material and its own material at the hit.
+  engine::Ref<engine::SceneObject> Current_blinkObject;
+  std::shared_ptr<engine::Material> ChangeableMaterial;
+  std::shared_ptr<engine::Material> Non_blinkingMat;
+
+  // Takes the warning material, silences the sensor, starts the car's engine.
+  void on_start() override;
+  // The closing camera shot after a loss or a win, and the brake and reverse glows.
+  void on_update() override;
+  void on_trigger_enter(const engine::Contact& contact) override;
+  // Leaving any volume silences the sensor.
+  void on_trigger_exit(const engine::Contact& contact) override;
+  void on_collision_enter(const engine::Contact& contact) override;
+  // Ends the pending hand-over, the blinking and the routines (the panels hide the car).
+  void on_disable() override;
+
+  // The hit obstacle shows its own material, then (0.25 s later) the warning one, and so on.
+  void _alert_on();
+  void _alert_off();
+  // The hand-over after a loss: an interstitial where one has loaded, else the lost panel.
+  void _failed();
+  // The hand-over after a win: the rating prompt every fifth level while unrated, else an interstitial or the won panel.
+  void _completed();
+
+  const engine::MethodTable* methods() const override;
+
+ private:
+  void win();
+  void zone_loss();
+  void collision_loss(const engine::Contact& contact);
+  // Stops the package's camera rig on the pivot's parent from following the car.
+  void release_camera();
+  void freeze();
+  void play_on_manager(const std::shared_ptr<engine::AudioClip>& clip);
+  void set_sensor(bool on);
+  void hide_hud();
+  void win_camera(float dt);
+  void loss_camera(float dt);
+
+  engine::Ref<engine::CarController> car_controller_;
+};
+
+}  // namespace game
