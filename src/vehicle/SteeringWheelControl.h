@@ -13,7 +13,7 @@ class SteeringWheelControl : public PointerHandler {
   int mode = 2;
   // Wheel turn in degrees for full lock either way, > 0.
   float max_angle = 450.0f;
-  // Degrees per second the released wheel turns back towards the centre.
+  // Degrees per real second the released wheel turns back towards the centre (also while the game is paused).
   float return_rate = 900.0f;
   // Touches closer to the centre than this share of the wheel's half size do not turn it (the angle is unstable there).
   float center_dead_share = 0.15f;
