@@ -14,12 +14,12 @@ class SceneObject;
 
 class CameraRig : public Component {
  public:
-  bool rig_enabled = true;  // the package's enable flag
-  Ref<CarController> car;   // the followed car
-  float distance = 7.5f;    // metres behind
-  float height = 4.0f;      // metres above
-  float look_ahead = 1.5f;  // metres ahead of the car's origin that the camera looks at
-  float follow_rate = 4.0f; // per second
+  bool rig_enabled = true;   // the package's enable flag
+  Ref<CarController> car;    // the followed car
+  float distance = 7.5f;     // metres behind
+  float height = 4.0f;       // metres above
+  float look_ahead = 1.5f;   // metres ahead of the car's origin that the camera looks at
+  float follow_rate = 4.0f;  // per second
 
   // Followed instead of `car` while `car` is empty (a plain object: a replay, a test target).
   Ref<SceneObject> target;

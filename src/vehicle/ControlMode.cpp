@@ -88,16 +88,23 @@ DriveInput ControlMode::read(const Input& input) {
   const int mode = g_mode;
 
   DriveInput hud;
-  if (mode == static_cast<int>(MobileControl::Tilt))
-    hud.steer = shaped(input.tilt().x, kTiltDeadZone, kTiltFullLock);
+  if (mode == static_cast<int>(MobileControl::Tilt)) hud.steer = shaped(input.tilt().x, kTiltDeadZone, kTiltFullLock);
   for (const PedalButton* p : pedals()) {
     if (p->mode != mode || !p->pressed()) continue;
     switch (p->role) {
-      case PedalRole::Gas: hud.throttle = 1.0f; break;
-      case PedalRole::Brake: hud.brake = 1.0f; break;
+      case PedalRole::Gas:
+        hud.throttle = 1.0f;
+        break;
+      case PedalRole::Brake:
+        hud.brake = 1.0f;
+        break;
       // Both steering pedals held cancel out, as both arrow keys do.
-      case PedalRole::SteerLeft: hud.steer -= 1.0f; break;
-      case PedalRole::SteerRight: hud.steer += 1.0f; break;
+      case PedalRole::SteerLeft:
+        hud.steer -= 1.0f;
+        break;
+      case PedalRole::SteerRight:
+        hud.steer += 1.0f;
+        break;
     }
   }
   for (const SteeringWheelControl* w : wheels())

@@ -24,8 +24,8 @@ void JoystickControl::on_update() {
   if (!grabbed()) return;
   // A joystick of another mode reads as released; so does one whose touch was dropped without an end event.
   const auto& live = engine().input().touches();
-  bool touch_alive = std::any_of(live.begin(), live.end(),
-                                 [this](const Touch& t) { return t.id == grab_touch_ && t.phase != TouchPhase::Ended; });
+  bool touch_alive = std::any_of(
+      live.begin(), live.end(), [this](const Touch& t) { return t.id == grab_touch_ && t.phase != TouchPhase::Ended; });
   if (mode != ControlMode::current() || !touch_alive) release();
 }
 

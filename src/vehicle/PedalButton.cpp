@@ -13,7 +13,8 @@ bool PedalButton::pressed() const {
   const auto& live = engine().input().touches();
   for (int id : touches_) {
     if (id == kNoTouch) continue;
-    if (std::any_of(live.begin(), live.end(), [id](const Touch& t) { return t.id == id && t.phase != TouchPhase::Ended; }))
+    if (std::any_of(live.begin(), live.end(),
+                    [id](const Touch& t) { return t.id == id && t.phase != TouchPhase::Ended; }))
       return true;
   }
   return false;

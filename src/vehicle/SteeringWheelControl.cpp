@@ -27,8 +27,9 @@ void SteeringWheelControl::on_update() {
   if (grabbed()) {
     // A wheel of another mode reads as released; a touch dropped without an end event lets go too.
     const auto& live = engine().input().touches();
-    bool touch_alive = std::any_of(live.begin(), live.end(),
-                                   [this](const Touch& t) { return t.id == grab_touch_ && t.phase != TouchPhase::Ended; });
+    bool touch_alive = std::any_of(live.begin(), live.end(), [this](const Touch& t) {
+      return t.id == grab_touch_ && t.phase != TouchPhase::Ended;
+    });
     if (mode != ControlMode::current() || !touch_alive) release();
   }
   if (!grabbed()) angle_ = move_towards(angle_, 0.0f, return_rate * engine().time().unscaled_delta());

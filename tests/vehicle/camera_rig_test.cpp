@@ -37,7 +37,8 @@ struct CameraRigTest : ::testing::Test {
 
   void frame(float dt = 1.0f / 60.0f) { engine.frame(dt); }
   void place_car(Vec3 position, float heading_degrees, float roll_degrees = 0.0f) {
-    car->transform().set_position_and_rotation(position, engine::euler_degrees(Vec3(0.0f, heading_degrees, roll_degrees)));
+    car->transform().set_position_and_rotation(position,
+                                               engine::euler_degrees(Vec3(0.0f, heading_degrees, roll_degrees)));
   }
   static Vec3 heading(float degrees) {
     float r = glm::radians(degrees);
@@ -115,7 +116,7 @@ TEST_F(CameraRigTest, FollowsACarRoundATightBankedTurnKeepingItInViewAndLevel) {
 TEST_F(CameraRigTest, ClosesTheGapAtTheSamePaceAtAnyFrameRate) {
   for (int fps : {30, 60, 144}) {
     place_car(Vec3(0.0f), 0.0f);
-    rig->snap();  // settled behind the car
+    rig->snap();                               // settled behind the car
     place_car(Vec3(0.0f, 0.0f, 10.0f), 0.0f);  // the car jumps 10 m ahead
     for (int i = 0; i < fps / 2; ++i) frame(1.0f / static_cast<float>(fps));
     Vec3 goal = car->transform().position() - heading(0.0f) * rig->distance + Vec3(0.0f, rig->height, 0.0f);

@@ -239,7 +239,8 @@ TEST_F(DriveControlsTest, WidgetsAreLargeTouchTargetsInTheirCornersAtAnyAspect) 
         ASSERT_NE(o, nullptr) << name;
         engine::Rect r = engine::ui_rect_of(*o, canvas_size);
         std::string where = name + " in mode " + std::to_string(static_cast<int>(m.mode)) + " at " +
-                            std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+                            std::to_string(static_cast<int>(screen.x)) + "x" +
+                            std::to_string(static_cast<int>(screen.y));
         EXPECT_GE(r.size.x, 96.0f) << where;
         EXPECT_GE(r.size.y, 96.0f) << where;
         EXPECT_GE(r.min.x, 0.0f) << where;
