@@ -16,6 +16,9 @@ class ConfigurableJoint : public Component {
   Ref<RigidBody> connected_body;
   Vec3 anchor{0.0f};            // local to this object
   Vec3 connected_anchor{0.0f};  // local to the connected body's object; may be changed at run time
+  // Places the object now: rotation of the connected body's object, `anchor` on `connected_anchor`.
+  void place();
+  void on_start() override;
   void on_late_update() override;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -33,8 +34,14 @@ class RigidBody : public Component {
   // Applies a force (N) at the centre of mass for this physics step / an impulse (N s) now.
   void add_force(Vec3 force);
   void add_impulse(Vec3 impulse);
-  // Moves the body (and its object) at once, with no sweep.
+  // Moves the body (and its object) at once, with no sweep; velocities are kept.
   void teleport(Vec3 position, Quat rotation);
+
+  // Car chassis bodies sit in their own collision group, which wheel rays skip.
+  bool is_vehicle_chassis() const { return vehicle_chassis_; }
+  void set_vehicle_chassis(bool chassis);
+  // True while the body is simulated in a physics world.
+  bool in_world() const;
 
   // The physics back end's data for this body.
   struct Impl;
@@ -46,7 +53,11 @@ class RigidBody : public Component {
  private:
   std::unique_ptr<Impl> impl_;
   bool kinematic_ = false;
+  bool vehicle_chassis_ = false;
   Vec3 center_of_mass_{0.0f};
 };
+
+// Checks a body's fields (mass > 0, damping 0..1, finite); on failure `why` names the field.
+bool validate_rigid_body(const RigidBody& body, std::string& why);
 
 }  // namespace engine
