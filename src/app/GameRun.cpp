@@ -19,15 +19,12 @@
 #include "engine/Random.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
+#include "physics/PhysicsSystem.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
 #include "services/DesktopDevice.h"
 
-#if __has_include("physics/PhysicsSystem.cpp") || __has_include("physics/PhysicsWorld.h")
-#define MARVANE_HAS_PHYSICS 1
-#include "physics/PhysicsSystem.h"
-#endif
 
 namespace app {
 namespace {
@@ -105,9 +102,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   engine::synthesize_clips(engine->clips());
   engine->add_system(engine::make_mixer(*engine, !windowed));
   engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
-#ifdef MARVANE_HAS_PHYSICS
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
-#endif
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
   engine->set_build_order(content::build_order());
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/play/GamePlayScene.h"
 #include "game/state/Inro.h"
 #include "game/state/SaveData.h"
 #include "game/state/_loading_screen.h"
@@ -100,21 +101,12 @@ void build_menu_scene(engine::Engine& engine) {
   quick.loadingPanel = loading.ref();
 }
 
-#if __has_include("game/play/GamePlayScene.h")
-}  // namespace content
-#include "game/play/GamePlayScene.h"
-namespace content {
-static void build_gameplay(engine::Engine& engine) { game::build_gameplay_scene(engine); }
-#else
-static void build_gameplay(engine::Engine& engine) { add_camera(engine, engine::Vec4(0.55f, 0.75f, 0.95f, 1.0f)); }
-#endif
-
 std::vector<engine::SceneDefinition> build_order() {
   return {
       {"Splash", build_splash_scene},
       {"Intro", build_intro_scene},
       {"MainMenu", build_menu_scene},
-      {"GamePlay", build_gameplay},
+      {"GamePlay", game::build_gameplay_scene},
   };
 }
 
