@@ -106,7 +106,7 @@ std::vector<engine::SceneDefinition> build_order() {
       {"Splash", build_splash_scene},
       {"Intro", build_intro_scene},
       {"MainMenu", build_menu_scene},
-      {"GamePlay", game::build_gameplay_scene},
+      {"GamePlay", [](engine::Engine& e) { game::build_gameplay_scene(e); }},
   };
 }
 
