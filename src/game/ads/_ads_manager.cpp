@@ -8,19 +8,6 @@
 
 namespace game {
 
-std::string_view banner_position_name(BannerPosition position) {
-  switch (position) {
-    case BannerPosition::Top: return "top";
-    case BannerPosition::Bottom: return "bottom";
-    case BannerPosition::TopLeft: return "top-left";
-    case BannerPosition::TopRight: return "top-right";
-    case BannerPosition::BottomLeft: return "bottom-left";
-    case BannerPosition::BottomRight: return "bottom-right";
-    case BannerPosition::Center: return "centre";
-  }
-  return "?";
-}
-
 _ads_manager* _ads_manager::Instance() {
   if (_ads_manager* registered = _instance.get()) return registered;
   engine::Engine* engine = engine::Engine::current();
@@ -39,20 +26,28 @@ void _ads_manager::stub(std::string_view what) {
   engine::log("adverts: " + std::string(what) + " (no advertising network yet)");
 }
 
-void _ads_manager::SmallBannerShow(BannerPosition position) {
-  stub("small banner at " + std::string(banner_position_name(position)));
+void _ads_manager::show_banner(Slot slot, BannerPosition position, std::string_view what) {
+  banners_[static_cast<size_t>(slot)] = position;
+  stub(std::string(what) + " at " + std::string(banner_position_name(position)));
 }
+
+void _ads_manager::hide_banner(Slot slot, std::string_view what) {
+  banners_[static_cast<size_t>(slot)].reset();
+  stub("hide " + std::string(what));
+}
+
+void _ads_manager::SmallBannerShow(BannerPosition position) { show_banner(Slot::SmallBanner, position, "small banner"); }
 void _ads_manager::SmallBannerShow2(BannerPosition position) {
-  stub("second small banner at " + std::string(banner_position_name(position)));
+  show_banner(Slot::SmallBanner2, position, "second small banner");
 }
 void _ads_manager::GamePlayBannerShow(BannerPosition position) {
-  stub("gameplay banner at " + std::string(banner_position_name(position)));
+  show_banner(Slot::GamePlayBanner, position, "gameplay banner");
 }
-void _ads_manager::LargeBannerShow() { stub("large banner at bottom-right"); }
-void _ads_manager::HideSmallBanner() { stub("hide small banner"); }
-void _ads_manager::HideSmallBanner2() { stub("hide second small banner"); }
-void _ads_manager::HideGamePlayBanner() { stub("hide gameplay banner"); }
-void _ads_manager::HideLargeBanner() { stub("hide large banner"); }
+void _ads_manager::LargeBannerShow() { show_banner(Slot::LargeBanner, BannerPosition::BottomRight, "large banner"); }
+void _ads_manager::HideSmallBanner() { hide_banner(Slot::SmallBanner, "small banner"); }
+void _ads_manager::HideSmallBanner2() { hide_banner(Slot::SmallBanner2, "second small banner"); }
+void _ads_manager::HideGamePlayBanner() { hide_banner(Slot::GamePlayBanner, "gameplay banner"); }
+void _ads_manager::HideLargeBanner() { hide_banner(Slot::LargeBanner, "large banner"); }
 
 void _ads_manager::RequestInterstitial() {
   ++InterstitalRequested;

@@ -7,24 +7,24 @@
 // log line each; the advertising networks fill them in.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/ads/BannerPosition.h"
 #include "game/ads/InterstitialAd.h"
 
 namespace game {
 
-// The seven anchors a banner can sit at.
-enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
-
-// "top", "bottom", "top-left", ... for log lines.
-std::string_view banner_position_name(BannerPosition position);
-
 class _ads_manager : public engine::Component {
  public:
+  // The four banner slots.
+  enum class Slot { SmallBanner, SmallBanner2, GamePlayBanner, LargeBanner };
+
   // The registered service; when none is registered, the first _ads_manager found in
   // the loaded scenes is registered and kept across scene loads. None when there is none.
   static _ads_manager* Instance();
@@ -50,6 +50,9 @@ class _ads_manager : public engine::Component {
   void HideGamePlayBanner();
   void HideLargeBanner();
 
+  // Where the slot's banner is on screen; nullopt while it is hidden (or was never shown).
+  std::optional<BannerPosition> banner(Slot slot) const { return banners_[static_cast<size_t>(slot)]; }
+
   // Asks the first network for an interstitial (only when this makes InterstitalRequested 1).
   void RequestInterstitial();
   // Shows the second network's interstitial placement.
@@ -74,6 +77,10 @@ class _ads_manager : public engine::Component {
  private:
   static inline engine::Ref<_ads_manager> _instance;
   static void stub(std::string_view what);
+  void show_banner(Slot slot, BannerPosition position, std::string_view what);
+  void hide_banner(Slot slot, std::string_view what);
+
+  std::array<std::optional<BannerPosition>, 4> banners_{};
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -92,7 +93,8 @@ void _smooth_cam_follow::follow_step(float dt) {
 
   if (!m_FollowTilt) {
     target_forward.y = 0.0f;
-    if (glm::length(target_forward) == 0.0f) target_forward = rig.forward();
+    // A heading straight up or down leaves only rounding noise: keep the rig's own heading.
+    if (glm::dot(target_forward, target_forward) < std::numeric_limits<float>::epsilon()) target_forward = rig.forward();
   }
   const engine::Quat wanted = engine::look_rotation(target_forward, m_RollUp);
   m_RollUp = m_RollSpeed > 0.0f ? engine::slerp_direction(m_RollUp, target_up, m_RollSpeed * dt) : engine::kWorldUp;
