@@ -4,6 +4,14 @@
 // (ControlMode::read, unless a driver override is set) and applies motor, brake and
 // steering. Tuned for precise parking: low top speeds, a tight turning circle,
 // strong brakes, no drifting.
+//
+// Gears: the brake pedal brakes while rolling forward and engages reverse at (or near)
+// a standstill; the gas pedal in reverse brakes first, then drives forward. The motor
+// fades out over the last 2.5 km/h below the top speed of the gear. Steering turns the
+// front wheels with Ackermann geometry; max_steer_degrees is the inner wheel's lock,
+// reduced and slowed with speed. With no pedal the car coasts with light rolling
+// resistance and holds still once stopped. A car on its side or roof for over a second,
+// or 30 m below where it started, is frozen (kinematic) and logged once.
 #pragma once
 
 #include <array>
@@ -58,6 +66,9 @@ class CarController : public Component {
   float speed_kmh() const;
   // Set while the car lies on its side or roof, or has fallen below the world.
   bool flipped() const { return flipped_; }
+  // After a respawn: clears the flipped flag, takes the current height as the new start and
+  // lets the frozen car drive again.
+  void clear_flipped();
 
   // Replaces the controls' input for the next steps (the autopilot); nullopt returns to the controls.
   void set_driver_override(std::optional<DriveInput> input) { override_ = input; }

@@ -1,7 +1,10 @@
 // A wheel of a car: radius, suspension and camber, simulated by the car controller's
 // raycast vehicle. Its world pose (spin, steer, suspension travel, camber) is what
-// the wheel's visual transform follows.
+// the wheel's visual transform follows. The wheel object's position in the car (read
+// when the car controller starts) is the wheel centre under the car's resting weight.
 #pragma once
+
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -34,5 +37,9 @@ class WheelCollider : public Component {
   bool grounded_ = false;
   float rpm_ = 0.0f;
 };
+
+// Checks a wheel's fields (radius, width, travel, stiffness > 0; damping, friction >= 0;
+// camber within -30..30 degrees); on failure `why` names the field.
+bool validate_wheel_collider(const WheelCollider& wheel, std::string& why);
 
 }  // namespace engine

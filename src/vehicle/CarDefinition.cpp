@@ -1,0 +1,259 @@
+#include "vehicle/CarDefinition.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "physics/Collider.h"
+#include "physics/ConfigurableJoint.h"
+#include "physics/RigidBody.h"
+#include "vehicle/CarController.h"
+#include "vehicle/WheelCollider.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRoofThickness = 0.08f;
+constexpr float kStripeProud = 0.005f;  // the stripe sits this far proud of the body sides
+constexpr const char* kWheelNames[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+std::optional<std::string> positive(const char* field, float v) {
+  if (std::isfinite(v) && v > 0.0f) return std::nullopt;
+  return std::string("CarDefinition.") + field + " must be > 0, got " + number(v);
+}
+
+std::optional<std::string> non_negative(const char* field, float v) {
+  if (std::isfinite(v) && v >= 0.0f) return std::nullopt;
+  return std::string("CarDefinition.") + field + " must be >= 0, got " + number(v);
+}
+
+std::optional<std::string> colour(const char* field, Vec4 c) {
+  for (int i = 0; i < 4; ++i)
+    if (!std::isfinite(c[i]) || c[i] < 0.0f || c[i] > 1.0f)
+      return std::string("CarDefinition.") + field + " must be within 0..1, got " + number(c[i]);
+  return std::nullopt;
+}
+
+std::shared_ptr<Material> material(const char* name, Vec4 colour, Shading shading = Shading::Lit) {
+  auto m = std::make_shared<Material>();
+  m->name = name;
+  m->color = colour;
+  m->shading = shading;
+  return m;
+}
+
+SceneObject& child(Engine& e, const char* name, SceneObject& parent, Vec3 at, bool active = true) {
+  SceneObject& o = e.create_object(name, &parent);
+  o.transform().set_local_position(at);
+  if (!active) o.set_active(false);
+  return o;
+}
+
+void draw(SceneObject& o, MeshShape shape, Vec3 size, const std::shared_ptr<Material>& m, int detail = 16,
+          float param = 0.0f) {
+  auto& r = o.add_component<MeshRenderer>();
+  r.mesh = std::make_shared<const Mesh>(shape, size, detail, param);
+  r.set_shared_material(m);
+}
+
+Flare& flare(Engine& e, const char* name, SceneObject& parent, Vec3 at, Vec3 colour, float size) {
+  SceneObject& o = child(e, name, parent, at, false);
+  auto& f = o.add_component<Flare>();
+  f.color = colour;
+  f.size = size;
+  return f;
+}
+
+}  // namespace
+
+std::optional<std::string> validate(const CarDefinition& c) {
+  if (c.name.empty()) return "CarDefinition.name must not be empty";
+  const std::pair<const char*, float> sizes[] = {
+      {"body_length", c.body_length},   {"body_width", c.body_width},
+      {"body_height", c.body_height},   {"cabin_length", c.cabin_length},
+      {"cabin_width", c.cabin_width},   {"cabin_height", c.cabin_height},
+      {"wheelbase", c.wheelbase},       {"track", c.track},
+      {"wheel_radius", c.wheel_radius}, {"wheel_width", c.wheel_width},
+      {"suspension_travel", c.suspension_travel}, {"suspension_stiffness", c.suspension_stiffness},
+      {"mass", c.mass},                 {"max_forward_kmh", c.max_forward_kmh},
+      {"max_reverse_kmh", c.max_reverse_kmh}, {"motor_force", c.motor_force},
+      {"brake_force", c.brake_force},   {"steer_degrees", c.steer_degrees},
+      {"steer_speed", c.steer_speed},
+  };
+  for (const auto& [field, v] : sizes)
+    if (auto f = positive(field, v)) return f;
+  const std::pair<const char*, float> others[] = {{"corner_radius", c.corner_radius},
+                                                  {"ground_clearance", c.ground_clearance},
+                                                  {"suspension_damping", c.suspension_damping},
+                                                  {"wheel_friction", c.wheel_friction},
+                                                  {"center_of_mass_height", c.center_of_mass_height}};
+  for (const auto& [field, v] : others)
+    if (auto f = non_negative(field, v)) return f;
+  if (!std::isfinite(c.cabin_offset)) return "CarDefinition.cabin_offset must be finite";
+  if (!std::isfinite(c.camber_degrees) || std::abs(c.camber_degrees) > 30.0f)
+    return "CarDefinition.camber_degrees must be within -30..30, got " + number(c.camber_degrees);
+  if (c.steer_degrees >= 60.0f) return "CarDefinition.steer_degrees must be below 60, got " + number(c.steer_degrees);
+  if (c.corner_radius * 2.0f >= std::min({c.body_width, c.body_height, c.body_length}))
+    return "CarDefinition.corner_radius must be below half the smallest body size, got " + number(c.corner_radius);
+  if (c.wheelbase >= c.body_length)
+    return "CarDefinition.wheelbase must be shorter than body_length (" + number(c.body_length) + "), got " +
+           number(c.wheelbase);
+  if (c.track > c.body_width)
+    return "CarDefinition.track must not exceed body_width (" + number(c.body_width) + "), got " + number(c.track);
+  if (c.cabin_width > c.body_width)
+    return "CarDefinition.cabin_width must not exceed body_width (" + number(c.body_width) + "), got " +
+           number(c.cabin_width);
+  if (std::abs(c.cabin_offset) + c.cabin_length * 0.5f > c.body_length * 0.5f)
+    return "CarDefinition.cabin_length and cabin_offset put the cabin past the body's ends";
+  if (c.ground_clearance >= 2.0f * c.wheel_radius)
+    return "CarDefinition.ground_clearance must be below the wheel diameter (" + number(2.0f * c.wheel_radius) +
+           "), got " + number(c.ground_clearance);
+  if (c.max_reverse_kmh > c.max_forward_kmh)
+    return "CarDefinition.max_reverse_kmh must not exceed max_forward_kmh (" + number(c.max_forward_kmh) +
+           "), got " + number(c.max_reverse_kmh);
+  for (auto [field, v] : {std::pair{"body_colour", c.body_colour}, std::pair{"livery_colour", c.livery_colour},
+                          std::pair{"glass_colour", c.glass_colour}, std::pair{"light_bar_colour", c.light_bar_colour}})
+    if (auto f = colour(field, v)) return f;
+  if (c.rim_variants < 1 || c.rim_variants > 8)
+    return "CarDefinition.rim_variants must be within 1..8, got " + std::to_string(c.rim_variants);
+  if (c.spoiler_variants < 0 || c.spoiler_variants > 6)
+    return "CarDefinition.spoiler_variants must be within 0..6, got " + std::to_string(c.spoiler_variants);
+  return std::nullopt;
+}
+
+SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* parent) {
+  CarDefinition fallback;
+  const CarDefinition* d = &requested;
+  if (auto fault = validate(requested)) {
+    log("car \"" + requested.name + "\" built with the default car: " + *fault);
+    d = &fallback;
+  }
+  const CarDefinition& c = *d;
+  e.begin_build();  // components start once the whole car exists
+
+  SceneObject& root = e.create_object(c.name, parent);
+  root.set_tag("Player");
+  auto& body = root.add_component<RigidBody>();
+  body.mass = c.mass;
+  body.angular_damping = 0.2f;
+  auto& sound = root.add_component<AudioSource>();
+  sound.clip = e.clips().get("engine");
+  sound.loop = true;
+  sound.volume = 0.6f;
+  auto& car = root.add_component<CarController>();
+  car.max_forward_kmh = c.max_forward_kmh;
+  car.max_reverse_kmh = c.max_reverse_kmh;
+  car.motor_force = c.motor_force;
+  car.brake_force = c.brake_force;
+  car.max_steer_degrees = c.steer_degrees;
+  car.steer_speed = c.steer_speed;
+  car.engine_sound = sound.ref<AudioSource>();
+
+  auto paint = material("BodyMaterial", c.body_colour);
+  auto glass = material("GlassMaterial", c.glass_colour);
+  auto livery = material("LiveryMaterial", c.livery_colour);
+  auto tyre = material("TyreMaterial", Vec4(0.08f, 0.08f, 0.09f, 1.0f));
+  auto rim = material("RimMaterial", Vec4(0.72f, 0.74f, 0.78f, 1.0f));
+
+  // The shell rides on a joint above the chassis; its colliders are the drawn boxes.
+  const float hb = c.body_height * 0.5f;
+  SceneObject& shell = child(e, "Body", root, Vec3(0.0f, c.ground_clearance + hb, 0.0f));
+  draw(shell, MeshShape::RoundedBox, Vec3(c.body_width, c.body_height, c.body_length), paint, 16, c.corner_radius);
+  shell.add_component<BoxCollider>().size = Vec3(c.body_width, c.body_height, c.body_length);
+  auto& joint = shell.add_component<ConfigurableJoint>();
+  joint.connected_body = body.ref<RigidBody>();
+  joint.connected_anchor = Vec3(0.0f, c.ground_clearance + hb, 0.0f);
+
+  const float hc = c.cabin_height * 0.5f;
+  SceneObject& cabin = child(e, "Cabin", shell, Vec3(0.0f, hb + hc, c.cabin_offset));
+  cabin.add_component<BoxCollider>().size = Vec3(c.cabin_width, c.cabin_height, c.cabin_length);
+  const float roof = std::min(kRoofThickness, c.cabin_height * 0.5f);
+  SceneObject& windows = child(e, "Glass", cabin, Vec3(0.0f, -roof * 0.5f, 0.0f));
+  draw(windows, MeshShape::Box, Vec3(c.cabin_width, c.cabin_height - roof, c.cabin_length), glass);
+  SceneObject& top = child(e, "Roof", cabin, Vec3(0.0f, hc - roof * 0.5f, 0.0f));
+  draw(top, MeshShape::RoundedBox, Vec3(c.cabin_width, roof, c.cabin_length), paint, 16,
+       std::min(c.corner_radius, roof * 0.45f));
+
+  if (c.stripe) {
+    SceneObject& stripe = child(e, "Stripe", shell, Vec3(0.0f, c.body_height * 0.08f, 0.0f));
+    draw(stripe, MeshShape::Box, Vec3(c.body_width + 2.0f * kStripeProud, c.body_height * 0.2f, c.body_length * 0.94f),
+         livery);
+  }
+
+  const float rear = -c.body_length * 0.5f;
+  SceneObject& spoilers = child(e, "Spoilers", shell, Vec3(0.0f, hb, rear + 0.25f));
+  for (int i = 0; i < c.spoiler_variants; ++i) {
+    SceneObject& s = child(e, ("Spoiler_" + std::to_string(i)).c_str(), spoilers, Vec3(0.0f), false);
+    // Lip, low wing, tall wing, ducktail: one shape per variant, sized to the body.
+    const float w = c.body_width * (i == 0 ? 0.9f : 0.8f);
+    const float h = 0.05f + 0.07f * static_cast<float>(i % 4);
+    s.transform().set_local_position(Vec3(0.0f, h * 0.5f + 0.05f * static_cast<float>(i % 4), 0.0f));
+    draw(s, i % 2 == 0 ? MeshShape::RoundedBox : MeshShape::Box, Vec3(w, h, 0.3f + 0.05f * static_cast<float>(i)),
+         paint, 16, 0.02f);
+  }
+
+  if (c.light_bar) {
+    const Vec3 bar{std::min(1.2f, c.cabin_width * 0.8f), 0.12f, 0.28f};
+    SceneObject& lights = child(e, "LightBar", cabin, Vec3(0.0f, hc + bar.y * 0.5f, 0.0f));
+    draw(lights, MeshShape::LightBar, bar, material("LightBarMaterial", c.light_bar_colour, Shading::Lit));
+    flare(e, "RedFlare", lights, Vec3(-bar.x * 0.3f, 0.0f, 0.0f), Vec3(1.0f, 0.1f, 0.1f), 1.2f);
+    flare(e, "BlueFlare", lights, Vec3(bar.x * 0.3f, 0.0f, 0.0f), Vec3(0.15f, 0.3f, 1.0f), 1.2f);
+  }
+  flare(e, "BrakeFlare", shell, Vec3(0.0f, hb * 0.4f, rear - 0.02f), Vec3(1.0f, 0.08f, 0.05f), 0.7f);
+  flare(e, "ReverseFlare", shell, Vec3(0.0f, hb * 0.1f, rear - 0.02f), Vec3(1.0f, 0.95f, 0.85f), 0.5f);
+
+  // Wheels: the pivot's place is the wheel centre at rest; the visual follows the simulation.
+  const float hx = c.track * 0.5f, hz = c.wheelbase * 0.5f;
+  const Vec3 wheel_at[4] = {{-hx, c.wheel_radius, hz}, {hx, c.wheel_radius, hz}, {-hx, c.wheel_radius, -hz},
+                            {hx, c.wheel_radius, -hz}};
+  for (size_t i = 0; i < 4; ++i) {
+    SceneObject& holder = child(e, kWheelNames[i], root, wheel_at[i]);
+    SceneObject& pivot = child(e, "Pivot", holder, Vec3(0.0f));
+    auto& w = pivot.add_component<WheelCollider>();
+    w.radius = c.wheel_radius;
+    w.width = c.wheel_width;
+    w.suspension_travel = c.suspension_travel;
+    w.suspension_stiffness = c.suspension_stiffness;
+    w.damping = c.suspension_damping;
+    w.friction = c.wheel_friction;
+    w.camber_degrees = c.camber_degrees;
+    w.steers = i < 2;
+    w.driven = i >= 2;
+    SceneObject& visual = child(e, "Visual", holder, Vec3(0.0f));
+    draw(visual, MeshShape::Wheel, Vec3(c.wheel_width, 2.0f * c.wheel_radius, 2.0f * c.wheel_radius), tyre, 24);
+    SceneObject& rims = child(e, "Rims", visual, Vec3(0.0f));
+    const float side = wheel_at[i].x < 0.0f ? -1.0f : 1.0f;
+    for (int r = 0; r < c.rim_variants; ++r) {
+      SceneObject& v = child(e, ("Rim_" + std::to_string(r)).c_str(), rims, Vec3(side * c.wheel_width * 0.3f, 0, 0),
+                             r == 0);
+      v.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), kWorldForward));
+      // Variants differ in spoke count (the mesh detail) and size.
+      const float d = 2.0f * c.wheel_radius * (0.62f + 0.04f * static_cast<float>(r % 3));
+      draw(v, MeshShape::Cylinder, Vec3(d, c.wheel_width * 0.45f, d), rim, 5 + r);
+    }
+    car.wheel_colliders[i] = w.ref<WheelCollider>();
+    car.wheel_transforms[i] = visual.ref();
+  }
+
+  SceneObject& com = child(e, "CenterOfMass", root, Vec3(0.0f, c.center_of_mass_height, 0.0f));
+  car.center_of_mass = com.ref();
+  child(e, "ParkingSensor", root, Vec3(0.0f, c.ground_clearance + hb, rear));
+
+  e.end_build();
+  return root;
+}
+
+}  // namespace engine
