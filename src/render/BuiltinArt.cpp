@@ -1,0 +1,251 @@
+#include "render/BuiltinArt.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "render/PixelPainter.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kIcon = 128;
+const Vec4 kWhite{1.0f};
+
+float hash(int x, int y, int seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(seed) * 2147483647u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
+// Value noise on a grid of `cells` that wraps at the picture's edges.
+float tiled_noise(Vec2 uv, int cells, int seed) {
+  Vec2 p = uv * float(cells);
+  int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y));
+  Vec2 f = p - Vec2(float(x0), float(y0));
+  f = f * f * (3.0f - 2.0f * f);
+  auto at = [&](int x, int y) { return hash(((x % cells) + cells) % cells, ((y % cells) + cells) % cells, seed); };
+  float a = glm::mix(at(x0, y0), at(x0 + 1, y0), f.x);
+  float b = glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), f.x);
+  return glm::mix(a, b, f.y);
+}
+
+Vec4 rgb(uint32_t hex, float a = 1.0f) {
+  return Vec4(float((hex >> 16) & 0xff) / 255.0f, float((hex >> 8) & 0xff) / 255.0f, float(hex & 0xff) / 255.0f, a);
+}
+
+std::shared_ptr<Texture> icon(const char* name, const Sdf& shape) {
+  PixelPainter p(kIcon, kIcon);
+  p.fill(shape, kWhite);
+  return p.texture(name);
+}
+
+std::shared_ptr<Texture> asphalt() {
+  PixelPainter p(256, 256);
+  p.pattern([](Vec2 uv) {
+    float n = 0.5f * tiled_noise(uv, 8, 1) + 0.3f * tiled_noise(uv, 32, 2) + 0.2f * tiled_noise(uv, 128, 3);
+    int x = static_cast<int>(uv.x * 256.0f), y = static_cast<int>(uv.y * 256.0f);
+    float grit = hash(x, y, 4);
+    float v = 0.84f + 0.12f * n;
+    if (grit > 0.985f) v += 0.12f;
+    if (grit < 0.02f) v -= 0.12f;
+    return Vec4(Vec3(v), 1.0f);
+  });
+  return p.texture("asphalt");
+}
+
+std::shared_ptr<Texture> stripes(const char* name, Vec4 a, Vec4 b) {
+  PixelPainter p(128, 128);
+  p.pattern([&](Vec2 uv) {
+    // Four diagonal stripe pairs across the tile, so it repeats seamlessly; edges softened by a pixel.
+    float t = std::fmod((uv.x + uv.y) * 4.0f, 1.0f);
+    float edge = 4.0f * 2.0f / 128.0f;
+    float k = glm::smoothstep(0.5f - edge * 0.5f, 0.5f + edge * 0.5f, t) * (1.0f - glm::smoothstep(1.0f - edge, 1.0f, t));
+    return glm::mix(a, b, k);
+  });
+  return p.texture(name);
+}
+
+std::shared_ptr<Texture> bay_lines() {
+  // A painted outline on a transparent floor; the back line is left open for the entry.
+  PixelPainter p(128, 256);
+  float t = 0.1f;
+  p.fill([t](Vec2 q) {
+    float left = sdf::box(q, {-1.0f + t * 0.5f, 0.0f}, {t * 0.5f, 1.0f});
+    float right = sdf::box(q, {1.0f - t * 0.5f, 0.0f}, {t * 0.5f, 1.0f});
+    float front = sdf::box(q, {0.0f, -1.0f + t * 0.25f}, {1.0f, t * 0.25f});
+    float back = sdf::box(q, {0.0f, 1.0f - t * 0.25f}, {1.0f, t * 0.25f});
+    return sdf::unite(sdf::unite(left, right), sdf::unite(front, back));
+  }, kWhite);
+  return p.texture("bay_lines");
+}
+
+std::shared_ptr<Texture> glow() {
+  PixelPainter p(128, 128);
+  p.pattern([](Vec2 uv) {
+    Vec2 q = glm::abs(uv * 2.0f - 1.0f);
+    float edge = std::max(q.x, q.y);
+    float v = 1.0f - glm::smoothstep(0.55f, 1.0f, edge);
+    return Vec4(Vec3(0.35f + 0.65f * v), 1.0f);
+  });
+  return p.texture("glow");
+}
+
+std::shared_ptr<Texture> coin() {
+  PixelPainter p(kIcon, kIcon, rgb(0xC98A14));
+  p.fill([](Vec2 q) { return sdf::circle(q, {0, 0}, 0.94f); }, rgb(0xC98A14));
+  p.fill([](Vec2 q) { return sdf::circle(q, {0, 0}, 0.78f); },
+         [](Vec2 q) { return glm::mix(rgb(0xFFDA6A), rgb(0xF2B22A), (q.y + 1.0f) * 0.5f); });
+  p.fill([](Vec2 q) { return sdf::arc(q, {0, 0}, 0.66f, 0.05f, 0.0f, 2.0f * kPi); }, rgb(0xD99A1E));
+  std::vector<Vec2> star;
+  for (int i = 0; i < 10; ++i) {
+    float a = -0.5f * kPi + float(i) * kPi / 5.0f;
+    float r = (i % 2 == 0) ? 0.46f : 0.2f;
+    star.push_back({std::cos(a) * r, std::sin(a) * r + 0.02f});
+  }
+  p.fill([star](Vec2 q) { return sdf::polygon(q, star); }, rgb(0xFFF1C2));
+  p.fill([](Vec2 q) { return sdf::arc(q, {0, 0}, 0.86f, 0.05f, 3.6f, 4.6f); }, rgb(0xFFE9A8, 0.8f));
+  return p.texture("coin");
+}
+
+float padlock(Vec2 q) {
+  float shackle = sdf::arc(q, {0.0f, -0.22f}, 0.36f, 0.16f, kPi, 2.0f * kPi);
+  float legs = sdf::unite(sdf::box(q, {-0.36f, -0.08f}, {0.08f, 0.16f}), sdf::box(q, {0.36f, -0.08f}, {0.08f, 0.16f}));
+  float body = sdf::box(q, {0.0f, 0.36f}, {0.62f, 0.46f}, 0.14f);
+  float hole = sdf::unite(sdf::circle(q, {0.0f, 0.28f}, 0.12f), sdf::box(q, {0.0f, 0.45f}, {0.05f, 0.16f}));
+  return sdf::unite(sdf::unite(shackle, legs), sdf::subtract(body, hole));
+}
+
+float arrow(Vec2 q, float dir) {
+  Vec2 p{q.x * dir, q.y};
+  float head = sdf::polygon(p, {{0.75f, 0.0f}, {0.05f, -0.68f}, {0.05f, 0.68f}});
+  float shaft = sdf::box(p, {-0.3f, 0.0f}, {0.42f, 0.2f}, 0.06f);
+  return sdf::unite(head, shaft);
+}
+
+float speaker(Vec2 q) {
+  return sdf::polygon(q, {{-0.75f, -0.25f}, {-0.4f, -0.25f}, {0.05f, -0.65f}, {0.05f, 0.65f}, {-0.4f, 0.25f}, {-0.75f, 0.25f}});
+}
+
+float gear(Vec2 q) {
+  float a = std::atan2(q.y, q.x);
+  float tooth = glm::smoothstep(-0.3f, 0.3f, std::cos(a * 8.0f));
+  float outer = glm::length(q) - (0.62f + 0.2f * tooth);
+  return sdf::subtract(outer * 0.8f, sdf::circle(q, {0, 0}, 0.26f));
+}
+
+float pedal(Vec2 q, Vec2 half, bool grooves_across) {
+  float d = sdf::box(q, {0, 0}, half, 0.14f);
+  for (int i = -1; i <= 1; ++i) {
+    float g = grooves_across ? sdf::box(q, {0.0f, float(i) * half.y * 0.5f}, {half.x * 0.7f, 0.05f}, 0.05f)
+                             : sdf::box(q, {float(i) * half.x * 0.5f, 0.0f}, {0.05f, half.y * 0.72f}, 0.05f);
+    d = sdf::subtract(d, g);
+  }
+  return d;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
+  std::vector<std::shared_ptr<Texture>> out;
+  out.push_back(asphalt());
+  out.push_back(bay_lines());
+  out.push_back(stripes("hazard_stripes", rgb(0xFFC83D), rgb(0x202020)));
+  out.push_back(stripes("hatch_red", rgb(0xE5484D), rgb(0xF4F4F4)));
+  out.push_back(glow());
+  out.push_back(coin());
+  out.push_back(icon("padlock", padlock));
+  out.push_back(icon("icon_home", [](Vec2 q) {
+    float roof = sdf::polygon(q, {{-0.85f, -0.02f}, {0.0f, -0.8f}, {0.85f, -0.02f}});
+    float body = sdf::box(q, {0.0f, 0.36f}, {0.56f, 0.42f}, 0.04f);
+    float door = sdf::box(q, {0.0f, 0.56f}, {0.16f, 0.26f}, 0.03f);
+    float chimney = sdf::box(q, {0.48f, -0.5f}, {0.1f, 0.22f});
+    return sdf::unite(sdf::unite(roof, chimney), sdf::subtract(body, door));
+  }));
+  out.push_back(icon("icon_restart", [](Vec2 q) {
+    float ring = sdf::arc(q, {0, 0}, 0.56f, 0.18f, -1.1f, 4.4f);
+    Vec2 tip{0.56f * std::cos(-1.1f), 0.56f * std::sin(-1.1f)};
+    float head = sdf::polygon(q, {tip + Vec2(-0.34f, -0.18f), tip + Vec2(0.3f, -0.16f), tip + Vec2(-0.02f, 0.36f)});
+    return sdf::unite(ring, head);
+  }));
+  out.push_back(icon("icon_next", [](Vec2 q) {
+    float tri = sdf::polygon(q, {{-0.6f, -0.62f}, {0.3f, 0.0f}, {-0.6f, 0.62f}});
+    return sdf::unite(tri, sdf::box(q, {0.48f, 0.0f}, {0.12f, 0.62f}, 0.04f));
+  }));
+  out.push_back(icon("icon_play", [](Vec2 q) {
+    return sdf::polygon(q, {{-0.45f, -0.68f}, {0.7f, 0.0f}, {-0.45f, 0.68f}});
+  }));
+  out.push_back(icon("icon_pause", [](Vec2 q) {
+    return sdf::unite(sdf::box(q, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.05f), sdf::box(q, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.05f));
+  }));
+  out.push_back(icon("icon_siren", [](Vec2 q) {
+    float dome = sdf::intersect(sdf::circle(q, {0.0f, 0.28f}, 0.48f), q.y - 0.28f);
+    float base = sdf::box(q, {0.0f, 0.42f}, {0.66f, 0.13f}, 0.05f);
+    float rays = 1e9f;
+    for (float a : {-90.0f, -140.0f, -40.0f, -180.0f, 0.0f}) {
+      float r = glm::radians(a);
+      Vec2 d{std::cos(r), std::sin(r)};
+      rays = sdf::unite(rays, sdf::segment(q, Vec2(0.0f, 0.2f) + d * 0.66f, Vec2(0.0f, 0.2f) + d * 0.88f, 0.11f));
+    }
+    return sdf::unite(sdf::unite(dome, base), rays);
+  }));
+  out.push_back(icon("icon_gear", gear));
+  out.push_back(icon("icon_gas", [](Vec2 q) { return pedal(q, {0.36f, 0.74f}, false); }));
+  out.push_back(icon("icon_brake", [](Vec2 q) { return pedal(q, {0.7f, 0.46f}, true); }));
+  out.push_back(icon("icon_left", [](Vec2 q) { return arrow(q, -1.0f); }));
+  out.push_back(icon("icon_right", [](Vec2 q) { return arrow(q, 1.0f); }));
+  out.push_back(icon("icon_back", [](Vec2 q) {
+    return sdf::unite(sdf::segment(q, {0.25f, -0.6f}, {-0.35f, 0.0f}, 0.22f), sdf::segment(q, {-0.35f, 0.0f}, {0.25f, 0.6f}, 0.22f));
+  }));
+  out.push_back(icon("icon_wheel", [](Vec2 q) {
+    float ring = sdf::arc(q, {0, 0}, 0.7f, 0.16f, 0.0f, 2.0f * kPi);
+    float hub = sdf::circle(q, {0, 0}, 0.2f);
+    float spokes = sdf::unite(sdf::segment(q, {-0.7f, -0.05f}, {0.7f, -0.05f}, 0.14f), sdf::segment(q, {0, 0}, {0.0f, 0.7f}, 0.14f));
+    return sdf::unite(sdf::unite(ring, hub), spokes);
+  }));
+  out.push_back(icon("icon_joystick", [](Vec2 q) {
+    float ring = sdf::arc(q, {0, 0}, 0.78f, 0.08f, 0.0f, 2.0f * kPi);
+    float knob = sdf::circle(q, {0, 0}, 0.36f);
+    float marks = 1e9f;
+    for (int i = 0; i < 4; ++i) {
+      float a = float(i) * 0.5f * kPi;
+      Vec2 d{std::cos(a), std::sin(a)}, s{-d.y, d.x};
+      marks = sdf::unite(marks, sdf::polygon(q, {d * 0.64f, d * 0.5f + s * 0.1f, d * 0.5f - s * 0.1f}));
+    }
+    return sdf::unite(sdf::unite(ring, knob), marks);
+  }));
+  out.push_back(icon("icon_close", [](Vec2 q) {
+    return sdf::unite(sdf::segment(q, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.22f), sdf::segment(q, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.22f));
+  }));
+  out.push_back(icon("icon_check", [](Vec2 q) {
+    return sdf::unite(sdf::segment(q, {-0.62f, 0.02f}, {-0.18f, 0.46f}, 0.22f), sdf::segment(q, {-0.18f, 0.46f}, {0.64f, -0.4f}, 0.22f));
+  }));
+  out.push_back(icon("icon_star", [](Vec2 q) {
+    std::vector<Vec2> star;
+    for (int i = 0; i < 10; ++i) {
+      float a = -0.5f * kPi + float(i) * kPi / 5.0f;
+      float r = (i % 2 == 0) ? 0.86f : 0.36f;
+      star.push_back({std::cos(a) * r, std::sin(a) * r + 0.06f});
+    }
+    return sdf::polygon(q, star);
+  }));
+  out.push_back(icon("icon_sound_on", [](Vec2 q) {
+    float waves = sdf::unite(sdf::arc(q, {0.05f, 0.0f}, 0.3f, 0.1f, -0.8f, 0.8f), sdf::arc(q, {0.05f, 0.0f}, 0.58f, 0.1f, -0.8f, 0.8f));
+    return sdf::unite(speaker(q), waves);
+  }));
+  out.push_back(icon("icon_sound_off", [](Vec2 q) {
+    float cross = sdf::unite(sdf::segment(q, {0.3f, -0.25f}, {0.8f, 0.25f}, 0.12f), sdf::segment(q, {0.3f, 0.25f}, {0.8f, -0.25f}, 0.12f));
+    return sdf::unite(speaker(q), cross);
+  }));
+  out.push_back(icon("icon_gift", [](Vec2 q) {
+    float box = sdf::box(q, {0.0f, 0.28f}, {0.62f, 0.44f}, 0.06f);
+    float lid = sdf::box(q, {0.0f, -0.28f}, {0.72f, 0.14f}, 0.05f);
+    float gap = sdf::unite(sdf::box(q, {0.0f, 0.28f}, {0.08f, 0.5f}), sdf::box(q, {0.0f, -0.07f}, {0.8f, 0.05f}));
+    float bow = sdf::unite(sdf::arc(q, {-0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi), sdf::arc(q, {0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi));
+    return sdf::unite(sdf::subtract(sdf::unite(box, lid), gap), bow);
+  }));
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// The UI fonts: DejaVu Sans and DejaVu Sans Bold rasterised at a few sizes for the
+// current window scale, so text stays crisp. A missing font file is logged with its
+// path and ImGui's built-in font stands in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace engine {
+
+struct FontPaths {
+  std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::string bold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+class FontSet {
+ public:
+  explicit FontSet(FontPaths paths = {});
+  ~FontSet();
+  FontSet(const FontSet&) = delete;
+  FontSet& operator=(const FontSet&) = delete;
+
+  // Rasterises the fonts for `scale` pixels per canvas unit (drawable height / 720).
+  void build(float scale);
+  // True when `scale` differs enough from the built one that text would look soft.
+  bool needs_rebuild(float scale) const;
+  float scale() const { return scale_; }
+  // The rasterised font that suits text of `pixel_size` pixels.
+  ImFont* pick(float pixel_size, bool bold) const;
+  ImFontAtlas& atlas() { return *atlas_; }
+  // True when a font file was missing and the built-in font is used instead.
+  bool using_fallback() const { return fallback_; }
+  // The atlas changed since the last call (re-upload its texture).
+  bool take_changed();
+
+ private:
+  struct Sized {
+    float pixels;
+    ImFont* regular;
+    ImFont* bold;
+  };
+  FontPaths paths_;
+  std::unique_ptr<ImFontAtlas> atlas_;
+  std::vector<unsigned char> regular_data_, bold_data_;
+  std::vector<Sized> fonts_;
+  float scale_ = 0.0f;
+  bool fallback_ = false;
+  bool changed_ = false;
+  bool logged_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,278 @@
+#include "render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "render/SceneShaders.h"
+
+namespace engine {
+namespace {
+
+void set_mat4(int loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
+void set_vec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(TextureCache& textures) : textures_(textures) {}
+
+GlRenderer::~GlRenderer() {
+  if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
+  if (flare_vbo_) glDeleteBuffers(1, &flare_vbo_);
+  if (flare_vao_) glDeleteVertexArrays(1, &flare_vao_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+}
+
+bool GlRenderer::init(std::string& error) {
+  using namespace scene_shaders;
+  if (!mesh_program_.build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+  if (!depth_program_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
+  if (!flare_program_.build("flare", kFlareVertex, kFlareFragment, error)) return false;
+  auto& p = mesh_program_;
+  mu_ = {p.uniform("u_view_proj"),      p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"),
+         p.uniform("u_main_tex"),       p.uniform("u_emission_tex"),  p.uniform("u_shadow_map"),
+         p.uniform("u_mode"),           p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
+         p.uniform("u_ambient"),        p.uniform("u_shadow_strength"), p.uniform("u_shadow_texel"),
+         p.uniform("u_camera_pos"),     p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
+         p.uniform("u_smoothness")};
+  p.use();
+  glUniform1i(mu_.main_tex, 0);
+  glUniform1i(mu_.emission_tex, 1);
+  glUniform1i(mu_.shadow_map, 2);
+  depth_view_proj_ = depth_program_.uniform("u_view_proj");
+  fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
+         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up")};
+  glUseProgram(0);
+
+  glGenBuffers(1, &instance_vbo_);
+  glGenVertexArrays(1, &flare_vao_);
+  glGenBuffers(1, &flare_vbo_);
+  glBindVertexArray(flare_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, flare_vbo_);
+  for (GLuint i = 0; i < 2; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, sizeof(FlareInstance), reinterpret_cast<void*>(i * sizeof(Vec4)));
+    glVertexAttribDivisor(i, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  ensure_shadow_map();
+  return true;
+}
+
+void GlRenderer::ensure_shadow_map() {
+  int size = std::clamp(wanted_shadow_size_, 0, 4096);
+  if (size == shadow_size_) return;
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+  shadow_fbo_ = shadow_tex_ = 0;
+  shadow_size_ = size;
+  if (size == 0) return;
+  glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    log("shadow map framebuffer is incomplete; drawing without shadows");
+    glDeleteFramebuffers(1, &shadow_fbo_);
+    glDeleteTextures(1, &shadow_tex_);
+    shadow_fbo_ = shadow_tex_ = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
+  draw_calls_ = 0;
+  target_ = target;
+  width_ = width;
+  height_ = height;
+  ensure_shadow_map();
+  float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+  queue_.build(engine, aspect, std::max(shadow_size_, 1), [this](const std::shared_ptr<Texture>& t) {
+    textures_.get(t);
+    return textures_.translucent(t.get());
+  });
+  const ViewSetup& view = queue_.view();
+
+  upload_instances();
+  bool shadows = view.has_camera && shadow_pass();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, target_);
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(view.clear_color.x, view.clear_color.y, view.clear_color.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!view.has_camera) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Faces are counter-clockwise seen from outside in world axes; the left-handed view mirrors them.
+  glFrontFace(GL_CW);
+  draw_groups(shadows);
+  draw_flares();
+
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlRenderer::upload_instances() {
+  staging_.clear();
+  offsets_.clear();
+  shadow_offsets_.clear();
+  for (const DrawGroup* g : queue_.groups()) {
+    offsets_.push_back(staging_.size() * sizeof(InstanceData));
+    staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
+  }
+  for (const DrawGroup* g : queue_.shadow_groups()) {
+    shadow_offsets_.push_back(staging_.size() * sizeof(InstanceData));
+    staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
+  }
+  if (staging_.empty()) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(),
+               GL_STREAM_DRAW);
+}
+
+bool GlRenderer::shadow_pass() {
+  const SunSetup& sun = queue_.sun();
+  if (!sun.shadows || !shadow_fbo_ || queue_.shadow_groups().empty()) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, shadow_size_, shadow_size_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  depth_program_.use();
+  set_mat4(depth_view_proj_, sun.shadow_view_projection);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  const auto& groups = queue_.shadow_groups();
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const GpuMesh& m = meshes_.get(*groups[i]->mesh);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);  // a mesh made just now left its own buffer bound
+    MeshCache::point_instances(shadow_offsets_[i], sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(groups[i]->instances.size()));
+    ++draw_calls_;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
+}
+
+void GlRenderer::draw_groups(bool shadows_drawn) {
+  const ViewSetup& view = queue_.view();
+  const SunSetup& sun = queue_.sun();
+  mesh_program_.use();
+  set_mat4(mu_.view_proj, view.view_projection);
+  Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
+  set_mat4(mu_.shadow_matrix, bias * sun.shadow_view_projection);
+  float texel_world = 2.0f * sun.shadow_extent / float(std::max(shadow_size_, 1));
+  glUniform1f(mu_.normal_offset, texel_world * 1.5f);
+  set_vec3(mu_.sun_dir, -sun.direction);
+  set_vec3(mu_.sun_color, sun.color);
+  set_vec3(mu_.ambient, sun.ambient);
+  glUniform1f(mu_.shadow_strength, shadows_drawn ? 1.0f : 0.0f);
+  float texel = 1.0f / float(std::max(shadow_size_, 1));
+  glUniform2f(mu_.shadow_texel, texel, texel);
+  set_vec3(mu_.camera_pos, view.position);
+  set_vec3(mu_.fog_color, Vec3(view.clear_color));
+  glUniform2f(mu_.fog_range, view.far_plane * 0.45f, view.far_plane * 0.98f);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+
+  enum class Blend { None, Alpha, Add } blend = Blend::None;
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  int mode = -1;
+  float smooth = -1.0f;
+  uint32_t bound_main = 0, bound_glow = 0;
+  const auto& groups = queue_.groups();
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const DrawGroup& g = *groups[i];
+    Blend want = g.shading == Shading::Additive ? Blend::Add : (g.blended ? Blend::Alpha : Blend::None);
+    if (want != blend) {
+      blend = want;
+      if (blend == Blend::None) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+      } else {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        if (blend == Blend::Add)
+          glBlendFunc(GL_ONE, GL_ONE);
+        else
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      }
+    }
+    int m = g.shading == Shading::Lit ? 0 : (g.shading == Shading::Unlit ? 1 : 2);
+    if (m != mode) glUniform1i(mu_.mode, mode = m);
+    if (g.smoothness != smooth) glUniform1f(mu_.smoothness, smooth = g.smoothness);
+    uint32_t main = textures_.get(g.main_texture), glow = textures_.get(g.emission_texture);
+    if (main != bound_main) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, bound_main = main);
+    }
+    if (glow != bound_glow) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, bound_glow = glow);
+    }
+    const GpuMesh& gm = meshes_.get(*g.mesh);
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    MeshCache::point_instances(offsets_[i], sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(g.instances.size()));
+    ++draw_calls_;
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::draw_flares() {
+  const auto& flares = queue_.flares();
+  if (flares.empty()) return;
+  const ViewSetup& view = queue_.view();
+  flare_program_.use();
+  set_mat4(fu_.view_proj, view.view_projection);
+  set_vec3(fu_.camera_pos, view.position);
+  set_vec3(fu_.camera_right, view.right);
+  set_vec3(fu_.camera_up, view.up);
+  glBindVertexArray(flare_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, flare_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flares.size() * sizeof(FlareInstance)), flares.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(flares.size()));
+  ++draw_calls_;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// Draws the 3D scene: the camera with the highest depth, one sun with soft shadows,
+// lit, unlit and additive materials and glowing flares. Visible renderers are
+// grouped by mesh and material state and each group is one instanced draw call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "render/MeshCache.h"
+#include "render/RenderQueue.h"
+#include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
+
+namespace engine {
+
+class Engine;
+
+class GlRenderer {
+ public:
+  // Uses `textures` for material textures; the context must stay current while this exists.
+  explicit GlRenderer(TextureCache& textures);
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders and creates the shadow map; false with the reason in `error`.
+  bool init(std::string& error);
+  // Draws `engine`'s view into framebuffer `target` of width x height pixels, clearing it to the sky.
+  void render(const Engine& engine, uint32_t target, int width, int height);
+  // Draw calls issued by the last render (shadow pass included).
+  int draw_calls() const { return draw_calls_; }
+  // Shadow map size in texels (square); takes effect at the next render. 0 turns shadows off.
+  void set_shadow_map_size(int texels) { wanted_shadow_size_ = texels; }
+  const RenderQueue& queue() const { return queue_; }
+  MeshCache& meshes() { return meshes_; }
+
+ private:
+  void ensure_shadow_map();
+  bool shadow_pass();
+  void draw_groups(bool shadows_drawn);
+  void draw_flares();
+  void upload_instances();
+
+  TextureCache& textures_;
+  MeshCache meshes_;
+  RenderQueue queue_;
+  ShaderProgram mesh_program_, depth_program_, flare_program_;
+  struct MeshUniforms {
+    int view_proj, shadow_matrix, normal_offset, main_tex, emission_tex, shadow_map, mode, sun_dir, sun_color, ambient,
+        shadow_strength, shadow_texel, camera_pos, fog_color, fog_range, smoothness;
+  } mu_{};
+  int depth_view_proj_ = -1;
+  struct FlareUniforms {
+    int view_proj, camera_pos, camera_right, camera_up;
+  } fu_{};
+  uint32_t instance_vbo_ = 0;
+  uint32_t flare_vao_ = 0, flare_vbo_ = 0;
+  uint32_t shadow_fbo_ = 0, shadow_tex_ = 0;
+  int shadow_size_ = 0;
+  int wanted_shadow_size_ = 2048;
+  std::vector<InstanceData> staging_;
+  std::vector<size_t> offsets_, shadow_offsets_;
+  uint32_t target_ = 0;
+  int width_ = 0, height_ = 0;
+  int draw_calls_ = 0;
+};
+
+}  // namespace engine

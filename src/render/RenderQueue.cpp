@@ -1,0 +1,218 @@
+#include "render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPruneEvery = 600;
+
+const Material& default_material() {
+  static const Material m;
+  return m;
+}
+
+}  // namespace
+
+size_t RenderQueue::KeyHash::operator()(const Key& k) const {
+  uint64_t h = k.mesh;
+  auto mix = [&h](uint64_t v) { h = (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 1099511628211ull; };
+  mix(reinterpret_cast<uintptr_t>(k.main));
+  mix(reinterpret_cast<uintptr_t>(k.emission));
+  mix(k.state);
+  return static_cast<size_t>(h);
+}
+
+void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent) {
+  ++frame_;
+  // Groups from the last frame give back their meshes and textures so that dead ones can go.
+  for (DrawGroup* g : ordered_) g->mesh.reset(), g->main_texture.reset(), g->emission_texture.reset();
+  for (DrawGroup* g : shadow_ordered_) g->mesh.reset();
+  ordered_.clear();
+  shadow_ordered_.clear();
+  flares_.clear();
+  renderers_found_.clear();
+  flares_found_.clear();
+  camera_ = nullptr;
+  light_ = nullptr;
+  camera_depth_ = std::numeric_limits<int>::min();
+  renderers_ = culled_ = 0;
+
+  engine.for_each_root([this](SceneObject& root) { visit(root, Mat4(1.0f)); });
+  setup_view(aspect);
+  setup_sun(shadow_map_size);
+  if (view_.has_camera) add_renderers(translucent);
+
+  if (frame_ % kPruneEvery == 0) {
+    for (auto* map : {&groups_, &shadow_groups_})
+      std::erase_if(*map, [this](const auto& kv) { return kv.second->last_frame < frame_ - kPruneEvery; });
+  }
+}
+
+void RenderQueue::visit(const SceneObject& o, const Mat4& parent) {
+  if (!o.active_in_hierarchy()) return;
+  Mat4 world = parent * o.transform().local_matrix();
+  for (const auto& c : o.components()) {
+    const Component* p = c.get();
+    if (!p->alive() || !p->enabled()) continue;
+    if (const auto* r = dynamic_cast<const MeshRenderer*>(p)) {
+      if (r->mesh) renderers_found_.push_back({r, world});
+    } else if (const auto* f = dynamic_cast<const Flare*>(p)) {
+      flares_found_.push_back({f, world});
+    } else if (const auto* cam = dynamic_cast<const Camera*>(p)) {
+      if (!camera_ || cam->depth > camera_depth_) {
+        camera_ = cam;
+        camera_depth_ = cam->depth;
+      }
+    } else if (const auto* l = dynamic_cast<const Light*>(p)) {
+      if (!light_) light_ = l;
+    }
+  }
+  for (const auto& child : o.children()) visit(*child, world);
+}
+
+void RenderQueue::setup_view(float aspect) {
+  view_ = ViewSetup{};
+  if (!camera_) return;
+  const auto* cam = static_cast<const Camera*>(camera_);
+  const Transform& t = cam->transform();
+  Quat rot = t.rotation();
+  view_.has_camera = true;
+  view_.position = t.position();
+  view_.forward = rot * kWorldForward;
+  view_.right = rot * kWorldRight;
+  view_.up = rot * kWorldUp;
+  view_.clear_color = cam->clear_color;
+  view_.near_plane = std::max(cam->near_plane, 1e-3f);
+  view_.far_plane = std::max(cam->far_plane, view_.near_plane * 2.0f);
+  // Camera space keeps the game's axes (x right, y up, z forward): a left-handed view.
+  view_.view = glm::inverse(glm::translate(Mat4(1.0f), view_.position) * glm::mat4_cast(rot));
+  float fov = glm::radians(std::clamp(cam->fov_degrees, 1.0f, 170.0f));
+  view_.projection = glm::perspectiveLH_NO(fov, aspect > 0.0f ? aspect : 1.0f, view_.near_plane, view_.far_plane);
+  view_.view_projection = view_.projection * view_.view;
+  view_frustum_ = Frustum::from_matrix(view_.view_projection);
+}
+
+void RenderQueue::setup_sun(int shadow_map_size) {
+  sun_ = SunSetup{};
+  if (light_) {
+    const auto* l = static_cast<const Light*>(light_);
+    sun_.direction = l->transform().forward();
+    sun_.color = l->color * l->intensity;
+    sun_.ambient = l->ambient;
+    sun_.shadows = l->shadows;
+  }
+  sun_.direction = glm::normalize(sun_.direction);
+  if (!view_.has_camera) {
+    sun_.shadows = false;
+    return;
+  }
+  // The shadowed square follows the point the camera looks at.
+  float d = 15.0f;
+  if (view_.forward.y < -0.05f) d = std::clamp(view_.position.y / -view_.forward.y, 4.0f, 40.0f);
+  Vec3 target = view_.position + view_.forward * d;
+  float extent = std::clamp(d * 0.9f + 8.0f, 12.0f, 48.0f);
+  sun_.shadow_extent = extent;
+  Vec3 up = std::abs(sun_.direction.y) > 0.99f ? kWorldForward : kWorldUp;
+  Mat4 rot = glm::lookAtLH(Vec3(0.0f), sun_.direction, up);
+  Vec3 ts = Vec3(rot * Vec4(target, 1.0f));
+  float texel = 2.0f * extent / float(std::max(shadow_map_size, 1));
+  ts.x = std::floor(ts.x / texel) * texel;
+  ts.y = std::floor(ts.y / texel) * texel;
+  const float back = 120.0f;
+  Mat4 light_view = glm::translate(Mat4(1.0f), Vec3(-ts.x, -ts.y, -(ts.z - back))) * rot;
+  Mat4 light_proj = glm::orthoLH_NO(-extent, extent, -extent, extent, 0.5f, back + extent * 2.0f);
+  sun_.shadow_view_projection = light_proj * light_view;
+  shadow_frustum_ = Frustum::from_matrix(sun_.shadow_view_projection);
+}
+
+DrawGroup& RenderQueue::group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key) {
+  auto& slot = map[key];
+  if (!slot) slot = std::make_unique<DrawGroup>();
+  return *slot;
+}
+
+void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
+  for (const Found& f : renderers_found_) {
+    const auto* r = static_cast<const MeshRenderer*>(f.component);
+    ++renderers_;
+    const MeshGeometry& geo = r->mesh->geometry();
+    if (geo.indices.empty()) continue;
+    Vec3 lo, hi;
+    transform_bounds(f.world, geo.bounds_min, geo.bounds_max, lo, hi);
+    const Material& mat = r->shared_material() ? *r->shared_material() : default_material();
+    bool in_view = view_frustum_.intersects_box(lo, hi);
+    bool caster = r->cast_shadows && sun_.shadows && mat.shading != Shading::Additive && shadow_frustum_.intersects_box(lo, hi);
+    if (!in_view) ++culled_;
+    if (!in_view && !caster) continue;
+
+    bool emissive = mat.is_keyword_enabled("_EMISSION");
+    InstanceData inst{f.world, mat.color, emissive ? Vec4(mat.emission_color, 0.0f) : Vec4(0.0f)};
+    if (in_view) {
+      std::shared_ptr<Texture> main = mat.texture("_MainTex");
+      std::shared_ptr<Texture> glow = emissive ? mat.texture("_EmissionMap") : nullptr;
+      bool blended = mat.shading == Shading::Additive || mat.color.w < 0.999f || (main && translucent(main));
+      float smooth = std::clamp(mat.smoothness, 0.0f, 1.0f);
+      uint32_t state = static_cast<uint32_t>(mat.shading) | (blended ? 4u : 0u) |
+                       (static_cast<uint32_t>(std::lround(smooth * 255.0f)) << 3);
+      DrawGroup& g = group_for(groups_, Key{r->mesh->key(), main.get(), glow.get(), state});
+      if (g.last_frame != frame_) {
+        g.last_frame = frame_;
+        g.mesh = r->mesh;
+        g.main_texture = std::move(main);
+        g.emission_texture = std::move(glow);
+        g.shading = mat.shading;
+        g.blended = blended;
+        g.smoothness = smooth;
+        g.depth = std::numeric_limits<float>::max();
+        g.instances.clear();
+        ordered_.push_back(&g);
+      }
+      g.instances.push_back(inst);
+      g.depth = std::min(g.depth, glm::length(Vec3(f.world[3]) - view_.position));
+    }
+    if (caster) {
+      DrawGroup& g = group_for(shadow_groups_, Key{r->mesh->key(), nullptr, nullptr, 0});
+      if (g.last_frame != frame_) {
+        g.last_frame = frame_;
+        g.mesh = r->mesh;
+        g.instances.clear();
+        shadow_ordered_.push_back(&g);
+      }
+      g.instances.push_back(inst);
+    }
+  }
+
+  Vec3 eye = view_.position;
+  std::stable_sort(ordered_.begin(), ordered_.end(), [](const DrawGroup* a, const DrawGroup* b) {
+    if (a->blended != b->blended) return !a->blended;
+    if (a->blended) return a->depth > b->depth;
+    if (a->shading != b->shading) return a->shading < b->shading;
+    if (a->main_texture != b->main_texture) return a->main_texture < b->main_texture;
+    if (a->emission_texture != b->emission_texture) return a->emission_texture < b->emission_texture;
+    return a->mesh->key() < b->mesh->key();
+  });
+  for (DrawGroup* g : ordered_)
+    if (g->blended && g->instances.size() > 1)
+      std::sort(g->instances.begin(), g->instances.end(), [eye](const InstanceData& a, const InstanceData& b) {
+        return glm::length(Vec3(a.model[3]) - eye) > glm::length(Vec3(b.model[3]) - eye);
+      });
+
+  for (const Found& f : flares_found_) {
+    const auto* fl = static_cast<const Flare*>(f.component);
+    Vec3 p(f.world[3]);
+    if (fl->size <= 0.0f || fl->brightness <= 0.0f || !view_frustum_.intersects_sphere(p, fl->size)) continue;
+    flares_.push_back({Vec4(p, fl->size), Vec4(fl->color * fl->brightness, 1.0f)});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// What one frame draws, gathered from the scene without touching the GPU: the
+// drawing camera, the sun, the visible renderers grouped by mesh and material
+// state (one instanced draw per group), the shadow casters and the flares.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/graphics/Material.h"
+#include "engine/graphics/Mesh.h"
+#include "render/Frustum.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+// One drawn copy of a mesh; the layout matches the shaders' instance attributes.
+struct InstanceData {
+  Mat4 model;
+  Vec4 color;
+  Vec4 emission;  // rgb added light; a unused
+};
+
+struct DrawGroup {
+  std::shared_ptr<const Mesh> mesh;
+  std::shared_ptr<Texture> main_texture;
+  std::shared_ptr<Texture> emission_texture;
+  Shading shading = Shading::Lit;
+  bool blended = false;
+  float smoothness = 0.0f;
+  float depth = 0.0f;  // distance of its nearest instance from the camera, metres
+  std::vector<InstanceData> instances;
+  int last_frame = -1;
+};
+
+struct FlareInstance {
+  Vec4 position_size;  // world position, metres across
+  Vec4 color;          // rgb premultiplied by brightness
+};
+
+struct ViewSetup {
+  bool has_camera = false;
+  Vec3 position{0.0f};
+  Vec3 forward{0.0f, 0.0f, 1.0f};
+  Vec3 right{1.0f, 0.0f, 0.0f};
+  Vec3 up{0.0f, 1.0f, 0.0f};
+  Vec4 clear_color{0.55f, 0.75f, 0.95f, 1.0f};
+  float near_plane = 0.1f;
+  float far_plane = 400.0f;
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Mat4 view_projection{1.0f};
+};
+
+struct SunSetup {
+  Vec3 direction{-0.35f, -0.85f, 0.4f};  // the way the light travels
+  Vec3 color{1.0f, 0.97f, 0.9f};         // colour times intensity
+  Vec3 ambient{0.45f, 0.5f, 0.58f};
+  bool shadows = true;
+  Mat4 shadow_view_projection{1.0f};
+  float shadow_extent = 20.0f;  // half width of the shadowed square, metres
+};
+
+class RenderQueue {
+ public:
+  // Tells whether a texture has see-through pixels (it then draws in the blended pass).
+  using TranslucencyTest = std::function<bool(const std::shared_ptr<Texture>&)>;
+
+  // Gathers the frame for a view of `aspect` (width / height); `shadow_map_size` in texels snaps
+  // the shadow square to whole texels so shadows do not shimmer as the camera moves.
+  void build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent);
+
+  const ViewSetup& view() const { return view_; }
+  const SunSetup& sun() const { return sun_; }
+  // Opaque groups sorted by state, then blended and additive groups from far to near.
+  const std::vector<DrawGroup*>& groups() const { return ordered_; }
+  // Shadow casters in the shadow square, one group per mesh.
+  const std::vector<DrawGroup*>& shadow_groups() const { return shadow_ordered_; }
+  const std::vector<FlareInstance>& flares() const { return flares_; }
+  // Renderers seen and renderers left out by culling in the last build.
+  int renderer_count() const { return renderers_; }
+  int culled_count() const { return culled_; }
+
+ private:
+  struct Key {
+    uint64_t mesh;
+    const Texture* main;
+    const Texture* emission;
+    uint32_t state;  // shading, blending, smoothness
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  void visit(const SceneObject& o, const Mat4& parent);
+  void setup_view(float aspect);
+  void setup_sun(int shadow_map_size);
+  void add_renderers(const TranslucencyTest& translucent);
+  DrawGroup& group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key);
+
+  struct Found {
+    const void* component;
+    Mat4 world;
+  };
+  std::vector<Found> renderers_found_, flares_found_;
+  const void* camera_ = nullptr;
+  const void* light_ = nullptr;
+  int camera_depth_ = 0;
+
+  ViewSetup view_;
+  SunSetup sun_;
+  Frustum view_frustum_, shadow_frustum_;
+  std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash> groups_, shadow_groups_;
+  std::vector<DrawGroup*> ordered_, shadow_ordered_;
+  std::vector<FlareInstance> flares_;
+  int frame_ = 0;
+  int renderers_ = 0;
+  int culled_ = 0;
+};
+
+}  // namespace engine

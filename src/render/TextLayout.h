@@ -1,0 +1,53 @@
+// Lays rich-text runs out in lines (breaking at line breaks and, when a width is
+// given, between words), then draws them aligned inside a rectangle. Sizes here are
+// pixels; pieces share the baseline of their line.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/Text.h"
+#include "render/RichText.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace engine {
+
+class FontSet;
+
+class TextLayout {
+ public:
+  struct Piece {
+    ImFont* font = nullptr;
+    float pixels = 0.0f;
+    Vec4 color{1.0f};
+    std::string_view text;  // points into the runs given to layout
+    float x = 0.0f;
+    float width = 0.0f;
+    float ascent = 0.0f;
+  };
+  struct Line {
+    size_t first = 0, count = 0;  // pieces
+    float width = 0.0f;
+    float ascent = 0.0f;
+    float descent = 0.0f;
+  };
+
+  // Lays out `runs` (sizes in canvas units, times `scale` pixels per unit); `max_width` in pixels,
+  // 0 for no wrapping. The runs must outlive the drawing.
+  void layout(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, float max_width);
+  // Draws inside the pixel rectangle at `min` of `size`; light text gets a soft drop shadow.
+  void draw(ImDrawList& list, Vec2 min, Vec2 size, TextAlign align) const;
+  float width() const;
+  float height() const;
+  const std::vector<Line>& lines() const { return lines_; }
+
+ private:
+  void new_line(float pixels, ImFont* font);
+  std::vector<Piece> pieces_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace engine

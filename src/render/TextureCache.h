@@ -1,0 +1,49 @@
+// GPU copies of engine textures, uploaded on first use and again whenever the
+// texture's version changes. A texture without pixels whose name is a built-in
+// picture ("asphalt", "icon_home", ...) draws as that picture, so content code can
+// name textures without linking the renderer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+ public:
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The GL texture of `texture` (the white one for null or unusable textures). Needs the context.
+  uint32_t get(const std::shared_ptr<Texture>& texture);
+  // True when some pixel of the texture is partly transparent (after get).
+  bool translucent(const Texture* texture) const;
+  // A 1x1 white texture.
+  uint32_t white();
+  // Textures uploaded since start-up (re-uploads included).
+  int uploads() const { return uploads_; }
+  // Deletes the GPU copies of textures that no longer exist.
+  void prune();
+  void clear();
+
+ private:
+  struct Entry {
+    std::weak_ptr<Texture> owner;
+    uint32_t id = 0;
+    uint64_t version = 0;
+    bool translucent = false;
+  };
+  void upload(Entry& e, const Texture& t);
+  std::unordered_map<const Texture*, Entry> entries_;
+  std::unordered_set<const Texture*> warned_;
+  uint32_t white_ = 0;
+  int uploads_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Draws every active canvas over the 3D view, in ascending sort order, each object
+// depth first in hierarchy order (later siblings on top): images (rounded, tinted,
+// pictures, horizontal and radial fills), rich texts, sliders, buttons' pressed and
+// greyed looks, animation scales and UiClip clipping. Canvas units become pixels by
+// drawable height / 720.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/ui/UiRect.h"
+#include "render/FontSet.h"
+#include "render/ImGuiGl.h"
+
+struct ImDrawList;
+struct ImGuiContext;
+
+namespace engine {
+
+class Engine;
+class Image;
+class SceneObject;
+class Slider;
+class Text;
+class TextureCache;
+struct Texture;
+
+class UiRenderer {
+ public:
+  UiRenderer(TextureCache& textures, FontPaths fonts = {});
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Creates the ImGui context, the shader and the fonts for `scale` (needs the context current).
+  bool init(float scale, std::string& error);
+  // Draws the canvases of `engine` over the bound framebuffer of width x height pixels.
+  void render(const Engine& engine, int width, int height);
+  // Draw calls issued by the last render.
+  int draw_calls() const { return gl_.draw_calls(); }
+  // Forgets cached pictures (after a scene change, or when pictures were added).
+  void forget_pictures() { pictures_.clear(); }
+  FontSet& fonts() { return fonts_; }
+
+ private:
+  // Canvas units to pixels: p * k + t.
+  struct Xf {
+    float k = 1.0f;
+    Vec2 t{0.0f};
+    Vec2 operator()(Vec2 p) const { return p * k + t; }
+    // The same mapping with a scale of `s` around canvas point `c` applied first.
+    Xf scaled(Vec2 c, float s) const { return Xf{k * s, t + c * k * (1.0f - s)}; }
+  };
+  // Colour changes inherited by an object's children (pressed and greyed buttons).
+  struct Paint {
+    Vec3 mul{1.0f};
+    float alpha = 1.0f;
+    float grey = 0.0f;
+    Vec4 operator()(Vec4 c) const;
+  };
+  void draw_object(const SceneObject& o, const Rect& parent, Xf xf, Paint paint);
+  void draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint);
+  void draw_text(const Text& text, const Rect& r, const Xf& xf, const Paint& paint);
+  void draw_slider(const Slider& slider, const Rect& r, const Xf& xf, const Paint& paint);
+  void pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture, bool round);
+  void* picture(const std::string& name);
+
+  TextureCache& textures_;
+  FontSet fonts_;
+  ImGuiGl gl_;
+  ImGuiContext* context_ = nullptr;
+  ImDrawList* list_ = nullptr;  // the list being filled during render
+  Vec2 canvas_size_{1280.0f, 720.0f};
+  std::vector<const SceneObject*> canvases_;
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictures_;
+};
+
+}  // namespace engine

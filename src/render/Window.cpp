@@ -1,0 +1,152 @@
+#include "render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+}  // namespace
+
+Window::~Window() { close(); }
+
+void Window::close() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  video_started_ = false;
+}
+
+bool Window::open(const WindowOptions& options, std::string& error) {
+  close();
+  // With no display server, SDL's offscreen driver still makes a real GL context.
+  if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return false;
+  }
+  video_started_ = true;
+
+  std::string desktop_error;
+  if (create(options, false, desktop_error)) return true;
+  if (options.allow_gles) {
+    std::string es_error;
+    if (create(options, true, es_error)) {
+      log("OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
+          " core is not available (" + desktop_error + "); using OpenGL ES 3.0");
+      return true;
+    }
+    desktop_error += "; OpenGL ES 3.0: " + es_error;
+  }
+  error = "no OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
+          " core context: " + desktop_error + ". The game needs a graphics driver with OpenGL 3.3 or OpenGL ES 3.0.";
+  close();
+  return false;
+}
+
+bool Window::create(const WindowOptions& options, bool gles, std::string& error) {
+  if (window_) {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    context_ = nullptr;
+  }
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gles ? 3 : options.gl_major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : options.gl_minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // Frames are drawn offscreen (with depth and samples there); the window only receives a copy.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int w = options.width > 0 ? options.width : 1280, h = options.height > 0 ? options.height : 720;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error = std::string("window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+  gles_ = !epoxy_is_desktop_gl();
+  int version = epoxy_gl_version();
+  int needed = gles_ ? 30 : options.gl_major * 10 + options.gl_minor;
+  if (version < needed) {
+    const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    error = std::string("the driver offers only ") + (v ? v : "an unknown version");
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    return false;
+  }
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?") +
+                 ", video driver " + SDL_GetCurrentVideoDriver();
+  return true;
+}
+
+Vec2 Window::window_size() const {
+  if (!window_) return Vec2(0.0f);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Vec2(float(w), float(h));
+}
+
+Vec2 Window::drawable_size() const {
+  if (!window_) return Vec2(0.0f);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return Vec2(float(w), float(h));
+}
+
+void Window::swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::set_fullscreen(bool on) {
+  if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    log(std::string("full screen could not be changed: ") + SDL_GetError());
+}
+
+bool Window::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool Window::set_vsync(bool on) {
+  if (!window_) return false;
+  if (!on) {
+    SDL_GL_SetSwapInterval(0);
+    return true;
+  }
+  return SDL_GL_SetSwapInterval(1) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// The SDL window and its OpenGL context: OpenGL 3.3 core (or OpenGL ES 3.0 when
+// allowed and the desktop version is missing), high-DPI aware, resizable, full
+// screen on request. Without DISPLAY and WAYLAND_DISPLAY it opens through SDL's
+// offscreen driver, which still gives a real GL context.
+#pragma once
+
+#include <string>
+
+#include "engine/Math.h"
+#include "render/WindowOptions.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Opens the window and makes its context current. False with `error` naming what is missing.
+  bool open(const WindowOptions& options, std::string& error);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+  SDL_Window* handle() const { return window_; }
+
+  // Size in screen units (mouse coordinates) and in pixels (what GL draws).
+  Vec2 window_size() const;
+  Vec2 drawable_size() const;
+  void swap();
+  void set_fullscreen(bool on);
+  bool fullscreen() const;
+  // Asks for vsync; false when the driver cannot sync swaps.
+  bool set_vsync(bool on);
+  // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...), video driver offscreen".
+  const std::string& description() const { return description_; }
+  bool is_gles() const { return gles_; }
+
+ private:
+  bool create(const WindowOptions& options, bool gles, std::string& error);
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool video_started_ = false;
+  bool gles_ = false;
+  std::string description_;
+};
+
+}  // namespace engine
