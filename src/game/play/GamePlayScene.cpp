@@ -90,7 +90,7 @@ void build_hud(engine::Engine& engine, engine::SceneObject& canvas, GameManager&
 }
 
 void build_pause_panel(engine::Engine& engine, engine::SceneObject& canvas, GameManager& manager) {
-  auto& card = w::modal_panel(engine, canvas, "_level_pause_panel", "PAUSED", Vec2(620.0f, 400.0f));
+  auto& card = w::modal_panel(engine, canvas, "_level_pause_panel", "PAUSED", Vec2(620.0f, 330.0f));
   bind_command(w::icon_button(engine, card, "resume", "RESUME", "icon_play", kBottom, Vec2(-kRowStep, kRowY),
                               w::kButtonDiameter, w::kGreen),
                manager, "resume");
