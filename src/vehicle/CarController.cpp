@@ -75,6 +75,7 @@ struct CarController::Impl : PhysicsAction {
       if (!chassis->getBroadphaseHandle() || chassis->isStaticOrKinematicObject()) return;
       btRaycastVehicle::updateAction(world, step);
       owner_.fill_wheel_poses(step);
+      owner_.poses_fresh = true;
     }
 
    private:
@@ -101,7 +102,14 @@ struct CarController::Impl : PhysicsAction {
   void fill_wheel_poses(float step);
   void drive(float dt);
 
+  // The rigid body on the car's object: it lives exactly as long as this component's object.
+  RigidBody* body() {
+    if (!rigid_body) rigid_body = owner.object().get_component<RigidBody>();
+    return rigid_body;
+  }
+
   CarController& owner;
+  RigidBody* rigid_body = nullptr;
   PhysicsSystem::Impl* system = nullptr;
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<Vehicle> vehicle;
@@ -109,6 +117,7 @@ struct CarController::Impl : PhysicsAction {
   std::array<Vec3, 4> wheel_local{};        // wheel centres in the car's frame
   std::array<bool, 4> left{true, false, true, false};
   bool prepared = false;
+  bool poses_fresh = false;  // the last step filled the wheel poses
   Vec3 com{0.0f};
   float wheelbase = 2.6f, track = 1.6f;
   int gear = 1;
@@ -139,7 +148,7 @@ void CarController::toggle_engine() {
 }
 
 float CarController::speed_kmh() const {
-  const RigidBody* rb = object().get_component<RigidBody>();
+  const RigidBody* rb = impl_->body();
   if (!rb) return 0.0f;
   return glm::dot(rb->velocity(), transform().forward()) * 3.6f;
 }
@@ -148,7 +157,7 @@ void CarController::clear_flipped() {
   flipped_ = false;
   impl_->flip_timer = 0.0f;
   impl_->start_y = transform().position().y;
-  if (auto* rb = object().get_component<RigidBody>()) rb->set_kinematic(false);
+  if (RigidBody* rb = impl_->body()) rb->set_kinematic(false);
 }
 
 void CarController::on_start() {
@@ -165,11 +174,23 @@ void CarController::on_fixed_update() {
 }
 
 void CarController::on_late_update() {
-  if (impl_->vehicle) impl_->fill_wheel_poses(0.0f);
+  // Steps fill the poses; a frozen or teleported car's wheels follow it here.
+  if (impl_->vehicle && !impl_->poses_fresh) impl_->fill_wheel_poses(0.0f);
+  impl_->poses_fresh = false;
   for (size_t i = 0; i < 4; ++i) {
     WheelCollider* w = wheel_colliders[i].get();
     SceneObject* visual = wheel_transforms[i].get();
-    if (w && visual) visual->transform().set_position_and_rotation(w->world_position(), w->world_rotation());
+    if (!w || !visual) continue;
+    // Placed through the parent's pose, ignoring scale like the physics does.
+    Transform& t = visual->transform();
+    if (const SceneObject* p = visual->parent()) {
+      const Quat inv = glm::inverse(p->transform().rotation());
+      t.set_local_position(inv * (w->world_position() - p->transform().position()));
+      t.set_local_rotation(inv * w->world_rotation());
+    } else {
+      t.set_local_position(w->world_position());
+      t.set_local_rotation(w->world_rotation());
+    }
   }
   if (AudioSource* s = engine_sound.get()) s->pitch = 0.8f + std::abs(speed_kmh()) / 30.0f;
 }
@@ -203,7 +224,7 @@ void CarController::Impl::place_wheels() {
 }
 
 bool CarController::Impl::ensure_vehicle() {
-  RigidBody* rb = owner.object().get_component<RigidBody>();
+  RigidBody* rb = body();
   if (!rb) {
     static bool told = false;
     if (!told) log("CarController on \"" + owner.object().name() + "\" needs a RigidBody on its object");
@@ -269,7 +290,7 @@ bool CarController::Impl::ensure_vehicle() {
 
 void CarController::Impl::drive(float dt) {
   CarController& c = owner;
-  RigidBody* rb = c.object().get_component<RigidBody>();
+  RigidBody* rb = body();
   if (!rb || rb->is_kinematic()) return;
 
   DriveInput in;

@@ -1,0 +1,250 @@
+// One physics step of a parking lot (a car circling at about 10 km/h, 200 static boxes
+// and cones, 10 parking-spot triggers it drives through): through the engine (a 1/50 s
+// frame: components, world step, transform sync and contact dispatch) and, side by side,
+// the same shapes in a bare Bullet world stepped directly. Run with
+// --benchmark_repetitions=10 to read the median and spread of both.
+#include <benchmark/benchmark.h>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "physics/ConfigurableJoint.h"
+#include "physics/LevelElement.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/RigidBody.h"
+#include "vehicle/CarController.h"
+#include "vehicle/CarDefinition.h"
+
+namespace {
+
+using engine::Vec3;
+
+constexpr float kStep = 1.0f / 50.0f;
+constexpr float kCruiseKmh = 10.0f;
+
+// The lot: a grid of boxes and cones with a clear disc where the car circles, and
+// parking spots (triggers), four of them on the car's circle.
+std::vector<engine::LevelElement> parking_lot() {
+  std::vector<engine::LevelElement> lot;
+  engine::LevelElement ground;
+  ground.kind = engine::LevelElementKind::Plane;
+  ground.name = "Ground";
+  ground.size = Vec3(200.0f, 0.0f, 200.0f);
+  lot.push_back(ground);
+  int statics = 0;
+  for (int gx = -12; gx <= 12 && statics < 200; ++gx)
+    for (int gz = -12; gz <= 12 && statics < 200; ++gz) {
+      const Vec3 at(static_cast<float>(gx) * 3.5f, 0.0f, static_cast<float>(gz) * 3.5f);
+      if (glm::length(at - Vec3(5.0f, 0.0f, 0.0f)) < 13.0f) continue;
+      engine::LevelElement e;
+      const bool cone = statics % 2 == 0;
+      e.kind = cone ? engine::LevelElementKind::Cone : engine::LevelElementKind::Box;
+      e.name = cone ? "Cone" : "Box";
+      e.size = cone ? Vec3(0.36f, 0.7f, 0.36f) : Vec3(1.2f, 1.0f, 2.0f);
+      e.position = at + Vec3(0.0f, e.size.y * 0.5f, 0.0f);
+      lot.push_back(e);
+      ++statics;
+    }
+  for (int i = 0; i < 10; ++i) {
+    engine::LevelElement spot;
+    spot.name = "Spot";
+    spot.trigger = true;
+    spot.visible = false;
+    spot.size = Vec3(2.6f, 1.5f, 5.0f);
+    const float a = static_cast<float>(i) * 1.5707963f;
+    spot.position = i < 4 ? Vec3(5.0f - 5.0f * std::cos(a), 0.75f, 5.0f * std::sin(a))
+                          : Vec3(-30.0f + 6.0f * static_cast<float>(i), 0.75f, 40.0f);
+    lot.push_back(spot);
+  }
+  return lot;
+}
+
+// The engine's frame (every component's steps) or only the physics layer's own work:
+// the car controller's fixed and late steps, the shell's joint and the system's step.
+void lot_step(benchmark::State& state, bool whole_frame) {
+  engine::Engine eng;
+  eng.add_system(std::make_unique<engine::PhysicsSystem>(eng));
+  engine::SceneObject* car = nullptr;
+  eng.set_build_order({engine::SceneDefinition{"Lot", [&](engine::Engine& e) {
+                                                 for (const auto& el : parking_lot()) build_level_element(e, el);
+                                                 car = &build_car(e, engine::CarDefinition{}, nullptr);
+                                               }}});
+  eng.load_scene_now(0);
+  auto* controller = car->get_component<engine::CarController>();
+  controller->start_engine();
+  auto drive = [&] {
+    const float gas = controller->speed_kmh() < kCruiseKmh ? 0.4f : 0.0f;
+    controller->set_driver_override(engine::DriveInput{gas, 0.0f, 1.0f});
+  };
+  for (int i = 0; i < 250; ++i) {  // up to speed and round the circle once
+    drive();
+    eng.frame(kStep);
+  }
+  auto* physics = eng.system<engine::PhysicsSystem>();
+  auto* joint = car->find_descendant("Body")->get_component<engine::ConfigurableJoint>();
+  if (whole_frame) {
+    for (auto _ : state) {
+      drive();
+      eng.frame(kStep);
+    }
+  } else {
+    for (auto _ : state) {
+      drive();
+      controller->on_fixed_update();
+      physics->physics_step(kStep);
+      controller->on_late_update();
+      joint->on_late_update();
+    }
+  }
+  state.counters["statics"] = physics->static_count();
+  state.counters["triggers"] = physics->trigger_count();
+  state.counters["kmh"] = controller->speed_kmh();
+}
+
+// ---------------------------------------------------------------- bare Bullet
+
+class BareRaycaster : public btVehicleRaycaster {
+ public:
+  explicit BareRaycaster(btDynamicsWorld& w) : world_(w) {}
+  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    hit.m_collisionFilterGroup = 1 << 5;
+    hit.m_collisionFilterMask = 1 << 0;
+    hit.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world_.rayTest(from, to, hit);
+    if (!hit.hasHit()) return nullptr;
+    result.m_hitPointInWorld = hit.m_hitPointWorld;
+    result.m_hitNormalInWorld = hit.m_hitNormalWorld.normalized();
+    result.m_distFraction = hit.m_closestHitFraction;
+    return const_cast<btCollisionObject*>(hit.m_collisionObject);
+  }
+
+ private:
+  btDynamicsWorld& world_;
+};
+
+void bare_bullet_step(benchmark::State& state) {
+  constexpr int kStatic = 1 << 0, kChassis = 1 << 2, kTrigger = 1 << 3, kRay = 1 << 5;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.setForceUpdateAllAabbs(false);
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+  for (const auto& el : parking_lot()) {
+    btTransform pose(btQuaternion::getIdentity(), btVector3(el.position.x, el.position.y, el.position.z));
+    if (el.kind == engine::LevelElementKind::Plane) {
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(el.size.x / 2, 0.5f, el.size.z / 2)));
+      pose.setOrigin(pose.getOrigin() - btVector3(0, 0.5f, 0));
+    } else if (el.kind == engine::LevelElementKind::Cone) {
+      auto hull = std::make_unique<btConvexHullShape>();
+      for (int i = 0; i < 16; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
+        hull->addPoint(btVector3(0.18f * std::sin(a), -0.35f, 0.18f * std::cos(a)), false);
+        hull->addPoint(btVector3(0.02f * std::sin(a), 0.35f, 0.02f * std::cos(a)), false);
+      }
+      hull->recalcLocalAabb();
+      hull->setMargin(0.01f);
+      shapes.push_back(std::move(hull));
+    } else {
+      shapes.push_back(std::make_unique<btBoxShape>(btVector3(el.size.x / 2, el.size.y / 2, el.size.z / 2)));
+    }
+    if (el.trigger) {
+      auto o = std::make_unique<btCollisionObject>();
+      o->setCollisionShape(shapes.back().get());
+      o->setWorldTransform(pose);
+      o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      world.addCollisionObject(o.get(), kTrigger, kChassis);
+      o->forceActivationState(ISLAND_SLEEPING);
+      objects.push_back(std::move(o));
+    } else {
+      btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes.back().get());
+      info.m_startWorldTransform = pose;
+      auto o = std::make_unique<btRigidBody>(info);
+      world.addRigidBody(o.get(), kStatic, kChassis | kRay);
+      objects.push_back(std::move(o));
+    }
+  }
+
+  // The car: a compound of the body and cabin boxes, a centre of mass 0.35 m up, four wheels.
+  const engine::CarDefinition d;
+  btCompoundShape chassis_shape;
+  btBoxShape body_box(btVector3(d.body_width / 2, d.body_height / 2, d.body_length / 2));
+  btBoxShape cabin_box(btVector3(d.cabin_width / 2, d.cabin_height / 2, d.cabin_length / 2));
+  const float com = d.center_of_mass_height;
+  chassis_shape.addChildShape(
+      btTransform(btQuaternion::getIdentity(), btVector3(0, d.ground_clearance + d.body_height / 2 - com, 0)), &body_box);
+  chassis_shape.addChildShape(
+      btTransform(btQuaternion::getIdentity(),
+                  btVector3(0, d.ground_clearance + d.body_height + d.cabin_height / 2 - com, d.cabin_offset)),
+      &cabin_box);
+  btVector3 inertia;
+  chassis_shape.calculateLocalInertia(d.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, &chassis_shape, inertia);
+  info.m_startWorldTransform.setOrigin(btVector3(0, com, 0));
+  btRigidBody chassis(info);
+  chassis.setDamping(0.0f, 0.2f);
+  world.addRigidBody(&chassis, kChassis, kStatic | kTrigger);
+  chassis.setActivationState(DISABLE_DEACTIVATION);
+  BareRaycaster raycaster(world);
+  btRaycastVehicle::btVehicleTuning tuning;
+  btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
+  vehicle.setCoordinateSystem(0, 1, 2);
+  const float sag = 9.81f / (4.0f * d.suspension_stiffness);
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i % 2 == 0 ? -1.0f : 1.0f) * d.track / 2, z = (i < 2 ? 1.0f : -1.0f) * d.wheelbase / 2;
+    btWheelInfo& w = vehicle.addWheel(btVector3(x, d.wheel_radius - com + d.suspension_travel - sag, z),
+                                      btVector3(0, -1, 0), btVector3(-1, 0, 0), d.suspension_travel, d.wheel_radius,
+                                      tuning, i < 2);
+    w.m_suspensionStiffness = d.suspension_stiffness;
+    w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = d.suspension_damping;
+    w.m_frictionSlip = d.wheel_friction;
+    w.m_rollInfluence = 0.05f;
+    w.m_maxSuspensionTravelCm = d.suspension_travel * 100.0f;
+    w.m_maxSuspensionForce = d.mass * 9.81f * 4.0f;
+  }
+  world.addAction(&vehicle);
+  const float lock = glm::radians(d.steer_degrees) * 0.85f;
+  auto drive = [&] {
+    const float kmh = chassis.getLinearVelocity().length() * 3.6f;
+    const float force = kmh < kCruiseKmh ? d.motor_force * 0.4f * 0.5f : 0.0f;
+    for (int i = 0; i < 4; ++i) {
+      vehicle.applyEngineForce(i >= 2 ? force : 0.0f, i);
+      vehicle.setBrake(0.0f, i);
+      vehicle.setSteeringValue(i < 2 ? lock : 0.0f, i);
+    }
+  };
+  for (int i = 0; i < 250; ++i) {
+    drive();
+    world.stepSimulation(kStep, 0, kStep);
+  }
+  for (auto _ : state) {
+    drive();
+    world.stepSimulation(kStep, 0, kStep);
+  }
+  state.counters["kmh"] = chassis.getLinearVelocity().length() * 3.6f;
+  world.removeAction(&vehicle);
+  world.removeRigidBody(&chassis);
+  for (auto& o : objects) world.removeCollisionObject(o.get());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(lot_step, engine_frame, true)->Name("parking_lot_step/engine_frame")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(lot_step, physics_layer, false)
+    ->Name("parking_lot_step/physics_layer")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(bare_bullet_step)->Name("parking_lot_step/bare_bullet")->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
