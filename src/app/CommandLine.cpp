@@ -110,6 +110,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
+  if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
   return r;

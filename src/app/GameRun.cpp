@@ -1,6 +1,8 @@
 #include "app/GameRun.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "render/WindowSystem.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
@@ -98,10 +101,23 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
 
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
-  const bool windowed = false;  // the window back end arrives with the renderer
+  const bool windowed = !o.headless;
   engine::synthesize_clips(engine->clips());
   engine->add_system(engine::make_mixer(*engine, !windowed));
   engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
+  // The window goes after the mixer: systems are destroyed in order, and the window ends SDL.
+  engine::WindowSystem* window = nullptr;
+  if (windowed) {
+    auto ws = std::make_unique<engine::WindowSystem>(*engine);
+    engine::WindowOptions wo;
+    if (!ws->create(wo)) {
+      err << "marvane: cannot open the game window: " << ws->error() << "\n";
+      return 3;
+    }
+    if (o.bench) ws->set_finish_frames(true);
+    window = &engine->add_system(std::move(ws));
+    engine::log("window: " + window->description());
+  }
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
   engine->set_build_order(content::build_order());
@@ -113,23 +129,48 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     engine->load_scene_now(content::kSplashScene);
   }
 
-  // Headless: fixed 1/60 s frames as fast as the CPU allows.
-  const float dt = 1.0f / 60.0f;
+  // Headless: fixed 1/60 s frames as fast as the CPU allows. Windowed: real time, paced by the
+  // window's vsync or frame limiter. A level run ends by itself once its outcome is settled
+  // when it is headless or takes a screenshot.
   RunStats stats;
-  const bool level_run = o.level.has_value() && !o.seconds && !o.frames;
+  const bool level_run = o.level.has_value() && !o.seconds && !o.frames && (!windowed || o.screenshot);
+  auto last = Clock::now();
   for (;;) {
     if (o.frames && engine->time().frame_count() >= *o.frames) break;
     if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
-    if (engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
+    if (!windowed && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
     if (engine->quit_requested()) break;
     if (level_run && game::LevelRun::settled) break;
     auto f0 = Clock::now();
+    float dt = 1.0f / 60.0f;
+    if (windowed) {
+      // Real elapsed time, held within sane bounds after a stall (a dragged window, a debugger).
+      dt = static_cast<float>(std::chrono::duration<double>(f0 - last).count());
+      dt = std::clamp(dt, 1.0f / 1000.0f, 0.1f);
+      if (engine->time().frame_count() == 0) dt = 1.0f / 60.0f;
+    }
+    last = f0;
     engine->frame(dt);
     if (o.bench) stats.add_frame_ms(seconds_since(f0) * 1000.0);
   }
 
   if (engine->store()) engine->store()->save();
-  if (o.bench) out << stats.bench_json(0) << "\n";
+  if (window && o.screenshot && !window->save_screenshot(*o.screenshot))
+    err << "marvane: could not write the screenshot " << *o.screenshot << "\n";
+  if (o.bench) {
+    if (window) {
+      auto r = window->frame_stats().render_times();
+      nlohmann::ordered_json j;
+      j["bench"]["frames"] = r.frames;
+      j["bench"]["frame_ms"]["median"] = std::round(r.median_ms * 1000.0) / 1000.0;
+      j["bench"]["frame_ms"]["p99"] = std::round(r.p99_ms * 1000.0) / 1000.0;
+      j["bench"]["draw_calls"] = window->draw_calls();
+      j["bench"]["peak_rss_mb"] = std::round(peak_rss_mb() * 10.0) / 10.0;
+      out << j.dump() << "\n";
+    } else {
+      out << stats.bench_json(0) << "\n";
+    }
+  }
   out << summary_json(*engine, seconds_since(t0)) << "\n";
   engine.reset();
   services::Analytics::close();
