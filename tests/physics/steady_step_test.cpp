@@ -1,0 +1,81 @@
+// A physics step in which nothing joins, leaves or changes touch allocates nothing:
+// every heap allocation (ours through operator new, Bullet's through its allocator
+// hooks) is counted while steps run.
+#include <gtest/gtest.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "physics/PhysicsFixture.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* counted(size_t n) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* bullet_alloc(size_t n) { return counted(n); }
+void bullet_free(void* p) { std::free(p); }
+}  // namespace
+
+// AddressSanitizer keeps its own operator new; counting runs in the plain builds.
+#ifndef __SANITIZE_ADDRESS__
+#define MARVANE_COUNTS_ALLOCATIONS 1
+void* operator new(size_t n) { return counted(n); }
+void* operator new[](size_t n) { return counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+#endif
+
+namespace engine::testing {
+namespace {
+
+class SteadyStepTest : public PhysicsFixture {
+ protected:
+  SteadyStepTest() { btAlignedAllocSetCustom(bullet_alloc, bullet_free); }
+  ~SteadyStepTest() override { btAlignedAllocSetCustom(nullptr, nullptr); }
+  void SetUp() override {
+#ifndef MARVANE_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+#endif
+  }
+};
+
+TEST_F(SteadyStepTest, RestingBodiesSteadyTriggersAndACoastingBodyAllocateNothing) {
+  load([&](Engine& e) {
+    ground();
+    body_box("Resting", Vec3(0.0f, 0.5f, 0.0f), Vec3(1.0f)).add_component<ContactRecorder>();
+    static_box("Zone", Vec3(5.0f, 1.0f, 0.0f), Vec3(4.0f, 2.0f, 4.0f), true);
+    SceneObject& parked = body_box("Parked", Vec3(5.0f, 0.5f, 0.0f), Vec3(1.0f));
+    parked.get_component<RigidBody>()->set_kinematic(true);
+    SceneObject& coasting = body_box("Coasting", Vec3(-20.0f, 20.0f, 0.0f), Vec3(1.0f));
+    auto* rb = coasting.get_component<RigidBody>();
+    rb->use_gravity = false;
+    rb->set_velocity(Vec3(0.0f, 0.0f, 1.0f));
+    SceneObject& child = e.create_object("Spinner");
+    child.transform().set_position(Vec3(-10.0f, 20.0f, 0.0f));
+    auto& spin = child.add_component<RigidBody>();
+    spin.use_gravity = false;
+    spin.angular_damping = 0.0f;
+    spin.set_angular_velocity(Vec3(0.0f, 2.0f, 0.0f));
+    e.create_object("Arm", &child).add_component<BoxCollider>().size = Vec3(2.0f, 0.2f, 0.2f);
+  });
+  seconds(6.0f);  // past the resting body falling asleep and the broadphase settling
+  ASSERT_EQ(engine_.find("Resting")->get_component<ContactRecorder>()->count("collision_enter"), 1);
+  g_allocations = 0;
+  g_counting = true;
+  for (int i = 0; i < 200; ++i) physics_->physics_step(kStep);
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+}
+
+}  // namespace
+}  // namespace engine::testing
