@@ -1,0 +1,309 @@
+#include "app/LevelVerifier.h"
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "content/AssetsDir.h"
+#include "content/ContentTemplates.h"
+#include "content/LevelLibrary.h"
+#include "content/StartupScenes.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/LevelRun.h"
+#include "game/state/SaveData.h"
+#include "physics/PhysicsSystem.h"
+#include "physics/RigidBody.h"
+#include "vehicle/CarController.h"
+
+#if __has_include("game/play/GamePlayScene.h")
+#include "game/play/GamePlayScene.h"
+#define MARVANE_VERIFY_GAMEPLAY_SCENE 1
+#endif
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Watches the car body for what decides a level, by the game's rules: entering a
+// trigger tagged "Finish" wins; entering one tagged "Fail", or touching anything not
+// tagged "hurdle", loses. It only records; the gameplay scene's own car body acts.
+class OutcomeProbe : public engine::Component {
+ public:
+  enum class Outcome { Open, Won, Lost };
+  Outcome outcome = Outcome::Open;
+  std::string what;  // "hit Cone_3", "entered FailZone_1"
+  double at = 0.0;   // game seconds
+  bool drive_itself = false;  // the bare scene: start the engine, freeze the car on a decision
+
+  void on_start() override {
+    if (!drive_itself) return;
+    if (auto* c = object().get_component<engine::CarController>(); c && !c->engine_running()) c->start_engine();
+  }
+  void on_trigger_enter(const engine::Contact& c) override {
+    engine::SceneObject* o = c.other_object.get();
+    if (!o || outcome != Outcome::Open) return;
+    if (o->compare_tag("Finish"))
+      decide(Outcome::Won, "parked");
+    else if (o->compare_tag("Fail"))
+      decide(Outcome::Lost, "entered " + piece_name(*o));
+  }
+  void on_collision_enter(const engine::Contact& c) override {
+    engine::SceneObject* o = c.other_object.get();
+    if (!o || outcome != Outcome::Open || o->compare_tag("hurdle")) return;
+    decide(Outcome::Lost, "hit " + piece_name(*o));
+  }
+
+ private:
+  // The level piece an object belongs to: its ancestor right under the level's root.
+  static std::string piece_name(const engine::SceneObject& o) {
+    const engine::SceneObject* p = &o;
+    while (p->parent() && p->parent()->parent()) p = p->parent();
+    if (p->parent() && p->parent()->name().rfind("Level_", 0) == 0) return p->name();
+    return o.name();
+  }
+  void decide(Outcome o, std::string text) {
+    outcome = o;
+    what = std::move(text);
+    at = engine().time().time();
+    if (drive_itself)
+      if (auto* body = object().get_component<engine::RigidBody>()) body->set_kinematic(true);
+  }
+};
+
+// The bare scene: the level and the car on its spawn, nothing else.
+void build_bare_scene(engine::Engine& engine, int level, int car) {
+  engine.instantiate("Levels/Level_" + std::to_string(level));
+  engine::SceneObject* vehicle = engine.instantiate("Cars/car" + std::to_string(car + 1));
+  engine::SceneObject* spawn = engine.find("_pos");
+  if (!vehicle || !spawn) return;
+  const engine::Vec3 p = spawn->transform().position() + engine::Vec3(0.0f, 1.0f, 0.0f);
+  vehicle->transform().set_position_and_rotation(p, spawn->transform().rotation());
+  if (auto* body = vehicle->get_component<engine::RigidBody>()) body->teleport(p, spawn->transform().rotation());
+}
+
+engine::SceneObject* find_car(engine::Engine& engine) {
+  std::vector<engine::SceneObject*> tagged;
+  engine.find_with_tag("Player", tagged);
+  for (auto* o : tagged)
+    if (o->get_component<engine::CarController>()) return o;
+  return nullptr;
+}
+
+std::string seconds_text(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f s", s);
+  return buf;
+}
+
+std::string metres_text(double m) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", m);
+  return buf;
+}
+
+// One result as a line for the pipe: "level passed game wall frames reason".
+std::string encode(const LevelResult& r) {
+  std::ostringstream ss;
+  ss << r.level << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' ' << r.frames
+     << ' ' << r.reason;
+  std::string line = ss.str();
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  // A pipe write up to PIPE_BUF bytes is never interleaved with another worker's.
+  if (line.size() > 400) line.resize(400);
+  return line + "\n";
+}
+
+bool decode(const std::string& line, LevelResult& r) {
+  std::istringstream ss(line);
+  int passed = 0;
+  if (!(ss >> r.level >> passed >> r.game_seconds >> r.wall_seconds >> r.frames)) return false;
+  r.passed = passed != 0;
+  std::getline(ss >> std::ws, r.reason);
+  return true;
+}
+
+void write_all(int fd, const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+LevelResult run_level(int level, const VerifyOptions& options) {
+  const auto t0 = Clock::now();
+  LevelResult result;
+  result.level = level;
+  auto finish = [&](bool passed, std::string reason, const engine::Engine* e) {
+    result.passed = passed;
+    result.reason = std::move(reason);
+    if (e) {
+      result.game_seconds = e->time().time();
+      result.frames = e->time().frame_count();
+    }
+    result.wall_seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return result;
+  };
+
+  // A level that does not load fails with the loader's reason.
+  content::LevelLibrary library(content::assets_dir() / "levels");
+  if (auto parsed = library.load(level); !parsed.ok()) return finish(false, parsed.error, nullptr);
+
+  game::SaveData::RESET();
+  game::SaveData::_current_level_selected = level;
+  game::LevelRun::reset();
+
+  auto engine = std::make_unique<engine::Engine>();
+  engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
+  engine->store()->set_int(game::default_vehicle_key, options.car);
+  engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
+  auto& pilot = engine->add_system(std::make_unique<Autopilot>(*engine));
+  content::register_content_templates(*engine);
+
+  bool real_scene = false;
+#ifdef MARVANE_VERIFY_GAMEPLAY_SCENE
+  real_scene = options.gameplay_scene;
+#endif
+  if (real_scene) {
+    engine->set_build_order(content::build_order());
+    engine->load_scene_now(content::kGamePlayScene);
+  } else {
+    const int car = options.car;
+    engine->set_build_order({{"GamePlay", [level, car](engine::Engine& e) { build_bare_scene(e, level, car); }}});
+    engine->load_scene_now(0);
+  }
+
+  engine::SceneObject* car = find_car(*engine);
+  if (!car) return finish(false, "no car in the level (see the log)", engine.get());
+  auto& probe = car->add_component<OutcomeProbe>();
+  probe.drive_itself = !real_scene;
+  const auto probe_ref = probe.ref<OutcomeProbe>();
+
+  const float dt = 1.0f / 60.0f;
+  for (;;) {
+    engine->frame(dt);
+    OutcomeProbe* p = probe_ref.get();
+    if (!p) return finish(false, "the car went away at " + seconds_text(engine->time().time()), engine.get());
+    const bool won = p->outcome == OutcomeProbe::Outcome::Won || game::SaveData::is_game_completed;
+    const bool lost = p->outcome == OutcomeProbe::Outcome::Lost || game::SaveData::is_game_failed;
+    if (lost) {
+      const std::string what = p->outcome == OutcomeProbe::Outcome::Lost ? p->what : "lost";
+      return finish(false, what + " at " + seconds_text(p->outcome == OutcomeProbe::Outcome::Lost ? p->at
+                                                                                                 : engine->time().time()),
+                    engine.get());
+    }
+    if (won) return finish(true, "", engine.get());
+    if (engine->time().time() >= options.time_limit) {
+      std::string where = "timed out at " + seconds_text(engine->time().time());
+      if (pilot.finished())
+        where += " (the autopilot stopped at the end of its path)";
+      else
+        where += " (the autopilot on path segment " + std::to_string(pilot.segment() + 1) + ", " +
+                 metres_text(pilot.remaining()) + " to go)";
+      return finish(false, where, engine.get());
+    }
+  }
+}
+
+int verify_levels(int first, int last, const VerifyOptions& options) {
+  std::ostream& out = options.out ? *options.out : std::cout;
+  if (first < 1 || last < first) {
+    out << "no levels to verify in " << first << "-" << last << "\n";
+    return 2;
+  }
+  const int count = last - first + 1;
+  int workers = options.workers > 0 ? options.workers : static_cast<int>(std::thread::hardware_concurrency());
+  workers = std::clamp(workers, 1, count);
+
+  // The next level to take, shared by the workers.
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    out << "cannot share the level counter: " << std::strerror(errno) << "\n";
+    return 2;
+  }
+  auto* next = new (shared) std::atomic<int>(first);
+  int fds[2];
+  if (::pipe(fds) != 0) {
+    out << "cannot open the result pipe: " << std::strerror(errno) << "\n";
+    ::munmap(shared, sizeof(std::atomic<int>));
+    return 2;
+  }
+
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::vector<pid_t> pids;
+  for (int w = 0; w < workers; ++w) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      for (int level = next->fetch_add(1); level <= last; level = next->fetch_add(1))
+        write_all(fds[1], encode(run_level(level, options)));
+      ::close(fds[1]);
+      ::_exit(0);
+    }
+    if (pid > 0) pids.push_back(pid);
+  }
+  ::close(fds[1]);
+
+  std::map<int, LevelResult> results;
+  std::string buffer;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.append(chunk, static_cast<size_t>(n));
+    for (size_t nl = buffer.find('\n'); nl != std::string::npos; nl = buffer.find('\n')) {
+      LevelResult r;
+      if (decode(buffer.substr(0, nl), r)) results[r.level] = r;
+      buffer.erase(0, nl + 1);
+    }
+  }
+  ::close(fds[0]);
+  for (pid_t pid : pids) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ::munmap(shared, sizeof(std::atomic<int>));
+
+  int passed = 0, failed = 0;
+  for (int level = first; level <= last; ++level) {
+    auto it = results.find(level);
+    if (it == results.end()) {
+      out << "Level " << level << ": failed: no result (its worker stopped)\n";
+      ++failed;
+    } else if (it->second.passed) {
+      ++passed;
+    } else {
+      out << "Level " << level << ": failed: " << it->second.reason << "\n";
+      ++failed;
+    }
+  }
+  out << passed << " passed, " << failed << " failed\n";
+  out.flush();
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace app

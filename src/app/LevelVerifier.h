@@ -1,0 +1,40 @@
+// The level verifier behind --verify-levels A-B: each level runs headless in a fresh
+// engine (the real physics, the real gameplay scene, the autopilot driving) with fixed
+// 1/60 s frames until the car body wins or loses, or a time limit passes. Levels are
+// spread over forked worker processes (engines and the game's run flags are
+// process-global), which take the next level from a shared counter and report each
+// result through a pipe. Output: one line per failed level, in level order, e.g.
+// "Level 7: failed: hit Cone_3 at 12.4 s", then exactly "N passed, M failed".
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+struct VerifyOptions {
+  int workers = 0;             // worker processes; 0: one per core, never more than levels
+  double time_limit = 90.0;    // game seconds a level may take
+  int car = 0;                 // the car driven, as its index (0 drives "Cars/car1")
+  bool gameplay_scene = true;  // the real gameplay scene; false: a bare scene with the same rules
+  std::ostream* out = nullptr; // where the lines go; null: standard output
+};
+
+// What one level run came to.
+struct LevelResult {
+  int level = 0;
+  bool passed = false;
+  std::string reason;         // why it failed ("hit Cone_3 at 12.4 s", "timed out ..."); empty when passed
+  double game_seconds = 0.0;  // game time when it was decided
+  double wall_seconds = 0.0;  // real time the run took
+  long long frames = 0;
+};
+
+// Runs one level in a fresh engine in this process (it changes the game's run flags).
+LevelResult run_level(int level, const VerifyOptions& options);
+
+// Verifies levels first..last (inclusive), prints the failures and the summary line;
+// returns 0 when every level passed, 1 otherwise (2 for an empty or bad range).
+int verify_levels(int first, int last, const VerifyOptions& options);
+
+}  // namespace app

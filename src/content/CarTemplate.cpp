@@ -1,0 +1,78 @@
+#include "content/CarTemplate.h"
+
+#include "content/GeneratedTextures.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "game/play/VehicleBody.h"
+#include "game/play/gyro.h"
+#include "physics/Collider.h"
+#include "vehicle/CarController.h"
+
+namespace content {
+
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+// UX palette: police red and blue.
+constexpr Vec4 kSirenRed{1.0f, 0x3B / 255.0f, 0x3B / 255.0f, 1.0f};
+constexpr Vec4 kSirenBlue{0x2F / 255.0f, 0x6B / 255.0f, 1.0f, 1.0f};
+
+void add_finish_probe(engine::Engine& engine, engine::SceneObject& root, float clearance) {
+  // From just above the ground into the body's underside, so it is one piece with the body.
+  const float top = clearance + 0.02f;
+  const Vec3 size(kFinishProbeSize, top - kFinishProbeBottom, kFinishProbeSize);
+  auto& probe = engine.create_object("FinishProbe", &root);
+  probe.transform().set_local_position(Vec3(0.0f, kFinishProbeBottom + size.y * 0.5f, 0.0f));
+  probe.add_component<engine::BoxCollider>().size = size;
+  auto& r = probe.add_component<engine::MeshRenderer>();
+  r.mesh = std::make_shared<const engine::Mesh>(engine::MeshShape::Box, size);
+  auto m = std::make_shared<engine::Material>();
+  m->name = "Underbody";
+  m->color = Vec4(0.1f, 0.1f, 0.11f, 1.0f);
+  r.set_shared_material(std::move(m));
+}
+
+}  // namespace
+
+engine::SceneObject& CarTemplate::build(engine::Engine& engine, engine::SceneObject* parent) const {
+  engine.begin_build();
+  engine::SceneObject& root = engine::build_car(engine, car_.definition, parent);
+  add_finish_probe(engine, root, car_.definition.ground_clearance);
+
+  auto* controller = root.get_component<engine::CarController>();
+  if (auto* sound = controller ? controller->engine_sound.get() : nullptr) {
+    sound->clip = engine.clips().get("engine");
+    sound->loop = true;
+  }
+
+  auto& body = root.add_component<game::VehicleBody>();
+  if (auto* sensor_object = root.find_descendant("ParkingSensor")) {
+    auto& beep = sensor_object->add_component<engine::AudioSource>();
+    beep.clip = engine.clips().get("sensor_beep");
+    beep.loop = true;
+    beep.play_on_enable = true;
+    body.sensorAduio = beep.ref<engine::AudioSource>();
+  }
+  if (auto* shell = root.find_descendant("Body"))
+    if (auto* r = shell->get_component<engine::MeshRenderer>()) body.BodyMaterial = r->shared_material();
+  if (auto* o = root.find_descendant("BrakeFlare")) body.brakeFlare = o->ref();
+  if (auto* o = root.find_descendant("ReverseFlare")) body.reverseFlare = o->ref();
+
+  if (auto* bar = root.find_descendant("LightBar")) {
+    auto& siren = bar->add_component<game::gyro>();
+    if (auto* r = bar->get_component<engine::MeshRenderer>()) siren.MainMat = r->ref<engine::MeshRenderer>();
+    siren.redTexture = flat_texture("light_bar_red", kSirenRed);
+    siren.blueTexture = flat_texture("light_bar_blue", kSirenBlue);
+    if (auto* o = bar->find_descendant("RedFlare")) siren.redFlare = o->ref();
+    if (auto* o = bar->find_descendant("BlueFlare")) siren.blueFlare = o->ref();
+  }
+  engine.end_build();
+  return root;
+}
+
+}  // namespace content

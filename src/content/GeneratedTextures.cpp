@@ -1,0 +1,100 @@
+#include "content/GeneratedTextures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace content {
+
+using engine::Texture;
+using engine::Vec2;
+using engine::Vec4;
+
+namespace {
+
+// Pictures are shared by every engine in the process; creation is guarded, use is read-only.
+std::mutex& cache_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, std::shared_ptr<Texture>>& cache() {
+  static std::map<std::string, std::shared_ptr<Texture>> c;
+  return c;
+}
+
+template <class Fill>
+std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill) {
+  std::lock_guard lock(cache_mutex());
+  auto& c = cache();
+  if (auto it = c.find(key); it != c.end()) return it->second;
+  auto t = std::make_shared<Texture>();
+  t->name = key;
+  t->width = w;
+  t->height = h;
+  t->rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Vec4 col = glm::clamp(fill(x, y), Vec4(0.0f), Vec4(1.0f));
+      uint8_t* p = &t->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+      for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(col[k] * 255.0f));
+    }
+  c.emplace(key, t);
+  return t;
+}
+
+// A repeatable hash noise in 0..1.
+float noise(int x, int y) {
+  uint32_t n = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  n = (n ^ (n >> 13)) * 1274126177u;
+  return static_cast<float>((n ^ (n >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+// Stripe pictures: 16 pixels per metre, at most 512 on a side; sizes rounded to 0.5 m for sharing.
+std::shared_ptr<Texture> stripes(const char* kind, Vec2 size_m, float stripe_m, Vec4 a, Vec4 b) {
+  const float w_m = std::max(0.5f, std::round(size_m.x * 2.0f) / 2.0f);
+  const float h_m = std::max(0.5f, std::round(size_m.y * 2.0f) / 2.0f);
+  const float ppm = std::min(16.0f, 512.0f / std::max(w_m, h_m));
+  const int w = std::max(4, static_cast<int>(w_m * ppm));
+  const int h = std::max(4, static_cast<int>(h_m * ppm));
+  char key[64];
+  std::snprintf(key, sizeof key, "%s_%.1fx%.1f", kind, static_cast<double>(w_m), static_cast<double>(h_m));
+  return cached(key, w, h, [=](int x, int y) {
+    const float d = (static_cast<float>(x) + static_cast<float>(y)) / ppm;
+    return std::fmod(d, 2.0f * stripe_m) < stripe_m ? a : b;
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> asphalt_texture() {
+  return cached("asphalt", 128, 128, [](int x, int y) {
+    const float g = 0.9f + 0.2f * noise(x, y) - 0.1f * noise(x / 4, y / 4);
+    return Vec4(g, g, g, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> hatch_texture(Vec2 size_m) {
+  return stripes("hatch", size_m, 0.5f, Vec4(0.9f, 0.16f, 0.18f, 1.0f), Vec4(0.97f, 0.97f, 0.97f, 1.0f));
+}
+
+std::shared_ptr<Texture> hazard_texture(Vec2 size_m) {
+  return stripes("hazard", size_m, 0.25f, Vec4(1.0f, 0.78f, 0.1f, 1.0f), Vec4(0.08f, 0.08f, 0.08f, 1.0f));
+}
+
+std::shared_ptr<Texture> water_texture() {
+  return cached("water", 128, 128, [](int x, int y) {
+    const float fx = static_cast<float>(x) / 128.0f * 6.2831853f, fy = static_cast<float>(y) / 128.0f * 6.2831853f;
+    const float r = 0.5f + 0.25f * std::sin(3.0f * fx + 2.0f * std::sin(2.0f * fy)) + 0.25f * std::sin(4.0f * fy);
+    return Vec4(0.12f + 0.08f * r, 0.42f + 0.12f * r, 0.78f + 0.1f * r, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> flat_texture(const char* name, Vec4 color) {
+  return cached(name, 4, 4, [=](int, int) { return color; });
+}
+
+}  // namespace content

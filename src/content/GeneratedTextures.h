@@ -1,0 +1,25 @@
+// The few pictures the world needs, generated in memory (no image files): asphalt
+// grain, red-and-white hatching, yellow-and-black hazard stripes, water, and flat
+// emission maps for the light bar. Each is made once per process and shared; the
+// stripe patterns are sized to their surface so stripes keep their width in metres.
+#pragma once
+
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/graphics/Texture.h"
+
+namespace content {
+
+// Grey asphalt grain, tiled by the renderer's UVs over the whole ground.
+std::shared_ptr<engine::Texture> asphalt_texture();
+// Diagonal red and white stripes about 0.5 m wide over a surface of `size_m` (width, length) metres.
+std::shared_ptr<engine::Texture> hatch_texture(engine::Vec2 size_m);
+// Diagonal yellow and black stripes about 0.25 m wide over a surface of `size_m` metres.
+std::shared_ptr<engine::Texture> hazard_texture(engine::Vec2 size_m);
+// Blue water with soft ripples.
+std::shared_ptr<engine::Texture> water_texture();
+// A small flat picture of one colour (light-bar emission maps), named `name`.
+std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
+
+}  // namespace content

@@ -1,0 +1,266 @@
+#include "content/LevelPieces.h"
+
+#include <cmath>
+
+#include "content/BayGlow.h"
+#include "content/GeneratedTextures.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "physics/Collider.h"
+#include "physics/LevelElement.h"
+
+namespace content {
+
+using engine::Engine;
+using engine::Material;
+using engine::MeshShape;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+constexpr float kPaintHeight = 0.006f;  // painted surfaces sit just above the asphalt
+
+std::shared_ptr<Material> material(const char* name, Vec4 color, float smoothness = 0.2f) {
+  auto m = std::make_shared<Material>();
+  m->name = name;
+  m->color = color;
+  m->smoothness = smoothness;
+  return m;
+}
+
+Vec4 rgb(int hex) {
+  return Vec4(static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
+              static_cast<float>(hex & 0xFF) / 255.0f, 1.0f);
+}
+
+engine::MeshRenderer& add_mesh(SceneObject& o, MeshShape shape, Vec3 size, std::shared_ptr<Material> m,
+                               float param = 0.0f, int detail = 16) {
+  auto& r = o.add_component<engine::MeshRenderer>();
+  r.mesh = std::make_shared<engine::Mesh>(shape, size, detail, param);
+  r.set_shared_material(std::move(m));
+  return r;
+}
+
+// A drawn part with no collider of its own.
+SceneObject& add_part(Engine& engine, SceneObject& parent, const char* name, Vec3 local, MeshShape shape, Vec3 size,
+                      std::shared_ptr<Material> m, float param = 0.0f) {
+  auto& o = engine.create_object(name, &parent);
+  o.transform().set_local_position(local);
+  add_mesh(o, shape, size, std::move(m), param);
+  return o;
+}
+
+// An extra collider on a piece's root, `center` in the root's space.
+void add_box_collider(SceneObject& o, Vec3 size, Vec3 center) {
+  auto& c = o.add_component<engine::BoxCollider>();
+  c.size = size;
+  c.center = center;
+}
+
+// The element of a piece: its name, heading and the centre of its bounds at height `y`.
+engine::LevelElement element(const LevelPiece& p, engine::LevelElementKind kind, float y, Vec3 size) {
+  engine::LevelElement e;
+  e.kind = kind;
+  e.name = p.name;
+  e.position = Vec3(p.center.x, y, p.center.y);
+  e.rotation = Vec3(0.0f, p.heading, 0.0f);
+  e.size = size;
+  return e;
+}
+
+void use_material(SceneObject& o, std::shared_ptr<Material> m) {
+  if (auto* r = o.get_component<engine::MeshRenderer>()) r->set_shared_material(std::move(m));
+}
+
+void build_block(Engine& engine, SceneObject& parent, const LevelPiece& p, const std::shared_ptr<Material>& m) {
+  auto& o = engine::build_level_element(
+      engine, element(p, engine::LevelElementKind::Box, p.height * 0.5f, Vec3(p.size.x, p.height, p.size.y)), &parent);
+  use_material(o, m);
+}
+
+void build_cone(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  // A square base plate under a round tapered body; the root sits at the body's centre.
+  const float h = p.height, base_h = 0.03f, body_h = h - base_h;
+  const float d = std::min(p.size.x, p.size.y) * 0.8f;
+  auto e = element(p, engine::LevelElementKind::Cone, base_h + body_h * 0.5f, Vec3(d, body_h, d));
+  e.cone_top = 0.15f;
+  auto& o = engine::build_level_element(engine, e, &parent);
+  use_material(o, m.cone);
+  const float root_y = base_h + body_h * 0.5f;
+  const Vec3 base(p.size.x, base_h, p.size.y), base_at(0.0f, base_h * 0.5f - root_y, 0.0f);
+  add_part(engine, o, "Base", base_at, MeshShape::Box, base, m.cone);
+  add_box_collider(o, base, base_at);
+  const float band_t = 0.55f;  // share of the body's height at the band's middle
+  const float band_d = d * (1.0f - band_t * (1.0f - e.cone_top)) + 0.01f;
+  add_part(engine, o, "Band", Vec3(0.0f, (band_t - 0.5f) * body_h, 0.0f), MeshShape::Cylinder,
+           Vec3(band_d, 0.1f * h, band_d), m.cone_band);
+}
+
+void build_parked_car(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  // A lower body (its collider reaches the ground, under which nothing can pass) and a cabin.
+  const float w = p.size.x, l = p.size.y, h = p.height;
+  const float clearance = 0.22f, body_top = 0.62f * h, body_h = body_top - clearance;
+  const float root_y = clearance + body_h * 0.5f;
+  auto& o = engine::build_level_element(engine, element(p, engine::LevelElementKind::Box, root_y, Vec3(w, body_h, l)),
+                                        &parent);
+  auto body_m = material("parked_car", p.color, 0.5f);
+  use_material(o, body_m);
+  if (auto* c = o.get_component<engine::BoxCollider>()) {
+    c->size = Vec3(w, body_top, l);
+    c->center = Vec3(0.0f, body_top * 0.5f - root_y, 0.0f);
+  }
+  const Vec3 cabin(w * 0.86f, h - body_top, l * 0.52f);
+  const Vec3 cabin_at(0.0f, body_top + cabin.y * 0.5f - root_y, -0.04f * l);
+  add_part(engine, o, "Cabin", cabin_at, MeshShape::Box, cabin, body_m);
+  add_box_collider(o, cabin, cabin_at);
+  add_part(engine, o, "Windows", cabin_at - Vec3(0.0f, 0.04f * h, 0.0f), MeshShape::Box,
+           Vec3(cabin.x + 0.01f, cabin.y * 0.55f, cabin.z + 0.01f), m.glass);
+  const float r = 0.32f;
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      add_part(engine, o, "Wheel", Vec3(sx * (w * 0.5f - 0.14f), r - root_y, sz * (l * 0.5f - 0.8f)),
+               MeshShape::Wheel, Vec3(0.22f, 2.0f * r, 2.0f * r), m.tyre);
+}
+
+void build_fail_zone(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  // An unseen trigger over the painted area; the paint covers exactly its footprint.
+  auto e = element(p, engine::LevelElementKind::Box, p.height * 0.5f, Vec3(p.size.x, p.height, p.size.y));
+  e.tag = "Fail";
+  e.trigger = true;
+  e.visible = false;
+  auto& o = engine::build_level_element(engine, e, &parent);
+  const float floor_y = 2.0f * kPaintHeight - p.height * 0.5f;
+  const Vec3 flat(p.size.x, 0.0f, p.size.y);
+  if (p.style == FailStyle::Hatched) {
+    auto hm = material("fail_hatch", Vec4(1.0f));
+    hm->set_texture("_MainTex", hatch_texture(p.size));
+    add_part(engine, o, "Hatching", Vec3(0.0f, floor_y, 0.0f), MeshShape::Plane, flat, hm);
+    return;
+  }
+  add_part(engine, o, "Water", Vec3(0.0f, floor_y, 0.0f), MeshShape::Plane, flat, m.water);
+  // The hazard edge lies inside the footprint: all that is drawn fails.
+  const float edge = std::min(0.3f, 0.25f * std::min(p.size.x, p.size.y));
+  const float hx = p.size.x * 0.5f, hz = p.size.y * 0.5f, y = floor_y + 0.002f;
+  auto add_edge = [&](Vec3 at, Vec2 size) {
+    auto em = material("hazard_edge", Vec4(1.0f));
+    em->set_texture("_MainTex", hazard_texture(size));
+    add_part(engine, o, "HazardEdge", at, MeshShape::Plane, Vec3(size.x, 0.0f, size.y), em);
+  };
+  add_edge(Vec3(0.0f, y, hz - edge * 0.5f), Vec2(p.size.x, edge));
+  add_edge(Vec3(0.0f, y, -hz + edge * 0.5f), Vec2(p.size.x, edge));
+  add_edge(Vec3(hx - edge * 0.5f, y, 0.0f), Vec2(edge, p.size.y - 2.0f * edge));
+  add_edge(Vec3(-hx + edge * 0.5f, y, 0.0f), Vec2(edge, p.size.y - 2.0f * edge));
+}
+
+void build_bump(Engine& engine, SceneObject& parent, const LevelPiece& p) {
+  // A low hump lying across the lane (x); the element's shape sits on a child, which is
+  // the collider's object and so carries the tag too.
+  auto e = element(p, engine::LevelElementKind::Bump, p.height * 0.5f, Vec3(p.size.x, p.height, p.size.y));
+  e.tag = "hurdle";
+  auto& o = engine::build_level_element(engine, e, &parent);
+  auto bm = material("speed_bump", Vec4(1.0f), 0.3f);
+  bm->set_texture("_MainTex", hazard_texture(Vec2(p.size.x, p.size.y)));
+  for (const auto& child : o.children()) {
+    child->set_tag("hurdle");
+    use_material(*child, bm);
+  }
+}
+
+void build_line(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  auto& o = engine.create_object(p.name, &parent);
+  o.transform().set_local_position(Vec3(p.center.x, kPaintHeight, p.center.y));
+  o.transform().set_local_rotation(heading_rotation(p.heading));
+  add_mesh(o, MeshShape::Plane, Vec3(p.size.x, 0.0f, p.size.y), m.paint);
+}
+
+}  // namespace
+
+engine::Quat heading_rotation(float degrees) { return engine::angle_axis_degrees(degrees, engine::kWorldUp); }
+
+LevelMaterials LevelMaterials::make() {
+  LevelMaterials m;
+  m.asphalt = material("asphalt", rgb(0x6E6F71), 0.1f);
+  m.asphalt->set_texture("_MainTex", asphalt_texture());
+  m.paint = material("paint", rgb(0xF2F2EE));
+  m.concrete = material("concrete", rgb(0x9C9A94));
+  m.kerb = material("kerb", rgb(0xB4B2AA));
+  m.cone = material("cone", rgb(0xFF7A1A), 0.4f);
+  m.cone_band = material("cone_band", rgb(0xF8F8F8), 0.5f);
+  m.tyre = material("tyre", rgb(0x222326), 0.1f);
+  m.glass = material("glass", rgb(0x2A3440), 0.8f);
+  m.bay_line = material("bay_line", rgb(0xFFC83D), 0.3f);
+  m.bay_floor = material("bay_floor", Vec4(0.24f, 0.86f, 0.52f, 1.0f), 0.3f);
+  m.bay_floor->emission_color = Vec3(0.24f, 0.86f, 0.52f);
+  m.bay_floor->enable_keyword("_EMISSION");
+  m.water = material("water", Vec4(1.0f), 0.9f);
+  m.water->set_texture("_MainTex", water_texture());
+  return m;
+}
+
+SceneObject& build_ground(Engine& engine, SceneObject& parent, const LevelDefinition& level, const LevelMaterials& m) {
+  engine::LevelElement e;
+  e.kind = engine::LevelElementKind::Plane;
+  e.name = "Ground";
+  e.tag = "hurdle";
+  e.position = Vec3(level.ground_center.x, 0.0f, level.ground_center.y);
+  e.size = Vec3(level.ground_size.x, 0.0f, level.ground_size.y);
+  e.friction = 1.0f;
+  auto& g = engine::build_level_element(engine, e, &parent);
+  use_material(g, m.asphalt);
+  return g;
+}
+
+SceneObject& build_piece(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  switch (p.kind) {
+    case PieceKind::Wall: build_block(engine, parent, p, m.concrete); break;
+    case PieceKind::Kerb: build_block(engine, parent, p, m.kerb); break;
+    case PieceKind::Cone: build_cone(engine, parent, p, m); break;
+    case PieceKind::ParkedCar: build_parked_car(engine, parent, p, m); break;
+    case PieceKind::FailZone: build_fail_zone(engine, parent, p, m); break;
+    case PieceKind::Bump: build_bump(engine, parent, p); break;
+    case PieceKind::Line: build_line(engine, parent, p, m); break;
+  }
+  return parent.child(parent.child_count() - 1);
+}
+
+SceneObject& build_bay(Engine& engine, SceneObject& parent, const BayDefinition& bay, const LevelMaterials& m) {
+  auto& b = engine.create_object("Bay", &parent);
+  b.transform().set_local_position(Vec3(bay.center.x, 0.0f, bay.center.y));
+  b.transform().set_local_rotation(heading_rotation(bay.heading));
+  const float line = 0.12f, hx = bay.size.x * 0.5f, hz = bay.size.y * 0.5f;
+  auto& floor = add_part(engine, b, "BayFloor", Vec3(0.0f, kPaintHeight, 0.0f), MeshShape::Plane,
+                         Vec3(bay.size.x - 2.0f * line, 0.0f, bay.size.y - 2.0f * line), m.bay_floor);
+  floor.add_component<BayGlow>();
+  // The outline lies inside the painted size.
+  const float y = kPaintHeight * 1.5f;
+  add_part(engine, b, "BayLine", Vec3(0.0f, y, hz - line * 0.5f), MeshShape::Plane, Vec3(bay.size.x, 0.0f, line),
+           m.bay_line);
+  add_part(engine, b, "BayLine", Vec3(0.0f, y, -hz + line * 0.5f), MeshShape::Plane, Vec3(bay.size.x, 0.0f, line),
+           m.bay_line);
+  add_part(engine, b, "BayLine", Vec3(hx - line * 0.5f, y, 0.0f), MeshShape::Plane, Vec3(line, 0.0f, bay.size.y),
+           m.bay_line);
+  add_part(engine, b, "BayLine", Vec3(-hx + line * 0.5f, y, 0.0f), MeshShape::Plane, Vec3(line, 0.0f, bay.size.y),
+           m.bay_line);
+  engine::LevelElement finish;
+  finish.name = "Finish";
+  finish.tag = "Finish";
+  finish.position = Vec3(0.0f, kFinishTriggerHeight * 0.5f, 0.0f);
+  finish.size = Vec3(bay.trigger_size.x, kFinishTriggerHeight, bay.trigger_size.y);
+  finish.trigger = true;
+  finish.visible = false;
+  engine::build_level_element(engine, finish, &b);
+  return b;
+}
+
+SceneObject& build_spawn(Engine& engine, SceneObject& parent, const SpawnDefinition& spawn) {
+  auto& s = engine.create_object("_pos", &parent);
+  s.transform().set_local_position(Vec3(spawn.position.x, 0.0f, spawn.position.y));
+  s.transform().set_local_rotation(heading_rotation(spawn.heading));
+  return s;
+}
+
+}  // namespace content
