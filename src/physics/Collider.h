@@ -3,7 +3,8 @@
 // no rigid body above it is static level geometry. Triggers sense overlaps only.
 // Sizes are the collider's own fields in metres: the scale of objects is ignored.
 // A collider's shape is built from its fields when it is enabled (read at the next
-// physics step); change fields, then disable and enable it again to rebuild.
+// physics step, as is a static collider's placement: static geometry never moves);
+// change fields, then disable and enable it again to rebuild.
 #pragma once
 
 #include <memory>

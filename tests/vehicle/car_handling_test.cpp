@@ -105,6 +105,29 @@ TEST_F(CarHandlingTest, FullLockAtLowSpeedTurnsATightCircle) {
   EXPECT_GT(glm::dot(car_->transform().up(), kWorldUp), 0.99f);
 }
 
+TEST_F(CarHandlingTest, HardTurnsAtTopSpeedNeitherRollItOverNorSlideIt) {
+  load_car();
+  drive(1.0f);
+  seconds(8.0f);
+  ASSERT_GT(speed(), 27.0f);
+  float lowest_up = 1.0f, worst_slide = 0.0f;
+  // Full lock one way, then the other, at full throttle.
+  for (int i = 0; i < 50 * 8; ++i) {
+    drive(1.0f, 0.0f, (i / 100) % 2 == 0 ? 1.0f : -1.0f);
+    steps(1);
+    lowest_up = std::min(lowest_up, glm::dot(car_->transform().up(), kWorldUp));
+    // Without sliding the rear axle's centre moves straight along the car.
+    const Vec3 rear_offset = -car_->transform().forward() * (CarDefinition{}.wheelbase * 0.5f);
+    const Vec3 rear_velocity = body_->velocity() + glm::cross(body_->angular_velocity(), rear_offset);
+    worst_slide = std::max(worst_slide, std::abs(glm::dot(rear_velocity, car_->transform().right())));
+  }
+  std::printf("handling: hard turns at top speed: lowest up %.3f, largest sideways slide %.2f m/s\n", lowest_up,
+              worst_slide);
+  EXPECT_GT(lowest_up, 0.95f);
+  EXPECT_LT(worst_slide, 0.5f);
+  EXPECT_FALSE(controller_->flipped());
+}
+
 TEST_F(CarHandlingTest, AStationaryCarStaysPutForAMinute) {
   for (bool running : {true, false}) {
     SCOPED_TRACE(running ? "engine running" : "engine off");
