@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -121,8 +122,8 @@ std::string metres_text(double m) {
 // One result as a line for the pipe: "level passed game wall frames reason".
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
-  ss << r.level << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' ' << r.frames
-     << ' ' << r.reason;
+  ss << r.level << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
+     << r.frame_seconds << ' ' << r.frames << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
   // A pipe write up to PIPE_BUF bytes is never interleaved with another worker's.
@@ -133,7 +134,7 @@ std::string encode(const LevelResult& r) {
 bool decode(const std::string& line, LevelResult& r) {
   std::istringstream ss(line);
   int passed = 0;
-  if (!(ss >> r.level >> passed >> r.game_seconds >> r.wall_seconds >> r.frames)) return false;
+  if (!(ss >> r.level >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames)) return false;
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
@@ -154,7 +155,9 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   const auto t0 = Clock::now();
   LevelResult result;
   result.level = level;
+  std::optional<Clock::time_point> frames_start;
   auto finish = [&](bool passed, std::string reason, const engine::Engine* e) {
+    if (frames_start) result.frame_seconds = std::chrono::duration<double>(Clock::now() - *frames_start).count();
     result.passed = passed;
     result.reason = std::move(reason);
     if (e) {
@@ -200,6 +203,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   const auto probe_ref = probe.ref<OutcomeProbe>();
 
   const float dt = 1.0f / 60.0f;
+  frames_start = Clock::now();
   for (;;) {
     engine->frame(dt);
     OutcomeProbe* p = probe_ref.get();

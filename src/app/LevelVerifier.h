@@ -26,7 +26,8 @@ struct LevelResult {
   bool passed = false;
   std::string reason;         // why it failed ("hit Cone_3 at 12.4 s", "timed out ..."); empty when passed
   double game_seconds = 0.0;  // game time when it was decided
-  double wall_seconds = 0.0;  // real time the run took
+  double wall_seconds = 0.0;  // real time the run took, building the level included
+  double frame_seconds = 0.0; // real time spent in frames alone
   long long frames = 0;
 };
 

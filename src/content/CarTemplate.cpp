@@ -1,6 +1,8 @@
 #include "content/CarTemplate.h"
 
 #include "content/GeneratedTextures.h"
+#include "content/LevelDefinition.h"
+#include "content/LevelPieces.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioClip.h"
@@ -15,6 +17,12 @@ namespace content {
 
 using engine::Vec3;
 using engine::Vec4;
+
+// Only the probe may reach the finish trigger, the probe must clear the speed bumps,
+// and a kerb must reach every car's body.
+static_assert(kFinishProbeBottom < kFinishTriggerHeight - 0.03f);
+static_assert(kMinGroundClearance > kFinishTriggerHeight + 0.04f);
+static_assert(kMaxGroundClearance < 0.35f);
 
 namespace {
 

@@ -12,10 +12,6 @@ Transform& Component::transform() const { return object_->transform(); }
 
 Engine& Component::engine() const { return object_->engine(); }
 
-bool Component::active_and_enabled() const {
-  return alive() && enabled_ && object_ && object_->active_in_hierarchy();
-}
-
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

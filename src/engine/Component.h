@@ -38,8 +38,8 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   // The component's own enable flag.
   bool enabled() const { return enabled_; }
   void set_enabled(bool enabled);
-  // Enabled and its object active in the hierarchy, and not destroyed.
-  bool active_and_enabled() const;
+  // Enabled and its object active in the hierarchy, and not destroyed (inline in SceneObject.h).
+  inline bool active_and_enabled() const;
 
   // A weak reference to this component, typed.
   template <class T = Component>
@@ -84,10 +84,17 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   virtual void on_app_focus(bool /*focused*/) {}
   virtual void on_destroy() {}
 
+ protected:
+  // Data-only components (renderers, colliders, widgets) have no per-frame steps of their own:
+  // they construct the base with this tag and the frame's walks skip them.
+  struct DataOnly {};
+  explicit Component(DataOnly) : frame_steps_(false) {}
+
  private:
   friend class SceneObject;
   friend class Engine;
-  SceneObject* object_ = nullptr;  // the owner; a component never outlives its object
+  SceneObject* object_ = nullptr;
+  bool frame_steps_ = true;  // the owner; a component never outlives its object
   bool enabled_ = true;
   bool created_ = false;
   bool enabled_called_ = false;  // on_enable ran and on_disable has not

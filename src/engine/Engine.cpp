@@ -127,7 +127,9 @@ void Engine::run_physics() {
 
 // ---------------------------------------------------------------- components
 
-void Engine::component_attached(Component& c) { components_.push_back(&c); }
+void Engine::component_attached(Component& c) {
+  if (c.frame_steps_) components_.push_back(&c);
+}
 
 void Engine::component_became_active(Component& c) {
   if (!build_batches_.empty()) {

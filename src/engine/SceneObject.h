@@ -126,4 +126,9 @@ class SceneObject : public Lifetime, public std::enable_shared_from_this<SceneOb
   std::vector<std::shared_ptr<Component>> components_;
 };
 
+// Here rather than in Component.h: the frame loop asks every component every step.
+inline bool Component::active_and_enabled() const {
+  return enabled_ && alive() && object_ && object_->active_in_hierarchy();
+}
+
 }  // namespace engine

@@ -173,7 +173,7 @@ std::unique_ptr<btCollisionShape> make_shape(const Collider& c) {
   return nullptr;
 }
 
-Collider::Collider() : impl_(std::make_unique<Impl>(*this)) { impl_->id = next_physics_id(); }
+Collider::Collider() : Component(DataOnly{}), impl_(std::make_unique<Impl>(*this)) { impl_->id = next_physics_id(); }
 
 Collider::~Collider() {
   if (impl_->system) impl_->system->collider_disabled(*impl_);

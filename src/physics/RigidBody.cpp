@@ -85,7 +85,7 @@ bool validate_rigid_body(const RigidBody& b, std::string& why) {
   return true;
 }
 
-RigidBody::RigidBody() : impl_(std::make_unique<Impl>(*this)) { impl_->id = next_physics_id(); }
+RigidBody::RigidBody() : Component(DataOnly{}), impl_(std::make_unique<Impl>(*this)) { impl_->id = next_physics_id(); }
 
 RigidBody::~RigidBody() {
   if (impl_->system) impl_->system->body_disabled(*impl_);

@@ -44,10 +44,11 @@ std::shared_ptr<Texture> icon(const char* name, const Sdf& shape) {
 std::shared_ptr<Texture> asphalt() {
   PixelPainter p(256, 256);
   p.pattern([](Vec2 uv) {
-    float n = 0.5f * tiled_noise(uv, 8, 1) + 0.3f * tiled_noise(uv, 32, 2) + 0.2f * tiled_noise(uv, 128, 3);
+    // Mostly fine grain: large ground planes stretch the picture, and coarse blotches would show.
+    float n = 0.25f * tiled_noise(uv, 8, 1) + 0.3f * tiled_noise(uv, 32, 2) + 0.45f * tiled_noise(uv, 128, 3);
     int x = static_cast<int>(uv.x * 256.0f), y = static_cast<int>(uv.y * 256.0f);
     float grit = hash(x, y, 4);
-    float v = 0.84f + 0.12f * n;
+    float v = 0.86f + 0.1f * n;
     if (grit > 0.985f) v += 0.12f;
     if (grit < 0.02f) v -= 0.12f;
     return Vec4(Vec3(v), 1.0f);
@@ -135,14 +136,20 @@ float gear(Vec2 q) {
   return sdf::subtract(outer * 0.8f, sdf::circle(q, {0, 0}, 0.26f));
 }
 
-float pedal(Vec2 q, Vec2 half, bool grooves_across) {
-  float d = sdf::box(q, {0, 0}, half, 0.14f);
-  for (int i = -1; i <= 1; ++i) {
-    float g = grooves_across ? sdf::box(q, {0.0f, float(i) * half.y * 0.5f}, {half.x * 0.7f, 0.05f}, 0.05f)
-                             : sdf::box(q, {float(i) * half.x * 0.5f, 0.0f}, {0.05f, half.y * 0.72f}, 0.05f);
-    d = sdf::subtract(d, g);
+// A pedal seen from the driver's seat: a rounded tapered plate with ribs. The gas pedal is tall and
+// stands on a hinge; the brake pedal is wide and hangs from its arm.
+float pedal(Vec2 q, bool gas) {
+  float plate, ribs = 1e9f, mount;
+  if (gas) {
+    plate = sdf::polygon(q, {{-0.3f, -0.74f}, {0.3f, -0.74f}, {0.22f, 0.52f}, {-0.22f, 0.52f}}) - 0.06f;
+    for (int i = 0; i < 4; ++i) ribs = sdf::unite(ribs, sdf::box(q, {0.0f, -0.5f + float(i) * 0.3f}, {0.17f, 0.04f}, 0.03f));
+    mount = sdf::box(q, {0.0f, 0.76f}, {0.34f, 0.08f}, 0.04f);
+  } else {
+    plate = sdf::polygon(q, {{-0.6f, -0.12f}, {0.6f, -0.12f}, {0.48f, 0.56f}, {-0.48f, 0.56f}}) - 0.06f;
+    for (int i = 0; i < 2; ++i) ribs = sdf::unite(ribs, sdf::box(q, {0.0f, 0.1f + float(i) * 0.22f}, {0.4f, 0.045f}, 0.03f));
+    mount = sdf::box(q, {0.0f, -0.5f}, {0.09f, 0.34f}, 0.04f);
   }
-  return d;
+  return sdf::unite(sdf::subtract(plate, ribs), mount);
 }
 
 }  // namespace
@@ -191,8 +198,8 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
     return sdf::unite(sdf::unite(dome, base), rays);
   }));
   out.push_back(icon("icon_gear", gear));
-  out.push_back(icon("icon_gas", [](Vec2 q) { return pedal(q, {0.36f, 0.74f}, false); }));
-  out.push_back(icon("icon_brake", [](Vec2 q) { return pedal(q, {0.7f, 0.46f}, true); }));
+  out.push_back(icon("icon_gas", [](Vec2 q) { return pedal(q, true); }));
+  out.push_back(icon("icon_brake", [](Vec2 q) { return pedal(q, false); }));
   out.push_back(icon("icon_left", [](Vec2 q) { return arrow(q, -1.0f); }));
   out.push_back(icon("icon_right", [](Vec2 q) { return arrow(q, 1.0f); }));
   out.push_back(icon("icon_back", [](Vec2 q) {

@@ -200,7 +200,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
   glUniform2f(mu_.shadow_texel, texel, texel);
   set_vec3(mu_.camera_pos, view.position);
   set_vec3(mu_.fog_color, Vec3(view.clear_color));
-  glUniform2f(mu_.fog_range, view.far_plane * 0.45f, view.far_plane * 0.98f);
+  glUniform2f(mu_.fog_range, view.far_plane * 0.2f, view.far_plane * 0.9f);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);

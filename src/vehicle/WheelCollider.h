@@ -13,6 +13,7 @@ namespace engine {
 
 class WheelCollider : public Component {
  public:
+  WheelCollider() : Component(DataOnly{}) {}
   float radius = 0.34f;              // metres, > 0
   float width = 0.24f;               // metres
   float suspension_travel = 0.18f;   // metres the wheel can move, > 0

@@ -13,6 +13,7 @@ namespace engine {
 
 class AudioSource : public Component {
  public:
+  AudioSource() : Component(DataOnly{}) {}
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
   float pitch = 1.0f;   // playback rate; 2 is an octave up

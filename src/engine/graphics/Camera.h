@@ -8,6 +8,7 @@ namespace engine {
 
 class Camera : public Component {
  public:
+  Camera() : Component(DataOnly{}) {}
   float fov_degrees = 55.0f;  // vertical
   float near_plane = 0.1f;
   float far_plane = 400.0f;
@@ -19,6 +20,7 @@ class Camera : public Component {
 // The scene's sun: a directional light along its object's forward, with soft shadows.
 class Light : public Component {
  public:
+  Light() : Component(DataOnly{}) {}
   Vec3 color{1.0f, 0.97f, 0.9f};
   float intensity = 1.0f;
   Vec3 ambient{0.45f, 0.5f, 0.58f};
@@ -28,6 +30,7 @@ class Light : public Component {
 // A glowing billboard (brake lights, the light bar's flares), drawn additively.
 class Flare : public Component {
  public:
+  Flare() : Component(DataOnly{}) {}
   Vec3 color{1.0f, 0.2f, 0.2f};
   float size = 0.6f;  // metres across
   float brightness = 1.0f;

@@ -12,6 +12,7 @@ namespace engine {
 
 class MeshRenderer : public Component {
  public:
+  MeshRenderer() : Component(DataOnly{}) {}
   std::shared_ptr<const Mesh> mesh;
   bool cast_shadows = true;
 

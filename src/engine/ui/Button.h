@@ -13,6 +13,7 @@ namespace engine {
 
 class Button : public PointerHandler {
  public:
+  Button() : PointerHandler(DataOnly{}) {}
   bool interactable() const override { return interactable_; }
   void set_interactable(bool b) { interactable_ = b; }
 

@@ -10,6 +10,7 @@ namespace engine {
 
 class Canvas : public Component {
  public:
+  Canvas() : Component(DataOnly{}) {}
   static constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
   // Canvases draw in ascending order; later ones are on top and get pointer events first.
   int sort_order = 0;

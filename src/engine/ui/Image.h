@@ -13,6 +13,7 @@ enum class ImageFill { None, Horizontal, Radial };
 
 class Image : public Component {
  public:
+  Image() : Component(DataOnly{}) {}
   Vec4 color{1.0f};
   // A picture by name ("coin", "padlock", "icon_home", ...); empty draws a plain rectangle.
   std::string picture;

@@ -17,6 +17,7 @@ struct PointerEvent {
 
 class PointerHandler : public Component {
  public:
+  PointerHandler() = default;
   // False: the handler swallows nothing and reacts to nothing (a greyed button).
   virtual bool interactable() const { return true; }
   virtual void on_pointer_down(const PointerEvent&) {}
@@ -26,6 +27,9 @@ class PointerHandler : public Component {
   virtual void on_drag(const PointerEvent&) {}
   // True between down and up.
   bool held() const { return held_count_ > 0; }
+
+ protected:
+  explicit PointerHandler(DataOnly d) : Component(d) {}
 
  private:
   friend class UiRouter;

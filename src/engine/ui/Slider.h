@@ -10,6 +10,7 @@ namespace engine {
 
 class Slider : public PointerHandler {
  public:
+  Slider() : PointerHandler(DataOnly{}) {}
   float min_value = 0.0f;
   float max_value = 1.0f;
   bool whole_numbers = false;

@@ -13,6 +13,7 @@ enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, 
 
 class Text : public Component {
  public:
+  Text() : Component(DataOnly{}) {}
   std::string text;
   float font_size = 32.0f;  // canvas units (720 tall)
   Vec4 color{1.0f};

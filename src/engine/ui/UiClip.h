@@ -6,6 +6,9 @@
 
 namespace engine {
 
-class UiClip : public Component {};
+class UiClip : public Component {
+ public:
+  UiClip() : Component(DataOnly{}) {}
+};
 
 }  // namespace engine

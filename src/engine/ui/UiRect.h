@@ -18,6 +18,7 @@ struct Rect {
 
 class UiRect : public Component {
  public:
+  UiRect() : Component(DataOnly{}) {}
   Vec2 anchor_min{0.5f};
   Vec2 anchor_max{0.5f};
   Vec2 pivot{0.5f};
