@@ -10,10 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Autopilot.h"
 #include "app/InputScript.h"
+#include "app/LevelVerifier.h"
 #include "app/RunStats.h"
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
+#include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -72,6 +75,12 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
 }
 
 int run_game(const Options& o, std::ostream& out, std::ostream& err) {
+  if (o.verify_levels) {
+    // Its own output: one line per failed level, then "N passed, M failed".
+    VerifyOptions vo;
+    vo.out = &out;
+    return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
+  }
   const auto t0 = Clock::now();
   auto dir = engine::resolve_data_dir(o.data_dir);
   if (!dir.ok()) {
@@ -120,6 +129,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   }
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
+  // After the window: the autopilot's virtual controller overrides an idle real one.
+  if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
+  content::register_content_templates(*engine);
   engine->set_build_order(content::build_order());
 
   if (o.level) {
