@@ -122,7 +122,6 @@ float Autopilot::curvature_at(const Track& t, float s) {
 
 void Autopilot::start_segment(int index, const Pose& pose) {
   segment_ = index;
-  still_frames_ = 0;
   if (index >= static_cast<int>(tracks_.size())) {
     phase_ = Phase::Done;
     return;
@@ -289,11 +288,14 @@ void Autopilot::drive(const Pose& pose, engine::Gamepad& g) {
 }
 
 void Autopilot::stop(const Pose& pose, engine::Gamepad& g) {
-  if (std::abs(pose.speed) > settings_.standstill_speed) {
+  const float speed = std::abs(pose.speed);
+  if (speed > settings_.hold_speed) {
     // The pedal that brakes the motion: the brake pedal forwards, the gas pedal backwards.
     (pose.speed > 0.0f ? g.left_trigger : g.right_trigger) = 1.0f;
     return;
   }
+  // Slower, a held pedal would change gear; with none the car's brakes hold it.
+  if (speed > settings_.standstill_speed) return;
   start_segment(segment_ + 1, pose);
   if (phase_ == Phase::Drive) drive(pose, g);
 }

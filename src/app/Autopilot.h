@@ -44,6 +44,7 @@ struct AutopilotSettings {
   float lookahead_max = 5.0f;
   float stop_tolerance = 0.08f;       // metres short of a segment end that count as there
   float standstill_speed = 0.05f;     // m/s below which the car counts as stopped
+  float hold_speed = 0.35f;           // m/s below which the car's brakes hold it with no pedal
   // The share of its steering lock the car controller gives up at its top speed (it
   // shrinks the lock in proportion to speed), and the headroom kept on the lock a bend needs.
   float lock_loss_at_top_speed = 0.45f;
@@ -118,7 +119,6 @@ class Autopilot : public engine::System {
   int segment_ = 0;
   float progress_ = 0.0f;  // arc length reached on the current track
   float remaining_ = 0.0f;
-  int still_frames_ = 0;
   engine::Gamepad command_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "app/Autopilot.h"
 #include "content/AssetsDir.h"
+#include "content/CarLibrary.h"
 #include "content/ContentTemplates.h"
 #include "content/LevelLibrary.h"
 #include "content/StartupScenes.h"
@@ -168,9 +169,12 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     return result;
   };
 
-  // A level that does not load fails with the loader's reason.
-  content::LevelLibrary library(content::assets_dir() / "levels");
-  if (auto parsed = library.load(level); !parsed.ok()) return finish(false, parsed.error, nullptr);
+  // A level or car that does not load fails with the loader's reason.
+  const auto assets = content::assets_dir();
+  if (auto parsed = content::LevelLibrary(assets / "levels").load(level); !parsed.ok())
+    return finish(false, parsed.error, nullptr);
+  if (auto parsed = content::CarLibrary(assets / "cars").load(options.car + 1); !parsed.ok())
+    return finish(false, parsed.error, nullptr);
 
   game::SaveData::RESET();
   game::SaveData::_current_level_selected = level;

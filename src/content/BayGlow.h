@@ -9,8 +9,8 @@ namespace content {
 
 class BayGlow : public engine::Component {
  public:
-  engine::Vec3 color{0.24f, 0.86f, 0.52f};  // the glow at full strength
-  float low = 0.35f;                         // share of `color` at the dimmest
+  engine::Vec3 color{0.12f, 0.5f, 0.24f};   // the glow at full strength
+  float low = 0.2f;                          // share of `color` at the dimmest
   float high = 1.0f;                         // share at the brightest
   float period = 2.0f;                       // seconds per pulse, > 0
 

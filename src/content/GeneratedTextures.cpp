@@ -71,8 +71,9 @@ std::shared_ptr<Texture> stripes(const char* kind, Vec2 size_m, float stripe_m, 
 }  // namespace
 
 std::shared_ptr<Texture> asphalt_texture() {
-  return cached("asphalt", 128, 128, [](int x, int y) {
-    const float g = 0.9f + 0.2f * noise(x, y) - 0.1f * noise(x / 4, y / 4);
+  // Fine, low-contrast grain: one picture stretches over the whole ground.
+  return cached("asphalt", 512, 512, [](int x, int y) {
+    const float g = 0.96f + 0.06f * noise(x, y) - 0.02f * noise(x / 8, y / 8);
     return Vec4(g, g, g, 1.0f);
   });
 }
@@ -83,6 +84,17 @@ std::shared_ptr<Texture> hatch_texture(Vec2 size_m) {
 
 std::shared_ptr<Texture> hazard_texture(Vec2 size_m) {
   return stripes("hazard", size_m, 0.25f, Vec4(1.0f, 0.78f, 0.1f, 1.0f), Vec4(0.08f, 0.08f, 0.08f, 1.0f));
+}
+
+std::shared_ptr<Texture> bump_texture(float length_m) {
+  const float l = std::max(0.5f, std::round(length_m * 2.0f) / 2.0f);
+  const int h = std::min(512, std::max(4, static_cast<int>(l * 16.0f)));
+  char key[48];
+  std::snprintf(key, sizeof key, "bump_%.1f", static_cast<double>(l));
+  return cached(key, 4, h, [=](int, int y) {
+    const float m = static_cast<float>(y) * l / static_cast<float>(h);
+    return std::fmod(m, 1.0f) < 0.5f ? Vec4(1.0f, 0.78f, 0.1f, 1.0f) : Vec4(0.08f, 0.08f, 0.08f, 1.0f);
+  });
 }
 
 std::shared_ptr<Texture> water_texture() {

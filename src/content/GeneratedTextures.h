@@ -17,6 +17,9 @@ std::shared_ptr<engine::Texture> asphalt_texture();
 std::shared_ptr<engine::Texture> hatch_texture(engine::Vec2 size_m);
 // Diagonal yellow and black stripes about 0.25 m wide over a surface of `size_m` metres.
 std::shared_ptr<engine::Texture> hazard_texture(engine::Vec2 size_m);
+// Yellow and black bands 0.5 m long down the picture's rows, for a speed bump `length_m` long
+// (its mesh runs the rows along its length).
+std::shared_ptr<engine::Texture> bump_texture(float length_m);
 // Blue water with soft ripples.
 std::shared_ptr<engine::Texture> water_texture();
 // A small flat picture of one colour (light-bar emission maps), named `name`.

@@ -7,7 +7,7 @@ engine::Vec2 default_piece_size(PieceKind kind) {
     case PieceKind::Cone: return {0.4f, 0.4f};
     case PieceKind::ParkedCar: return {1.8f, 4.4f};
     case PieceKind::Kerb: return {0.3f, 2.0f};
-    case PieceKind::Bump: return {3.0f, 0.5f};
+    case PieceKind::Bump: return {3.0f, 1.0f};
     case PieceKind::Line: return {0.12f, 4.0f};
     case PieceKind::Wall:
     case PieceKind::FailZone: break;

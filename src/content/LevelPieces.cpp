@@ -163,7 +163,7 @@ void build_bump(Engine& engine, SceneObject& parent, const LevelPiece& p) {
   e.tag = "hurdle";
   auto& o = engine::build_level_element(engine, e, &parent);
   auto bm = material("speed_bump", Vec4(1.0f), 0.3f);
-  bm->set_texture("_MainTex", hazard_texture(Vec2(p.size.x, p.size.y)));
+  bm->set_texture("_MainTex", bump_texture(p.size.x));
   for (const auto& child : o.children()) {
     child->set_tag("hurdle");
     use_material(*child, bm);
@@ -193,8 +193,8 @@ LevelMaterials LevelMaterials::make() {
   m.tyre = material("tyre", rgb(0x222326), 0.1f);
   m.glass = material("glass", rgb(0x2A3440), 0.8f);
   m.bay_line = material("bay_line", rgb(0xFFC83D), 0.3f);
-  m.bay_floor = material("bay_floor", Vec4(0.24f, 0.86f, 0.52f, 1.0f), 0.3f);
-  m.bay_floor->emission_color = Vec3(0.24f, 0.86f, 0.52f);
+  m.bay_floor = material("bay_floor", Vec4(0.16f, 0.6f, 0.32f, 1.0f), 0.3f);
+  m.bay_floor->emission_color = Vec3(0.1f, 0.4f, 0.2f);
   m.bay_floor->enable_keyword("_EMISSION");
   m.water = material("water", Vec4(1.0f), 0.9f);
   m.water->set_texture("_MainTex", water_texture());
