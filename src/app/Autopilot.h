@@ -3,9 +3,9 @@
 // physics steps, it writes the virtual game controller (right trigger gas, left
 // trigger brake and reverse, left stick steering) and nothing else: no forces, no
 // teleports. It follows each path segment by pure pursuit about the rear axle, in
-// the segment's gear; at a change of direction it brakes to a standstill and keeps
-// the brake pedal held so the car engages reverse (or presses the gas to go forward
-// again); on the last segment it slows to a crawl and stops on the bay centre.
+// the segment's gear; at a change of direction it brakes to a standstill, then holds
+// the brake pedal, which from a standstill engages reverse (or the gas pedal to go
+// forward again); on the last segment it slows to a crawl and stops on the bay centre.
 //
 // Add it to an engine with engine.add_system(std::make_unique<app::Autopilot>(engine)).
 // It finds the car (the object tagged "Player" with a car controller) and the level's

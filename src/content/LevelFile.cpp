@@ -1,5 +1,6 @@
 #include "content/LevelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +19,7 @@ namespace {
 constexpr float kWorld = 1000.0f;          // coordinates stay within +-1 km
 constexpr float kJoinTolerance = 0.05f;    // metres between path segments and at the bay centre
 constexpr float kSpawnTolerance = 1.0f;    // metres from the spawn to the path's start
+constexpr float kBendWindow = 2.0f;        // metres over which a path's bends are measured
 
 struct KindName {
   const char* name;
@@ -105,6 +107,28 @@ void read_segment(FieldReader& r, const json& j, const std::string& path, PathSe
   }
 }
 
+// The index of the first point where the path bends tighter than kMinPathRadius, measured
+// as the turn over kBendWindow metres (so a sharp corner counts however long its sides).
+std::optional<size_t> too_tight(const std::vector<Vec2>& pts) {
+  std::vector<float> arc(pts.size(), 0.0f);
+  for (size_t i = 1; i < pts.size(); ++i) arc[i] = arc[i - 1] + glm::length(pts[i] - pts[i - 1]);
+  auto heading_at = [&](float s) {
+    size_t i = static_cast<size_t>(std::upper_bound(arc.begin(), arc.end(), s) - arc.begin());
+    i = std::clamp<size_t>(i, 1, pts.size() - 1);
+    const Vec2 d = pts[i] - pts[i - 1];
+    return std::atan2(d.x, d.y);
+  };
+  const float total = arc.back();
+  if (total < kBendWindow) return std::nullopt;
+  for (float s = kBendWindow * 0.5f; s + kBendWindow * 0.5f <= total; s += 0.25f) {
+    float turn = heading_at(s + kBendWindow * 0.5f) - heading_at(s - kBendWindow * 0.5f);
+    turn = std::remainder(turn, 6.2831853f);
+    if (std::abs(turn) / kBendWindow > 1.0f / kMinPathRadius)
+      return static_cast<size_t>(std::lower_bound(arc.begin(), arc.end(), s) - arc.begin());
+  }
+  return std::nullopt;
+}
+
 // The rules that need the whole level; the first broken one is reported.
 void check_level(FieldReader& r, LevelDefinition& level) {
   if (!r.ok()) return;
@@ -152,6 +176,12 @@ void check_level(FieldReader& r, LevelDefinition& level) {
         r.fail(FieldReader::index(FieldReader::join(seg_path, "points"), i), "repeats the point before it");
         return;
       }
+    if (auto at = too_tight(seg.points)) {
+      r.fail(FieldReader::index(FieldReader::join(seg_path, "points"), *at),
+             "the path bends tighter than a " + std::to_string(static_cast<int>(kMinPathRadius)) +
+                 " m radius here (turn the car between segments instead)");
+      return;
+    }
     if (s > 0 && glm::length(seg.points.front() - level.path[s - 1].points.back()) > kJoinTolerance) {
       r.fail(FieldReader::index(FieldReader::join(seg_path, "points"), 0),
              "must start where the segment before ends, " + point_text(level.path[s - 1].points.back()));

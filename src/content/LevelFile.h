@@ -12,6 +12,10 @@
 //                 { "direction": "reverse", "points": [[0, 24], [0, 30]] } ] }
 //
 // Kinds: wall, kerb, cone, parked_car, fail_zone (style hatched|water), bump, line.
+// The path is where the car's middle goes: its first point at the spawn, its last at the
+// bay centre, each segment joined to the one before, and no bend tighter than
+// kMinPathRadius; the gear changes only between segments. Every car drives bends of
+// 5.5 m forwards and 6 m in reverse (measured on the middle's path) with lock to spare.
 // "name", "heading", "size", "height", "color" and "style" may be left out (defaults per
 // kind; names become "<Prefix>_<n>"). Every problem is reported as
 // "<file>: field '<path>': <problem>" and refuses the file.
@@ -26,6 +30,9 @@
 #include "content/LevelDefinition.h"
 
 namespace content {
+
+// The tightest bend a path may have, metres of radius over any 2 m of it.
+inline constexpr float kMinPathRadius = 5.0f;
 
 struct LevelParse {
   LevelDefinition level;

@@ -95,6 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "path[0].points[1]", "bay centre"},
         BrokenLevel{"path_away_from_spawn", [](json& j) { j["path"][0]["points"][0] = {4, 0}; },
                     "path[0].points[0]", "spawn"},
+        BrokenLevel{"sharp_corner",
+                    [](json& j) {
+                      j["spawn"]["position"] = {-10, 10};
+                      j["path"][0]["points"] = {{-10, 10}, {-2, 10}, {0, 10}, {0, 20}};
+                    },
+                    "path[0].points[2]", "bends tighter than a 5 m radius"},
         BrokenLevel{"segments_not_joined",
                     [](json& j) {
                       j["path"][0]["points"] = {{0, 0}, {0, 24}};
