@@ -136,20 +136,22 @@ float gear(Vec2 q) {
   return sdf::subtract(outer * 0.8f, sdf::circle(q, {0, 0}, 0.26f));
 }
 
-// A pedal seen from the driver's seat: a rounded tapered plate with ribs. The gas pedal is tall and
-// stands on a hinge; the brake pedal is wide and hangs from its arm.
-float pedal(Vec2 q, bool gas) {
-  float plate, ribs = 1e9f, mount;
-  if (gas) {
-    plate = sdf::polygon(q, {{-0.3f, -0.74f}, {0.3f, -0.74f}, {0.22f, 0.52f}, {-0.22f, 0.52f}}) - 0.06f;
-    for (int i = 0; i < 4; ++i) ribs = sdf::unite(ribs, sdf::box(q, {0.0f, -0.5f + float(i) * 0.3f}, {0.17f, 0.04f}, 0.03f));
-    mount = sdf::box(q, {0.0f, 0.76f}, {0.34f, 0.08f}, 0.04f);
-  } else {
-    plate = sdf::polygon(q, {{-0.6f, -0.12f}, {0.6f, -0.12f}, {0.48f, 0.56f}, {-0.48f, 0.56f}}) - 0.06f;
-    for (int i = 0; i < 2; ++i) ribs = sdf::unite(ribs, sdf::box(q, {0.0f, 0.1f + float(i) * 0.22f}, {0.4f, 0.045f}, 0.03f));
-    mount = sdf::box(q, {0.0f, -0.5f}, {0.09f, 0.34f}, 0.04f);
-  }
-  return sdf::unite(sdf::subtract(plate, ribs), mount);
+// The gas pedal: a tall rounded tapered plate with ribs, standing on its hinge.
+float gas_pedal(Vec2 q) {
+  float plate = sdf::polygon(q, {{-0.3f, -0.74f}, {0.3f, -0.74f}, {0.22f, 0.52f}, {-0.22f, 0.52f}}) - 0.06f;
+  float ribs = 1e9f;
+  for (int i = 0; i < 4; ++i) ribs = sdf::unite(ribs, sdf::box(q, {0.0f, -0.5f + float(i) * 0.3f}, {0.17f, 0.04f}, 0.03f));
+  float hinge = sdf::box(q, {0.0f, 0.76f}, {0.34f, 0.08f}, 0.04f);
+  return sdf::unite(sdf::subtract(plate, ribs), hinge);
+}
+
+// The brake warning sign: a ring with an exclamation mark between two brackets.
+float brake_sign(Vec2 q) {
+  float ring = sdf::arc(q, {0, 0}, 0.44f, 0.13f, 0.0f, 2.0f * kPi);
+  float mark = sdf::unite(sdf::segment(q, {0.0f, -0.2f}, {0.0f, 0.06f}, 0.12f), sdf::circle(q, {0.0f, 0.2f}, 0.07f));
+  float left = sdf::arc(q, {0, 0}, 0.72f, 0.11f, kPi - 0.75f, kPi + 0.75f);
+  float right = sdf::arc(q, {0, 0}, 0.72f, 0.11f, -0.75f, 0.75f);
+  return sdf::unite(sdf::unite(ring, mark), sdf::unite(left, right));
 }
 
 }  // namespace
@@ -198,8 +200,8 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
     return sdf::unite(sdf::unite(dome, base), rays);
   }));
   out.push_back(icon("icon_gear", gear));
-  out.push_back(icon("icon_gas", [](Vec2 q) { return pedal(q, true); }));
-  out.push_back(icon("icon_brake", [](Vec2 q) { return pedal(q, false); }));
+  out.push_back(icon("icon_gas", gas_pedal));
+  out.push_back(icon("icon_brake", brake_sign));
   out.push_back(icon("icon_left", [](Vec2 q) { return arrow(q, -1.0f); }));
   out.push_back(icon("icon_right", [](Vec2 q) { return arrow(q, 1.0f); }));
   out.push_back(icon("icon_back", [](Vec2 q) {

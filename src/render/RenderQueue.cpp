@@ -151,7 +151,9 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
     transform_bounds(f.world, geo.bounds_min, geo.bounds_max, lo, hi);
     const Material& mat = r->shared_material() ? *r->shared_material() : default_material();
     bool in_view = view_frustum_.intersects_box(lo, hi);
-    bool caster = r->cast_shadows && sun_.shadows && mat.shading != Shading::Additive && shadow_frustum_.intersects_box(lo, hi);
+    // Flat planes (ground, decals) would only shade what lies under them: they cast nothing.
+    bool caster = r->cast_shadows && sun_.shadows && mat.shading != Shading::Additive &&
+                  r->mesh->shape() != MeshShape::Plane && shadow_frustum_.intersects_box(lo, hi);
     if (!in_view) ++culled_;
     if (!in_view && !caster) continue;
 

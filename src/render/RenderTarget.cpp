@@ -12,19 +12,34 @@ namespace engine {
 RenderTarget::~RenderTarget() { release(); }
 
 void RenderTarget::release() {
-  if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (color_) glDeleteRenderbuffers(1, &color_);
-  if (depth_) glDeleteRenderbuffers(1, &depth_);
-  if (resolve_fbo_) glDeleteFramebuffers(1, &resolve_fbo_);
-  if (resolve_color_) glDeleteRenderbuffers(1, &resolve_color_);
-  fbo_ = color_ = depth_ = resolve_fbo_ = resolve_color_ = 0;
+  for (GLuint* f : {&msaa_fbo_, &final_fbo_})
+    if (*f) glDeleteFramebuffers(1, f), *f = 0;
+  for (GLuint* r : {&msaa_color_, &msaa_depth_, &final_color_, &final_depth_})
+    if (*r) glDeleteRenderbuffers(1, r), *r = 0;
   width_ = height_ = 0;
+}
+
+bool RenderTarget::make(uint32_t& fbo, uint32_t& color, uint32_t& depth, int samples) {
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return ok;
 }
 
 bool RenderTarget::resize(int width, int height, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (fbo_ && width == width_ && height == height_ && samples == asked_samples_) return true;
+  if (final_fbo_ && width == width_ && height == height_ && samples == asked_samples_) return true;
   release();
   asked_samples_ = samples;
   GLint max_samples = 0;
@@ -33,57 +48,42 @@ bool RenderTarget::resize(int width, int height, int samples) {
   if (samples_ == 1) samples_ = 0;
   width_ = width;
   height_ = height;
-  glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-  glGenRenderbuffers(1, &color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH24_STENCIL8, width, height);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  if (!ok && samples_ > 0) {
-    log("multisampled framebuffer refused; drawing without antialiasing");
-    release();
-    return resize(width, height, 0);
+  if (!make(final_fbo_, final_color_, final_depth_, 0)) {
+    log("the frame buffer could not be made (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    return false;
   }
-  if (!ok) log("the frame buffer could not be made (" + std::to_string(width) + "x" + std::to_string(height) + ")");
-  return ok;
+  if (samples_ > 0 && !make(msaa_fbo_, msaa_color_, msaa_depth_, samples_)) {
+    log("multisampled framebuffer refused; drawing without antialiasing");
+    glDeleteFramebuffers(1, &msaa_fbo_);
+    glDeleteRenderbuffers(1, &msaa_color_);
+    glDeleteRenderbuffers(1, &msaa_depth_);
+    msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
+    samples_ = 0;
+  }
+  return true;
+}
+
+void RenderTarget::resolve() const {
+  if (samples_ == 0 || !msaa_fbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_fbo_);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::present(uint32_t destination) const {
-  if (!fbo_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  if (!final_fbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool RenderTarget::read_pixels(std::vector<uint8_t>& rgba) {
-  if (!fbo_) return false;
-  GLuint source = fbo_;
-  if (samples_ > 0) {
-    // Multisampled pixels cannot be read directly: resolve them first.
-    if (!resolve_fbo_) {
-      glGenFramebuffers(1, &resolve_fbo_);
-      glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
-      glGenRenderbuffers(1, &resolve_color_);
-      glBindRenderbuffer(GL_RENDERBUFFER, resolve_color_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolve_color_);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    source = resolve_fbo_;
-  }
+bool RenderTarget::read_pixels(std::vector<uint8_t>& rgba) const {
+  if (!final_fbo_) return false;
   const size_t row = static_cast<size_t>(width_) * 4;
   std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

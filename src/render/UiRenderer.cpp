@@ -187,9 +187,20 @@ void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture
   float radius = round ? 0.5f * std::min(size.x, size.y) : 0.5f * glm::length(size);
   int segments = std::max(3, static_cast<int>(std::ceil(64.0f * amount)));
   list_->PushClipRect(iv(a), iv(b), true);
-  if (texture) list_->PushTextureID(texture);
-  ImVec2 white = ImGui::GetFontTexUvWhitePixel();
-  auto uv = [&](Vec2 p) { return texture ? ImVec2((p.x - a.x) / size.x, (p.y - a.y) / size.y) : white; };
+  if (!texture) {
+    // Plain pies go through ImGui's paths for antialiased edges, in convex pieces of at most a half turn.
+    float start = -0.5f * kPi, end = start + 2.0f * kPi * amount;
+    for (float from = start; from < end - 1e-4f; from += kPi) {
+      float to = std::min(from + kPi, end);
+      list_->PathLineTo(iv(c));
+      list_->PathArcTo(iv(c), radius, from, to, std::max(2, static_cast<int>(std::ceil(32.0f * (to - from) / kPi))));
+      list_->PathFillConvex(color);
+    }
+    list_->PopClipRect();
+    return;
+  }
+  list_->PushTextureID(texture);
+  auto uv = [&](Vec2 p) { return ImVec2((p.x - a.x) / size.x, (p.y - a.y) / size.y); };
   list_->PrimReserve(segments * 3, segments + 2);
   auto base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
   list_->PrimWriteVtx(iv(c), uv(c), color);
@@ -204,7 +215,7 @@ void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture
     list_->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
     list_->PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 2));
   }
-  if (texture) list_->PopTextureID();
+  list_->PopTextureID();
   list_->PopClipRect();
 }
 

@@ -118,8 +118,9 @@ void WindowSystem::render() {
   Vec2 d = window_->drawable_size();
   int w = static_cast<int>(d.x), h = static_cast<int>(d.y);
   target_->resize(w, h, options_.msaa_samples);
-  scene_->render(engine_, target_->framebuffer(), w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer());
+  scene_->render(engine_, target_->scene_framebuffer(), w, h);
+  target_->resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, target_->final_framebuffer());
   ui_->render(engine_, w, h);
   target_->present(0);
   if (finish_frames_) glFinish();

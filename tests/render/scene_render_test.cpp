@@ -55,6 +55,25 @@ TEST_F(SceneRenderTest, BoxCastsASoftShadowOnTheGround) {
   EXPECT_LT(in_shadow, open - 0.1f) << "shadow " << in_shadow << ", open ground " << open;
 }
 
+TEST_F(SceneRenderTest, OpenGLESStandsInWhenTheDesktopVersionIsMissing) {
+  engine::WindowOptions o;
+  o.gl_major = 9;  // no driver offers this: the ES 3.0 context and "#version 300 es" shaders take over
+  o.gl_minor = 9;
+  o.allow_gles = true;
+  open(kWidth, kHeight, o);
+  if (IsSkipped()) return;
+  EXPECT_EQ(window_->description().rfind("OpenGL ES", 0), 0u) << window_->description();
+  build_yard();
+  auto& cv = canvas();
+  widget(cv, "Label", {40, 40}, {400, 80}).add_component<engine::Text>().text = "LEVEL 3";
+  frame();
+  Frame f = frame();
+  EXPECT_GT(face_luma(f, {-0.75f, 0.75f, 0.0f}), face_luma(f, {-1.5f, 0.75f, -0.75f}) + 0.15f);
+  EXPECT_GT(f.share(int(px(40)), int(px(40)), int(px(440)), int(px(120)), [](Vec3 c) { return Frame::luma(c) > 0.9f; }),
+            0.01f);
+  window_->save_screenshot((shot_dir() / "yard_gles.png").string());
+}
+
 TEST_F(SceneRenderTest, EmissionKeywordBrightensTheGlowingBox) {
   build_yard();
   Vec3 face{1.5f, 0.75f, -0.75f};
@@ -137,6 +156,24 @@ TEST_F(SceneRenderTest, TextureWithoutPixelsDrawsAsTheBuiltInPictureOfItsName) {
                          [](Vec3 c) { return c.x > 0.8f && c.y > 0.6f && c.z < 0.4f; });
   EXPECT_GT(dark, 0.25f);
   EXPECT_GT(yellow, 0.25f);
+}
+
+TEST_F(SceneRenderTest, ChangedPixelsShowOnlyAfterTheVersionIsBumped) {
+  camera({0.0f, 6.0f, -0.01f}, {0.0f, 0.0f, 0.0f});
+  auto tex = std::make_shared<engine::Texture>();
+  tex->name = "paint";
+  tex->width = tex->height = 1;
+  tex->rgba = {255, 0, 0, 255};
+  auto m = material(Vec4(1.0f));
+  m->shading = engine::Shading::Unlit;
+  m->set_texture("_MainTex", tex);
+  mesh("Floor", MeshShape::Plane, {8.0f, 0.0f, 8.0f}, Vec3(0.0f), m);
+  auto centre = [&] { return frame().at(kWidth / 2, kHeight / 2); };
+  EXPECT_TRUE(near_color(centre(), {1, 0, 0}));
+  tex->rgba = {0, 0, 255, 255};
+  EXPECT_TRUE(near_color(centre(), {1, 0, 0})) << "same version: the uploaded copy stays";
+  ++tex->version;
+  EXPECT_TRUE(near_color(centre(), {0, 0, 1}));
 }
 
 TEST_F(SceneRenderTest, NoCameraClearsToTheDefaultSky) {
