@@ -20,6 +20,7 @@ class CarTemplate : public engine::Template {
   // `car` must be valid (see parse_car).
   explicit CarTemplate(CarSpec car) : car_(std::move(car)) {}
   engine::SceneObject& build(engine::Engine& engine, engine::SceneObject* parent) const override;
+  // The car this template builds.
   const CarSpec& car() const { return car_; }
 
  private:

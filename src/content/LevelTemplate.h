@@ -13,6 +13,7 @@ class LevelTemplate : public engine::Template {
   // `level` must be valid (see validate_level).
   explicit LevelTemplate(LevelDefinition level) : level_(std::move(level)) {}
   engine::SceneObject& build(engine::Engine& engine, engine::SceneObject* parent) const override;
+  // The level this template builds.
   const LevelDefinition& level() const { return level_; }
 
  private:
