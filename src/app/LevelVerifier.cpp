@@ -1,5 +1,6 @@
 #include "app/LevelVerifier.h"
 
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,6 +151,14 @@ void write_all(int fd, const std::string& s) {
   }
 }
 
+// The cores this process may run on (its affinity mask), at least 1.
+int usable_cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 }  // namespace
 
 LevelResult run_level(int level, const VerifyOptions& options) {
@@ -240,7 +249,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     return 2;
   }
   const int count = last - first + 1;
-  int workers = options.workers > 0 ? options.workers : static_cast<int>(std::thread::hardware_concurrency());
+  int workers = options.workers > 0 ? options.workers : usable_cores();
   workers = std::clamp(workers, 1, count);
 
   // The next level to take, shared by the workers.

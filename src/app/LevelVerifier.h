@@ -13,7 +13,7 @@
 namespace app {
 
 struct VerifyOptions {
-  int workers = 0;             // worker processes; 0: one per core, never more than levels
+  int workers = 0;             // worker processes; 0: one per usable core, never more than levels
   double time_limit = 90.0;    // game seconds a level may take
   int car = 0;                 // the car driven, as its index (0 drives "Cars/car1")
   bool gameplay_scene = true;  // the real gameplay scene; false: a bare scene with the same rules
