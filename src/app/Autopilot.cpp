@@ -7,6 +7,7 @@
 #include "content/ReferencePath.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/UiRouter.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
 #include "vehicle/WheelCollider.h"
@@ -313,6 +314,8 @@ void Autopilot::poll_input(engine::Input& input) {
   }
   command_ = g;
   input.set_gamepad(g);
+  // A player closes the rating prompt that opens after every fifth level; the coin count waits for it.
+  if (engine_.find("rateClose")) engine::UiRouter::click_object(engine_, "rateClose");
 }
 
 }  // namespace app
