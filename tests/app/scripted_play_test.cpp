@@ -1,0 +1,49 @@
+// Level 1 played through the program as a person would, by keyboard and by the
+// on-screen pedals, from the input scripts in tests/scripts/.
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/GameRun.h"
+
+namespace {
+
+nlohmann::json play(const std::string& script) {
+  static int run = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("marvane-play-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
+  std::filesystem::remove_all(dir);
+  app::Options o;
+  o.headless = true;
+  o.data_dir = dir.string();
+  o.level = 1;
+  o.script = std::string(MARVANE_SOURCE_DIR) + "/tests/scripts/" + script;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::run_game(o, out, err), 0) << err.str();
+  std::filesystem::remove_all(dir);
+  return nlohmann::json::parse(out.str());
+}
+
+TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
+  struct Case {
+    const char* script;
+    const char* outcome;
+    int coins;  // 200 to start, 25 for a first win of level 1
+    int unlocked;
+  } cases[] = {
+      {"level1_win_keyboard.txt", "won", 225, 1},
+      {"level1_lose_keyboard.txt", "lost", 200, 0},
+      {"level1_win_touch.txt", "won", 225, 1},
+      {"level1_lose_touch.txt", "lost", 200, 0},
+  };
+  for (const auto& c : cases) {
+    auto j = play(c.script);
+    EXPECT_EQ(j["outcome"], c.outcome) << c.script;
+    EXPECT_EQ(j["coins"], c.coins) << c.script;
+    EXPECT_EQ(j["levels_unlocked"], c.unlocked) << c.script;
+  }
+}
+
+}  // namespace
