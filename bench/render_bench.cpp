@@ -3,7 +3,8 @@
 // slider). Frames are timed with glFinish, so the figures include the GPU (Mesa
 // llvmpipe here) and are reported as median and 99th percentile (milliseconds), with
 // the draw calls per frame. The same frame runs again with llvmpipe on two threads
-// (LP_NUM_THREADS=2), and the start-up time to the first presented frame is measured.
+// (LP_NUM_THREADS=2), and the start-up time to the first presented frame is measured
+// (window, context, shaders, fonts, pictures, building the level, the first frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -172,8 +173,8 @@ double percentile(std::vector<double> s, double p) {
   return p >= 0.99 ? sum.p99_ms : sum.median_ms;
 }
 
-void BM_StartupToFirstPresentedFrame(benchmark::State& state) {
-  ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", "true");
+void BM_StartupToFirstPresentedFrame(benchmark::State& state, const char* disable_shader_cache) {
+  ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", disable_shader_cache);
   for (auto _ : state) {
     auto start = Clock::now();
     engine::WindowSystem* window = nullptr;
@@ -221,7 +222,12 @@ void BM_LevelFrame(benchmark::State& state, const char* lp_threads) {
 
 }  // namespace
 
-BENCHMARK(BM_StartupToFirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// Cold: nothing compiled yet. Warm: Mesa's shader cache holds the last run's shaders, as on a player's second start.
+BENCHMARK_CAPTURE(BM_StartupToFirstPresentedFrame, cold, "true")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_StartupToFirstPresentedFrame, warm_shader_cache, "false")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_LevelFrame, default_threads, nullptr)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_CAPTURE(BM_LevelFrame, lp_threads_2, "2")->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
 
 #include "render/PixelPainter.h"
 
@@ -157,38 +159,46 @@ float brake_sign(Vec2 q) {
 }  // namespace
 
 std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
-  std::vector<std::shared_ptr<Texture>> out;
-  out.push_back(asphalt());
-  out.push_back(bay_lines());
-  out.push_back(stripes("hazard_stripes", rgb(0xFFC83D), rgb(0x202020)));
-  out.push_back(stripes("hatch_red", rgb(0xE5484D), rgb(0xF4F4F4)));
-  out.push_back(glow());
-  out.push_back(coin());
-  out.push_back(icon("padlock", padlock));
-  out.push_back(icon("icon_home", [](Vec2 q) {
+  // Each picture is painted on its own thread: start-up waits for the slowest one only.
+  std::vector<std::future<std::shared_ptr<Texture>>> jobs;
+  auto paint = [&jobs](auto fn) {
+    try {
+      jobs.push_back(std::async(std::launch::async, fn));
+    } catch (const std::system_error&) {
+      jobs.push_back(std::async(std::launch::deferred, fn));  // no threads to spare: paint when collected
+    }
+  };
+  paint([] { return asphalt(); });
+  paint([] { return bay_lines(); });
+  paint([] { return stripes("hazard_stripes", rgb(0xFFC83D), rgb(0x202020)); });
+  paint([] { return stripes("hatch_red", rgb(0xE5484D), rgb(0xF4F4F4)); });
+  paint([] { return glow(); });
+  paint([] { return coin(); });
+  paint([] { return icon("padlock", padlock); });
+  paint([] { return icon("icon_home", [](Vec2 q) {
     float roof = sdf::polygon(q, {{-0.85f, -0.02f}, {0.0f, -0.8f}, {0.85f, -0.02f}});
     float body = sdf::box(q, {0.0f, 0.36f}, {0.56f, 0.42f}, 0.04f);
     float door = sdf::box(q, {0.0f, 0.56f}, {0.16f, 0.26f}, 0.03f);
     float chimney = sdf::box(q, {0.48f, -0.5f}, {0.1f, 0.22f});
     return sdf::unite(sdf::unite(roof, chimney), sdf::subtract(body, door));
-  }));
-  out.push_back(icon("icon_restart", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_restart", [](Vec2 q) {
     float ring = sdf::arc(q, {0, 0}, 0.56f, 0.18f, -1.1f, 4.4f);
     Vec2 tip{0.56f * std::cos(-1.1f), 0.56f * std::sin(-1.1f)};
     float head = sdf::polygon(q, {tip + Vec2(-0.34f, -0.18f), tip + Vec2(0.3f, -0.16f), tip + Vec2(-0.02f, 0.36f)});
     return sdf::unite(ring, head);
-  }));
-  out.push_back(icon("icon_next", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_next", [](Vec2 q) {
     float tri = sdf::polygon(q, {{-0.6f, -0.62f}, {0.3f, 0.0f}, {-0.6f, 0.62f}});
     return sdf::unite(tri, sdf::box(q, {0.48f, 0.0f}, {0.12f, 0.62f}, 0.04f));
-  }));
-  out.push_back(icon("icon_play", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_play", [](Vec2 q) {
     return sdf::polygon(q, {{-0.45f, -0.68f}, {0.7f, 0.0f}, {-0.45f, 0.68f}});
-  }));
-  out.push_back(icon("icon_pause", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_pause", [](Vec2 q) {
     return sdf::unite(sdf::box(q, {-0.3f, 0.0f}, {0.15f, 0.62f}, 0.05f), sdf::box(q, {0.3f, 0.0f}, {0.15f, 0.62f}, 0.05f));
-  }));
-  out.push_back(icon("icon_siren", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_siren", [](Vec2 q) {
     float dome = sdf::intersect(sdf::circle(q, {0.0f, 0.28f}, 0.48f), q.y - 0.28f);
     float base = sdf::box(q, {0.0f, 0.42f}, {0.66f, 0.13f}, 0.05f);
     float rays = 1e9f;
@@ -198,22 +208,22 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
       rays = sdf::unite(rays, sdf::segment(q, Vec2(0.0f, 0.2f) + d * 0.66f, Vec2(0.0f, 0.2f) + d * 0.88f, 0.11f));
     }
     return sdf::unite(sdf::unite(dome, base), rays);
-  }));
-  out.push_back(icon("icon_gear", gear));
-  out.push_back(icon("icon_gas", gas_pedal));
-  out.push_back(icon("icon_brake", brake_sign));
-  out.push_back(icon("icon_left", [](Vec2 q) { return arrow(q, -1.0f); }));
-  out.push_back(icon("icon_right", [](Vec2 q) { return arrow(q, 1.0f); }));
-  out.push_back(icon("icon_back", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_gear", gear); });
+  paint([] { return icon("icon_gas", gas_pedal); });
+  paint([] { return icon("icon_brake", brake_sign); });
+  paint([] { return icon("icon_left", [](Vec2 q) { return arrow(q, -1.0f); }); });
+  paint([] { return icon("icon_right", [](Vec2 q) { return arrow(q, 1.0f); }); });
+  paint([] { return icon("icon_back", [](Vec2 q) {
     return sdf::unite(sdf::segment(q, {0.25f, -0.6f}, {-0.35f, 0.0f}, 0.22f), sdf::segment(q, {-0.35f, 0.0f}, {0.25f, 0.6f}, 0.22f));
-  }));
-  out.push_back(icon("icon_wheel", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_wheel", [](Vec2 q) {
     float ring = sdf::arc(q, {0, 0}, 0.7f, 0.16f, 0.0f, 2.0f * kPi);
     float hub = sdf::circle(q, {0, 0}, 0.2f);
     float spokes = sdf::unite(sdf::segment(q, {-0.7f, -0.05f}, {0.7f, -0.05f}, 0.14f), sdf::segment(q, {0, 0}, {0.0f, 0.7f}, 0.14f));
     return sdf::unite(sdf::unite(ring, hub), spokes);
-  }));
-  out.push_back(icon("icon_joystick", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_joystick", [](Vec2 q) {
     float ring = sdf::arc(q, {0, 0}, 0.78f, 0.08f, 0.0f, 2.0f * kPi);
     float knob = sdf::circle(q, {0, 0}, 0.36f);
     float marks = 1e9f;
@@ -223,14 +233,14 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
       marks = sdf::unite(marks, sdf::polygon(q, {d * 0.64f, d * 0.5f + s * 0.1f, d * 0.5f - s * 0.1f}));
     }
     return sdf::unite(sdf::unite(ring, knob), marks);
-  }));
-  out.push_back(icon("icon_close", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_close", [](Vec2 q) {
     return sdf::unite(sdf::segment(q, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.22f), sdf::segment(q, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.22f));
-  }));
-  out.push_back(icon("icon_check", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_check", [](Vec2 q) {
     return sdf::unite(sdf::segment(q, {-0.62f, 0.02f}, {-0.18f, 0.46f}, 0.22f), sdf::segment(q, {-0.18f, 0.46f}, {0.64f, -0.4f}, 0.22f));
-  }));
-  out.push_back(icon("icon_star", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_star", [](Vec2 q) {
     std::vector<Vec2> star;
     for (int i = 0; i < 10; ++i) {
       float a = -0.5f * kPi + float(i) * kPi / 5.0f;
@@ -238,22 +248,24 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
       star.push_back({std::cos(a) * r, std::sin(a) * r + 0.06f});
     }
     return sdf::polygon(q, star);
-  }));
-  out.push_back(icon("icon_sound_on", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_sound_on", [](Vec2 q) {
     float waves = sdf::unite(sdf::arc(q, {0.05f, 0.0f}, 0.3f, 0.1f, -0.8f, 0.8f), sdf::arc(q, {0.05f, 0.0f}, 0.58f, 0.1f, -0.8f, 0.8f));
     return sdf::unite(speaker(q), waves);
-  }));
-  out.push_back(icon("icon_sound_off", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_sound_off", [](Vec2 q) {
     float cross = sdf::unite(sdf::segment(q, {0.3f, -0.25f}, {0.8f, 0.25f}, 0.12f), sdf::segment(q, {0.3f, 0.25f}, {0.8f, -0.25f}, 0.12f));
     return sdf::unite(speaker(q), cross);
-  }));
-  out.push_back(icon("icon_gift", [](Vec2 q) {
+  }); });
+  paint([] { return icon("icon_gift", [](Vec2 q) {
     float box = sdf::box(q, {0.0f, 0.28f}, {0.62f, 0.44f}, 0.06f);
     float lid = sdf::box(q, {0.0f, -0.28f}, {0.72f, 0.14f}, 0.05f);
     float gap = sdf::unite(sdf::box(q, {0.0f, 0.28f}, {0.08f, 0.5f}), sdf::box(q, {0.0f, -0.07f}, {0.8f, 0.05f}));
     float bow = sdf::unite(sdf::arc(q, {-0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi), sdf::arc(q, {0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi));
     return sdf::unite(sdf::subtract(sdf::unite(box, lid), gap), bow);
-  }));
+  }); });
+  std::vector<std::shared_ptr<Texture>> out;
+  for (auto& j : jobs) out.push_back(j.get());
   return out;
 }
 

@@ -58,7 +58,7 @@ class GlRenderer {
   uint32_t flare_vao_ = 0, flare_vbo_ = 0;
   uint32_t shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
-  int wanted_shadow_size_ = 2048;
+  int wanted_shadow_size_ = 1024;
   std::vector<InstanceData> staging_;
   std::vector<size_t> offsets_, shadow_offsets_;
   uint32_t target_ = 0;

@@ -19,10 +19,10 @@ float segment(Vec2 p, Vec2 a, Vec2 b, float thickness) {
   return glm::length(pa - ba * h) - thickness * 0.5f;
 }
 
-float polygon(Vec2 p, const std::vector<Vec2>& v) {
+float polygon(Vec2 p, const Vec2* v, size_t n) {
   float d = glm::dot(p - v[0], p - v[0]);
   bool inside = false;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
     Vec2 e = v[j] - v[i], w = p - v[i];
     Vec2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ float box(Vec2 p, Vec2 centre, Vec2 half, float radius = 0.0f);
 // A stroke of `thickness` from a to b with round ends.
 float segment(Vec2 p, Vec2 a, Vec2 b, float thickness);
 // Any simple polygon (either winding).
-float polygon(Vec2 p, const std::vector<Vec2>& points);
+float polygon(Vec2 p, const Vec2* points, size_t count);
+inline float polygon(Vec2 p, const std::vector<Vec2>& points) { return polygon(p, points.data(), points.size()); }
+inline float polygon(Vec2 p, std::initializer_list<Vec2> points) { return polygon(p, points.begin(), points.size()); }
 // A ring of `radius` and `thickness` covering the angles from a0 to a1 (radians, y down: clockwise).
 float arc(Vec2 p, Vec2 centre, float radius, float thickness, float a0, float a1);
 inline float unite(float a, float b) { return a < b ? a : b; }

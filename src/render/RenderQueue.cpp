@@ -198,6 +198,9 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
   std::stable_sort(ordered_.begin(), ordered_.end(), [](const DrawGroup* a, const DrawGroup* b) {
     if (a->blended != b->blended) return !a->blended;
     if (a->blended) return a->depth > b->depth;
+    // Ground planes last: what stands on them has filled the depth buffer, so most of their pixels are skipped.
+    bool pa = a->mesh->shape() == MeshShape::Plane, pb = b->mesh->shape() == MeshShape::Plane;
+    if (pa != pb) return pb;
     if (a->shading != b->shading) return a->shading < b->shading;
     if (a->main_texture != b->main_texture) return a->main_texture < b->main_texture;
     if (a->emission_texture != b->emission_texture) return a->emission_texture < b->emission_texture;

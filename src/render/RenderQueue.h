@@ -77,7 +77,7 @@ class RenderQueue {
 
   const ViewSetup& view() const { return view_; }
   const SunSetup& sun() const { return sun_; }
-  // Opaque groups sorted by state, then blended and additive groups from far to near.
+  // Opaque groups sorted by state (planes last), then blended and additive groups from far to near.
   const std::vector<DrawGroup*>& groups() const { return ordered_; }
   // Shadow casters in the shadow square, one group per mesh.
   const std::vector<DrawGroup*>& shadow_groups() const { return shadow_ordered_; }

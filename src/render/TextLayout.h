@@ -38,6 +38,11 @@ class TextLayout {
   // Lays out `runs` (sizes in canvas units, times `scale` pixels per unit); `max_width` in pixels,
   // 0 for no wrapping. The runs must outlive the drawing.
   void layout(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, float max_width);
+  // Replaces every piece's colour by `fn` of it (pressed and greyed looks).
+  template <class Fn>
+  void recolor(Fn fn) {
+    for (auto& p : pieces_) p.color = fn(p.color);
+  }
   // Draws inside the pixel rectangle at `min` of `size`; light text gets a soft drop shadow.
   void draw(ImDrawList& list, Vec2 min, Vec2 size, TextAlign align) const;
   float width() const;

@@ -14,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
-#include "render/TextLayout.h"
 #include "render/TextureCache.h"
 #include "render/TextureLibrary.h"
 
@@ -78,6 +77,7 @@ void UiRenderer::render(const Engine& engine, int width, int height) {
     return a->get_component<Canvas>()->sort_order < b->get_component<Canvas>()->sort_order;
   });
 
+  if (++frame_ % 300 == 0) std::erase_if(parsed_, [this](const auto& kv) { return kv.second.frame < frame_ - 300; });
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(float(width), float(height));
   io.DeltaTime = 1.0f / 60.0f;
@@ -221,12 +221,19 @@ void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture
 
 void UiRenderer::draw_text(const Text& text, const Rect& r, const Xf& xf, const Paint& paint) {
   if (text.text.empty()) return;
-  auto runs = parse_rich_text(text.text, text.font_size, text.color, text.bold);
-  for (auto& run : runs) run.color = paint(run.color);
+  ParsedText& p = parsed_[&text];
+  if (p.runs.empty() || p.source != text.text || p.size != text.font_size || p.color != text.color || p.bold != text.bold) {
+    p.source = text.text;
+    p.size = text.font_size;
+    p.color = text.color;
+    p.bold = text.bold;
+    p.runs = parse_rich_text(text.text, text.font_size, text.color, text.bold);
+  }
+  p.frame = frame_;
   Vec2 a = xf(r.min), b = xf(r.max());
-  TextLayout layout;
-  layout.layout(runs, fonts_, xf.k, std::max(b.x - a.x, 0.0f));
-  layout.draw(*list_, a, b - a, text.align);
+  layout_.layout(p.runs, fonts_, xf.k, std::max(b.x - a.x, 0.0f));
+  layout_.recolor(paint);
+  layout_.draw(*list_, a, b - a, text.align);
 }
 
 void UiRenderer::draw_slider(const Slider& slider, const Rect& r, const Xf& xf, const Paint& paint) {

@@ -8,12 +8,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/ui/UiRect.h"
 #include "render/FontSet.h"
 #include "render/ImGuiGl.h"
+#include "render/RichText.h"
+#include "render/TextLayout.h"
 
 struct ImDrawList;
 struct ImGuiContext;
@@ -76,6 +79,18 @@ class UiRenderer {
   Vec2 canvas_size_{1280.0f, 720.0f};
   std::vector<const SceneObject*> canvases_;
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> pictures_;
+  // Parsed rich text per widget, kept while its text and style stay the same.
+  struct ParsedText {
+    std::string source;
+    float size = 0.0f;
+    Vec4 color{0.0f};
+    bool bold = false;
+    std::vector<TextRun> runs;
+    long frame = 0;
+  };
+  std::unordered_map<const Text*, ParsedText> parsed_;
+  TextLayout layout_;
+  long frame_ = 0;
 };
 
 }  // namespace engine

@@ -131,6 +131,10 @@ void Window::swap() {
   if (window_) SDL_GL_SwapWindow(window_);
 }
 
+void Window::make_current() {
+  if (window_ && context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
 void Window::set_fullscreen(bool on) {
   if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     log(std::string("full screen could not be changed: ") + SDL_GetError());

@@ -30,6 +30,8 @@ class Window {
   Vec2 window_size() const;
   Vec2 drawable_size() const;
   void swap();
+  // Makes this window's GL context the current one (before deleting GL objects).
+  void make_current();
   void set_fullscreen(bool on);
   bool fullscreen() const;
   // Asks for vsync; false when the driver cannot sync swaps.

@@ -26,7 +26,7 @@ struct WindowOptions {
   bool allow_gles = true;
   FontPaths fonts;
   // Shadow map texels per side; 0 turns shadows off.
-  int shadow_map_size = 2048;
+  int shadow_map_size = 1024;
 };
 
 }  // namespace engine

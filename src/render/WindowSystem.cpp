@@ -25,7 +25,8 @@ WindowSystem::WindowSystem(Engine& engine) : engine_(engine) {}
 WindowSystem::~WindowSystem() { destroy(); }
 
 void WindowSystem::destroy() {
-  // GL objects go while their context is still current.
+  // GL objects go while their context is current.
+  if (window_) window_->make_current();
   ui_.reset();
   scene_.reset();
   textures_.reset();
