@@ -1,6 +1,7 @@
 // Level 1 played through the program as a person would, by keyboard and by the
 // on-screen pedals, from the input scripts in tests/scripts/.
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -47,3 +48,23 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
 }
 
 }  // namespace
+
+TEST(ScriptedPlayTest, PlayInTheMenuOpensTheNextLevelThroughTheLoadingScreen) {
+  auto dir = std::filesystem::temp_directory_path() / ("marvane-menu-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto script = dir / "play.txt";
+  std::filesystem::create_directories(dir);
+  std::ofstream(script) << "5 click play\n";
+  app::Options o;
+  o.headless = true;
+  o.data_dir = dir.string();
+  o.seconds = 7.0;
+  o.script = script.string();
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
+  auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["scene"], "GamePlay");
+  EXPECT_EQ(j["level"], 1);
+  EXPECT_EQ(j["outcome"], "playing");
+  std::filesystem::remove_all(dir);
+}
