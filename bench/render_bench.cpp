@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "render/FrameStats.h"
+#include "render/GlRenderer.h"
 #include "render/UiRenderer.h"
 #include "render/WindowSystem.h"
 
@@ -216,6 +217,7 @@ void BM_LevelFrame(benchmark::State& state, const char* lp_threads) {
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["p99_ms"] = percentile(ms, 0.99);
   state.counters["draw_calls"] = window->draw_calls();
+  state.counters["scene_calls"] = window->scene_renderer()->draw_calls();
   state.counters["ui_calls"] = window->ui_renderer()->draw_calls();
   state.counters["peak_rss_mb"] = double(engine::FrameStats::peak_rss_kb()) / 1024.0;
 }

@@ -87,8 +87,8 @@ void main() {
     vec3 light = u_ambient * sky + u_sun_color * (ndl * sun);
     vec3 view = normalize(u_camera_pos - v_world);
     vec3 h = normalize(view + u_sun_dir);
-    float spec = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, u_smoothness)) * u_smoothness * 0.45 * sun;
-    rgb = base.rgb * light + u_sun_color * spec + glow;
+    float shine = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, u_smoothness)) * u_smoothness * 0.45 * sun;
+    rgb = base.rgb * light + u_sun_color * shine + glow;
   } else {
     rgb = base.rgb + glow;
   }

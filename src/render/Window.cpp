@@ -24,8 +24,9 @@ void Window::close() {
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-  video_started_ = false;
+  if (controllers_started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_started_ = controllers_started_ = false;
 }
 
 bool Window::open(const WindowOptions& options, std::string& error) {
@@ -36,11 +37,14 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
   }
   video_started_ = true;
+  // Controllers are optional: without them the keyboard and touches still drive the game.
+  controllers_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_started_) log(std::string("game controllers are not available: ") + SDL_GetError());
 
   std::string desktop_error;
   if (create(options, false, desktop_error)) return true;

@@ -45,6 +45,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool video_started_ = false;
+  bool controllers_started_ = false;
   bool gles_ = false;
   std::string description_;
 };
