@@ -119,11 +119,18 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   if (windowed) {
     auto ws = std::make_unique<engine::WindowSystem>(*engine);
     engine::WindowOptions wo;
+    // Tool runs (a screenshot, figures) need no visible window.
+    wo.hidden = o.screenshot.has_value() || o.bench;
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
       return 3;
     }
-    if (o.bench) ws->set_finish_frames(true);
+    if (o.bench) {
+      // Unpaced frames, each waiting for the GPU, so the times are the real cost of a frame.
+      ws->set_target_frame_rate(0);
+      ws->set_vsync(false);
+      ws->set_finish_frames(true);
+    }
     window = &engine->add_system(std::move(ws));
     engine::log("window: " + window->description());
   }
