@@ -3,50 +3,19 @@
 // hooks) is counted while steps run.
 #include <gtest/gtest.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "physics/PhysicsFixture.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted(size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* bullet_alloc(size_t n) { return counted(n); }
-void bullet_free(void* p) { std::free(p); }
-}  // namespace
-
-// AddressSanitizer keeps its own operator new; counting runs in the plain builds.
-#ifndef __SANITIZE_ADDRESS__
-#define MARVANE_COUNTS_ALLOCATIONS 1
-void* operator new(size_t n) { return counted(n); }
-void* operator new[](size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
+#include "support/AllocationCounter.h"
 
 namespace engine::testing {
 namespace {
 
 class SteadyStepTest : public PhysicsFixture {
  protected:
-  SteadyStepTest() { btAlignedAllocSetCustom(bullet_alloc, bullet_free); }
-  ~SteadyStepTest() override { btAlignedAllocSetCustom(nullptr, nullptr); }
   void SetUp() override {
-#ifndef MARVANE_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
-#endif
+    if (!testing_support::kCountsAllocations)
+      GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
   }
+  testing_support::BulletAllocationHook bullet_hook_;
 };
 
 TEST_F(SteadyStepTest, RestingBodiesSteadyTriggersAndACoastingBodyAllocateNothing) {
@@ -70,11 +39,10 @@ TEST_F(SteadyStepTest, RestingBodiesSteadyTriggersAndACoastingBodyAllocateNothin
   });
   seconds(6.0f);  // past the resting body falling asleep and the broadphase settling
   ASSERT_EQ(engine_.find("Resting")->get_component<ContactRecorder>()->count("collision_enter"), 1);
-  g_allocations = 0;
-  g_counting = true;
-  for (int i = 0; i < 200; ++i) physics_->physics_step(kStep);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(testing_support::allocations_during([&] {
+              for (int i = 0; i < 200; ++i) physics_->physics_step(kStep);
+            }),
+            0);
 }
 
 }  // namespace

@@ -2,50 +2,19 @@
 // through operator new, Bullet's through its allocator hooks) is counted while it runs.
 #include <gtest/gtest.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "vehicle/car_fixture.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted(size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* bullet_alloc(size_t n) { return counted(n); }
-void bullet_free(void* p) { std::free(p); }
-}  // namespace
-
-// AddressSanitizer keeps its own operator new; counting runs in the plain builds.
-#ifndef __SANITIZE_ADDRESS__
-#define MARVANE_COUNTS_ALLOCATIONS 1
-void* operator new(size_t n) { return counted(n); }
-void* operator new[](size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-#endif
+#include "support/AllocationCounter.h"
 
 namespace engine::testing {
 namespace {
 
 class CarSteadyStepTest : public CarFixture {
  protected:
-  CarSteadyStepTest() { btAlignedAllocSetCustom(bullet_alloc, bullet_free); }
-  ~CarSteadyStepTest() override { btAlignedAllocSetCustom(nullptr, nullptr); }
   void SetUp() override {
-#ifndef MARVANE_COUNTS_ALLOCATIONS
-    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
-#endif
+    if (!testing_support::kCountsAllocations)
+      GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
   }
+  testing_support::BulletAllocationHook bullet_hook_;
 };
 
 TEST_F(CarSteadyStepTest, ACarCirclingThroughWholeFramesAllocatesNothing) {
@@ -61,15 +30,14 @@ TEST_F(CarSteadyStepTest, ACarCirclingThroughWholeFramesAllocatesNothing) {
     circle();
     steps(1);
   }
-  g_allocations = 0;
-  g_counting = true;
-  for (int i = 0; i < 200; ++i) {
-    circle();
-    steps(1);
-  }
-  g_counting = false;
+  long allocations = testing_support::allocations_during([&] {
+    for (int i = 0; i < 200; ++i) {
+      circle();
+      steps(1);
+    }
+  });
   EXPECT_GT(speed(), 6.0f);
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
