@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiRouter.h"
+#include "game/state/SaveData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
 #include "vehicle/WheelCollider.h"
@@ -314,8 +315,9 @@ void Autopilot::poll_input(engine::Input& input) {
   }
   command_ = g;
   input.set_gamepad(g);
-  // A player closes the rating prompt that opens after every fifth level; the coin count waits for it.
-  if (engine_.find("rateClose")) engine::UiRouter::click_object(engine_, "rateClose");
+  // A player closes the rating prompt that opens after every fifth level won; the coin count waits for it.
+  if (game::SaveData::is_game_completed && engine_.find("rateClose"))
+    engine::UiRouter::click_object(engine_, "rateClose");
 }
 
 }  // namespace app
