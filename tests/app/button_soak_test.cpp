@@ -15,6 +15,7 @@
 #include "engine/ui/UiRouter.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
+#include "vehicle/ControlMode.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST(ButtonSoakTest, AnyOrderOfPressesKeepsTimeRunningUnlessPausedAndPaysAtMostO
     EXPECT_LE(game::SaveData::Coins(), ceiling) << "run " << run;
   }
   std::filesystem::remove_all(dir);
+  engine::ControlMode::set_current(0);  // the mode is global for the process, as in the game
 }
 
 }  // namespace
