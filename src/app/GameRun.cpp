@@ -133,6 +133,12 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     }
     window = &engine->add_system(std::move(ws));
     engine::log("window: " + window->description());
+    // On a CPU renderer multisampling costs a third of each frame or more (llvmpipe at 1280x720:
+    // 16.5 ms with 4x on 15 threads, 30 ms on 5); smooth frames matter more than smooth edges there.
+    if (window->software_renderer() && window->msaa_samples() > 1) {
+      window->set_msaa_samples(0);
+      engine::log("software renderer: multisampling off");
+    }
   }
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));

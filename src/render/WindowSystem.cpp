@@ -76,6 +76,12 @@ Vec2 WindowSystem::window_size() const { return window_ ? window_->window_size()
 Vec2 WindowSystem::drawable_size() const { return window_ ? window_->drawable_size() : Vec2(0.0f); }
 std::string WindowSystem::description() const { return window_ ? window_->description() : std::string(); }
 
+bool WindowSystem::software_renderer() const {
+  const std::string d = description();
+  return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
+         d.find("swrast") != std::string::npos;
+}
+
 void WindowSystem::toggle_fullscreen() {
   if (window_) window_->set_fullscreen(!window_->fullscreen());
 }

@@ -67,6 +67,11 @@ class WindowSystem : public System {
   Vec2 drawable_size() const;
   // The GL version, renderer and video driver in use.
   std::string description() const;
+  // True when the GL driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).
+  bool software_renderer() const;
+  // Multisampling of the frames from now on (0 or 1: none), clamped to what the driver offers.
+  void set_msaa_samples(int samples) { options_.msaa_samples = samples; }
+  int msaa_samples() const { return options_.msaa_samples; }
   GlRenderer* scene_renderer() { return scene_.get(); }
   UiRenderer* ui_renderer() { return ui_.get(); }
 
