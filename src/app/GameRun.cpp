@@ -1,6 +1,7 @@
 #include "app/GameRun.h"
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -34,6 +35,11 @@
 
 namespace app {
 namespace {
+
+// Set by SIGINT, SIGTERM or SIGHUP: the run ends after the frame like a normal exit, so
+// everything not yet saved (the rating, the siren switch) reaches the store.
+volatile std::sig_atomic_t g_stop_requested = 0;
+void request_stop(int) { g_stop_requested = 1; }
 
 using Clock = std::chrono::steady_clock;
 
@@ -108,6 +114,8 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     script = std::move(parsed.lines);
   }
 
+  g_stop_requested = 0;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
   const bool windowed = !o.headless;
@@ -164,7 +172,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.frames && engine->time().frame_count() >= *o.frames) break;
     if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
     if (!windowed && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
-    if (engine->quit_requested()) break;
+    if (engine->quit_requested() || g_stop_requested) break;
     if (level_run && game::LevelRun::settled) break;
     auto f0 = Clock::now();
     float dt = 1.0f / 60.0f;
