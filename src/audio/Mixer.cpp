@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "audio/NullMixer.h"
@@ -76,8 +78,27 @@ void Mixer::late_frame() {
     if (s->active_and_enabled()) s->advance(dt);
 }
 
+namespace {
+// False when this machine plainly has no sound output: no sound card and no sound server.
+// Asking SDL anyway makes the sound library print its failures on standard error.
+bool sound_output_possible() {
+  if (std::getenv("SDL_AUDIODRIVER")) return true;  // chosen on purpose (the tests' dummy driver)
+  if (std::filesystem::exists("/dev/snd")) return true;
+  if (std::getenv("PULSE_SERVER")) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
+    if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native") ||
+        std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0"))
+      return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<Mixer> make_mixer(Engine& engine, bool headless) {
   if (headless) return std::make_unique<NullMixer>(engine);
+  if (!sound_output_possible()) {
+    log("no sound device (no sound card and no sound server), sound is off");
+    return std::make_unique<NullMixer>(engine);
+  }
   std::string error;
   if (auto sdl = SdlMixer::open(engine, &error)) return sdl;
   log("no sound device (" + error + "), sound is off");
