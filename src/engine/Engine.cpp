@@ -72,7 +72,7 @@ void Engine::frame(float unscaled_dt) {
   run_scene_load();
   for (auto& s : systems_) s->render();
   // Edges last one frame; input fed between frames (tests, scripts) is seen by the next one.
-  input_.begin_frame();
+  input_.end_frame();
   in_frame_ = false;
 }
 

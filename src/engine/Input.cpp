@@ -48,7 +48,7 @@ void Input::release_all() {
   for (auto& t : touches_) t.phase = TouchPhase::Ended;
 }
 
-void Input::begin_frame() {
+void Input::end_frame() {
   down_.fill(false);
   up_.fill(false);
   events_.clear();

@@ -93,7 +93,7 @@ class Input {
   // Releases every held key and touch (for focus loss).
   void release_all();
   // Clears this frame's edges and drops ended touches; called by the engine at the end of each frame.
-  void begin_frame();
+  void end_frame();
 
  private:
   static size_t index(Key k) { return static_cast<size_t>(k); }

@@ -175,7 +175,7 @@ TEST(InputTest, KeyEdgesLastOneFrameWhileTheHeldStateStays) {
   in.set_key(engine::Key::Escape, true);
   EXPECT_TRUE(in.key_down(engine::Key::Escape));
   EXPECT_TRUE(in.key_held(engine::Key::Escape));
-  in.begin_frame();
+  in.end_frame();
   EXPECT_FALSE(in.key_down(engine::Key::Escape));
   EXPECT_TRUE(in.key_held(engine::Key::Escape));
   in.set_key(engine::Key::Escape, false);

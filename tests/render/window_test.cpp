@@ -104,7 +104,7 @@ TEST_F(WindowTest, MouseIsTouchZeroAndFingersAreTouchesFromOne) {
   EXPECT_EQ(input.touches()[1].id, 1);
   EXPECT_EQ(input.touches()[1].position, Vec2(320.0f, 90.0f));
 
-  input.begin_frame();
+  input.end_frame();
   SDL_Event move = down;
   move.type = SDL_MOUSEMOTION;
   move.motion.x = 120;
@@ -119,7 +119,7 @@ TEST_F(WindowTest, MouseIsTouchZeroAndFingersAreTouchesFromOne) {
   EXPECT_EQ(input.touches()[1].phase, engine::TouchPhase::Ended);
 
   // A new finger takes the freed id.
-  input.begin_frame();
+  input.end_frame();
   finger.tfinger.fingerId = 78;
   push(finger);
   sdl.poll(input, Vec2(640.0f, 360.0f), ev);
