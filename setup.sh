@@ -9,6 +9,7 @@ packages=(
   libbullet-dev libsqlite3-dev libicu-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth xdg-utils
+  help2man dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -22,23 +22,27 @@ bool parse_double(const std::string& s, double& out) {
 }  // namespace
 
 std::string usage_text() {
-  return "usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
+  return "Usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
          "               [--ads demo|none|flaky|FILE] [--locale NAME] [--seed K] [--script FILE]\n"
          "               [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
-         "  --headless          no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
-         "  --data-dir DIR      where the store, the analytics file and the log live\n"
-         "  --level N           start in the gameplay scene with level N (1-500) and the stored selected car\n"
-         "  --autopilot         the reference driver drives the car\n"
-         "  --seconds S         stop after S seconds of game time\n"
-         "  --frames N          stop after N frames\n"
-         "  --ads PROFILE|FILE  advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
-         "  --locale NAME       culture for number and date texts (default: from the environment)\n"
-         "  --seed K            seed of every random choice\n"
-         "  --script FILE       replay timed input lines: \"<seconds> key down|up <Key>\",\n"
-         "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
-         "  --screenshot FILE   windowed: write a PNG of the last frame\n"
-         "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
-         "  --bench             print frame-time and memory figures as one JSON line\n";
+         "Park a police car in its bay without touching anything. With no options the game opens its window.\n"
+         "\n"
+         "  --headless           no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
+         "  --data-dir DIR       where the store, the analytics file and the log live\n"
+         "  --level N            start in the gameplay scene with level N (1-500) and the stored selected car\n"
+         "  --autopilot          the reference driver drives the car\n"
+         "  --seconds S          stop after S seconds of game time\n"
+         "  --frames N           stop after N frames\n"
+         "  --ads PROFILE|FILE   advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
+         "  --locale NAME        culture for number and date texts (default: from the environment)\n"
+         "  --seed K             seed of every random choice\n"
+         "  --script FILE        replay timed input lines: \"<seconds> key down|up <Key>\",\n"
+         "                       \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
+         "  --screenshot FILE    windowed: write a PNG of the last frame\n"
+         "  --verify-levels A-B  autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
+         "  --bench              print frame-time and memory figures as one JSON line\n"
+         "  --help               print this help and exit\n"
+         "  --version            print the version and exit\n";
 }
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {

@@ -17,6 +17,7 @@
 #include "app/RunStats.h"
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
+#include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
@@ -81,6 +82,11 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
 }
 
 int run_game(const Options& o, std::ostream& out, std::ostream& err) {
+  const auto assets = content::assets_dir();
+  if (auto fault = content::assets_fault(assets)) {
+    err << "marvane: " << *fault << "\n";
+    return 3;
+  }
   if (o.verify_levels) {
     // Its own output: one line per failed level, then "N passed, M failed".
     VerifyOptions vo;
@@ -129,6 +135,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     engine::WindowOptions wo;
     // Tool runs (a screenshot, figures) need no visible window.
     wo.hidden = o.screenshot.has_value() || o.bench;
+    // An installed copy carries its fonts; a build-tree run uses the system's.
+    if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
+    if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
       return 3;

@@ -1,16 +1,42 @@
 #include "content/AssetsDir.h"
 
 #include <cstdlib>
+#include <system_error>
 
 namespace content {
 
-std::filesystem::path assets_dir() {
-  if (const char* env = std::getenv("MARVANE_ASSETS_DIR"); env && *env) return env;
-#ifdef MARVANE_ASSETS_DIR
-  return MARVANE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
+namespace fs = std::filesystem;
+
+fs::path assets_dir() {
+  const char* env = std::getenv("MARVANE_ASSETS_DIR");
+  std::error_code ec;
+  // Linux names the running program's file here, symbolic links resolved, wherever it was started from.
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  return assets_dir_for(program, env ? env : "");
+}
+
+fs::path assets_dir_for(const fs::path& program, std::string_view env_override) {
+  if (!env_override.empty()) return fs::path(env_override);
+  return (program.parent_path() / MARVANE_ASSETS_RELATIVE).lexically_normal();
+}
+
+std::optional<std::string> assets_fault(const fs::path& dir) {
+  const std::string where = "cannot read the game's assets in " + dir.string() + ": ";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return where + "no such folder (MARVANE_ASSETS_DIR can name another)";
+  for (const char* sub : {"levels", "cars"}) {
+    const fs::path folder = dir / sub;
+    if (!fs::is_directory(folder, ec)) return where + "it has no " + sub + "/ folder";
+    fs::directory_iterator listing(folder, ec);
+    if (ec) return where + sub + "/: " + ec.message();
+  }
+  return std::nullopt;
+}
+
+fs::path bundled_font(const fs::path& dir, std::string_view name) {
+  fs::path file = dir / "fonts" / name;
+  std::error_code ec;
+  return fs::is_regular_file(file, ec) ? file : fs::path();
 }
 
 }  // namespace content
