@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,32 @@ TEST(GameRunTest, AHeadlessRunThroughTheStartUpScenesEndsInTheMenuWithItsSummary
   std::string text((std::istreambuf_iterator<char>(log)), {});
   EXPECT_NE(text.find("scene loaded: MainMenu (index 2)"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+TEST(GameRunTest, MissingAssetsStopTheStartWithExitThreeAndOneLineNamingTheFolder) {
+  const auto base = std::filesystem::temp_directory_path() / ("marvane-noassets-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(base);
+  std::filesystem::create_directories(base / "no-cars" / "levels");
+  const std::filesystem::path cases[] = {
+      base / "nowhere",  // an installed copy whose share folder was removed
+      base / "no-cars",  // a partial copy
+  };
+  for (const auto& assets : cases) {
+    ::setenv("MARVANE_ASSETS_DIR", assets.c_str(), 1);
+    app::Options o;
+    o.headless = true;
+    o.level = 1;
+    o.data_dir = (base / "data").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(app::run_game(o, out, err), 3);
+    const std::string line = err.str();
+    EXPECT_NE(line.find(assets.string()), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(base / "data")) << "nothing is written before the assets are known good";
+  }
+  ::unsetenv("MARVANE_ASSETS_DIR");
+  std::filesystem::remove_all(base);
 }
 
 }  // namespace
