@@ -22,9 +22,9 @@ bool parse_double(const std::string& s, double& out) {
 }  // namespace
 
 std::string usage_text() {
-  return "Usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
-         "               [--ads demo|none|flaky|FILE] [--locale NAME] [--seed K] [--script FILE]\n"
-         "               [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
+  return "Usage: marvane [OPTION]...\n"
+         "  or:  marvane --headless --level N --autopilot [OPTION]...\n"
+         "  or:  marvane --verify-levels A-B\n"
          "Park a police car in its bay without touching anything. With no options the game opens its window.\n"
          "\n"
          "  --headless           no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
