@@ -1,5 +1,5 @@
-# Installing Marvane like any Linux game: the program in bin/, the assets and fonts in
-# share/marvane/, the desktop entry, icons, AppStream metadata and manual page where desktops
+# Installing Marvane like any Linux game: the program in bin/ (games/ under /usr), the assets
+# and fonts in share/marvane/, the desktop entry, icons, AppStream metadata and manual page where desktops
 # and man look for them, and a Debian package of all of it (cpack -G DEB).
 include(GNUInstallDirs)
 
