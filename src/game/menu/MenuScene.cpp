@@ -302,6 +302,8 @@ void build_menu_scene(engine::Engine& e, const MenuSettings& settings) {
   // Over the quit panel, where it is the way back to the menu.
   auto& back = w::icon_button(e, canvas, "Back", "BACK", "icon_back", Vec2(0.0f, 0.0f), Vec2(28.0f, 24.0f), 96.0f);
   back.bind(menu, "Back");
+  // Its label sits on the bright studio, not on a card.
+  back.object().find_child("BackLabel")->get_component<engine::Text>()->color = w::kNavy;
   menu.back_button = back.object().ref();
   back.object().set_active(false);
   build_lock_panel(e, canvas, menu);
