@@ -42,9 +42,8 @@ void MainMenu::on_create() {
   set_shown(SoundOff, !isMusic);
   if (auto* source = object().get_component<engine::AudioSource>()) _audio = source->ref<engine::AudioSource>();
   if (engine::SceneObject* main = MenuPanel.get()) {
-    currentPanel = MenuPanel;
     Panels.push_back(MenuPanel);
-    main->set_active(true);
+    set_current(*main);
   }
 }
 
@@ -66,7 +65,6 @@ void MainMenu::on_update() {
     if (shown != counter->text) counter->text = services::Culture::current().n0(static_cast<long long>(SaveData::Coins()));
   }
   ease_framing();
-  set_shown(back_button, !leaving_ && currentPanel && !is(currentPanel, MenuPanel.get()));
   // The keyboard's Escape (a controller's back button) is Back; the focus ring handles the rest.
   if (engine().input().key_down(engine::Key::Escape)) Back();
 }
@@ -90,6 +88,7 @@ void MainMenu::click() {
 void MainMenu::set_current(engine::SceneObject& panel) {
   panel.set_active(true);
   currentPanel = panel.ref();
+  set_shown(back_button, !is(MenuPanel, &panel));
 }
 
 bool MainMenu::history_holds() const {
@@ -217,6 +216,7 @@ void MainMenu::_load_level(int level) {
   leaving_ = true;
   SaveData::_current_level_selected = level;
   set_shown(level_panel_parent, false);
+  set_shown(back_button, false);
   set_shown(loading_panel, true);
   invoke("ChangeScene", kChangeSceneDelay);
 }
