@@ -142,6 +142,7 @@ class MainMenu : public engine::Component {
   bool history_holds() const;
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   void click();
