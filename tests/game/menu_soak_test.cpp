@@ -19,8 +19,7 @@ TEST_F(MenuTest, RandomTapsKeepTheHistoryAndNeverChargeWithoutACar) {
   SaveData::level(1);
   const int start_coins = 60000;
   SaveData::Coins(start_coins);
-  const std::vector<int> prices{0, 5000, 7500, 10000, 12500, 15000, 20000, 25000,
-                                30000, 32000, 35000, 42000, 50000, 75000, 115000};
+  const std::vector<int>& prices = MainMenu::kStandardPrices;
   // Coins plus what the owned cars cost stays what the player started with.
   auto books_balance = [&] {
     long long total = SaveData::Coins();

@@ -37,6 +37,7 @@ engine::SceneObject* child_at(const engine::Ref<engine::SceneObject>& parent, in
 
 void MainMenu::on_create() {
   instance = ref<MainMenu>();
+  check_prices();
   SaveData::RESET();
   engine().time().set_time_scale(1.0f);
   set_shown(soundOn, isMusic);
@@ -238,6 +239,17 @@ void MainMenu::LoadScene() {
 }
 
 // ---------------------------------------------------------------- garage
+
+void MainMenu::check_prices() {
+  const bool short_list = VehicleCurrency.size() < static_cast<size_t>(car_count());
+  const bool negative = std::any_of(VehicleCurrency.begin(), VehicleCurrency.end(), [](int p) { return p < 0; });
+  // The first car is always owned: a price on it could never be paid and would never be shown.
+  const bool first_priced = !VehicleCurrency.empty() && VehicleCurrency.front() != 0;
+  if (!short_list && !negative && !first_priced) return;
+  engine::log("MainMenu: the car price list needs a price of 0 or more for each of the " +
+              std::to_string(car_count()) + " cars, the first one 0; using the standard prices");
+  VehicleCurrency = kStandardPrices;
+}
 
 int MainMenu::car_count() const {
   const engine::SceneObject* cars = _vehicles.get();
