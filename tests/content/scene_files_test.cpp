@@ -40,7 +40,8 @@ TEST(SceneFilesTest, EveryBuiltSceneHasItsObjectsAndItsButtonsAreWired) {
     SCOPED_TRACE(ce.engine.active_scene()->name());
     std::vector<engine::Button*> buttons;
     for (const auto& root : ce.engine.active_scene()->roots()) root->get_components_in_children(buttons, true);
-    for (auto* b : buttons) EXPECT_EQ(b->scene_binding_count(), 1u) << b->object().name();
+    // Every button calls something; the menu's panel buttons also place the small banner.
+    for (auto* b : buttons) EXPECT_GE(b->scene_binding_count(), 1u) << b->object().name();
     EXPECT_NE(ce.engine.find("Canvas"), nullptr);
   }
   EXPECT_EQ(log.count("assets/scenes/"), 0) << log.all();

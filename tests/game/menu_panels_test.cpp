@@ -74,7 +74,9 @@ TEST_F(MenuTest, ReturningToTheGarageShowsTheSecondSmallBannerAndToTheOtherPanel
   auto banner = [&] { return ads().banner(_ads_manager::Slot::SmallBanner2); };
   open_menu();
   tap("NextPanel garage_panel");
+  EXPECT_EQ(banner(), BannerPosition::Bottom);  // the garage button shows it
   tap("NextPanel modification_panel");
+  EXPECT_FALSE(banner().has_value());  // and the customisation button hides it
   tap("Back");
   EXPECT_EQ(banner(), BannerPosition::Bottom);  // back in the garage
   tap("NextPanel modification_panel");
