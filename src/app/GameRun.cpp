@@ -64,6 +64,21 @@ bool read_file(const std::string& path, std::string& out) {
   return true;
 }
 
+// F5 builds the active scene again from its file, so a layout can be tuned while looking at it.
+class SceneReloadKey : public engine::System {
+ public:
+  explicit SceneReloadKey(engine::Engine& engine) : engine_(engine) {}
+  void late_frame() override {
+    if (engine_.input().key_down(engine::Key::F5) && engine_.active_scene()) {
+      engine::log("F5: reloading " + engine_.active_scene()->name() + " from its file");
+      engine_.load_scene(engine_.active_scene()->build_index());
+    }
+  }
+
+ private:
+  engine::Engine& engine_;
+};
+
 }  // namespace
 
 std::string summary_json(const engine::Engine& engine, double wall_seconds) {
@@ -140,6 +155,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       ws->set_finish_frames(true);
     }
     window = &engine->add_system(std::move(ws));
+    engine->add_system(std::make_unique<SceneReloadKey>(*engine));
     engine::log("window: " + window->description());
     // On a CPU renderer multisampling costs a third of each frame or more (llvmpipe at 1280x720:
     // 16.5 ms with 4x on 15 threads, 30 ms on 5); smooth frames matter more than smooth edges there.
@@ -152,6 +168,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
+  auto& run = engine->add_system(std::make_unique<game::LevelRun>());
   content::register_content_templates(*engine);
   engine->set_build_order(content::build_order());
 
@@ -173,7 +190,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
     if (!windowed && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
     if (engine->quit_requested() || g_stop_requested) break;
-    if (level_run && game::LevelRun::settled) break;
+    if (level_run && run.settled()) break;
     auto f0 = Clock::now();
     float dt = 1.0f / 60.0f;
     if (windowed) {
