@@ -26,6 +26,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "render/UiRenderer.h"
 #include "render/WindowSystem.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
@@ -215,6 +216,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       j["bench"]["frame_ms"]["median"] = std::round(r.median_ms * 1000.0) / 1000.0;
       j["bench"]["frame_ms"]["p99"] = std::round(r.p99_ms * 1000.0) / 1000.0;
       j["bench"]["draw_calls"] = window->draw_calls();
+      j["bench"]["ui_draw_calls"] = window->ui_renderer()->draw_calls();
       j["bench"]["peak_rss_mb"] = std::round(peak_rss_mb() * 10.0) / 10.0;
       out << j.dump() << "\n";
     } else {
