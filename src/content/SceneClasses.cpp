@@ -62,9 +62,11 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::GameManager>("GameManager");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
-    c.add_part("DriveControls", [](engine::Engine& e, engine::SceneObject& parent) { engine::build_drive_controls(e, parent); });
+    c.add_part("DriveControls",
+               [](engine::Engine& e, engine::SceneObject& parent) { engine::build_drive_controls(e, parent); });
     // The garage's studio and its cars, built from the car templates (game layer).
-    c.add_part("GarageStudio", [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_studio(e, parent); });
+    c.add_part("GarageStudio",
+               [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_studio(e, parent); });
     c.add_part("GarageCars", [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_cars(e, parent); });
     return c;
   }();
