@@ -1,8 +1,9 @@
-// The switch from the menu to the gameplay scene: unloading the menu, building the
-// gameplay scene with its HUD and panels, and instantiating a level and a car
-// (templates cached after the first load, as in a run of the game).
+// The switches between the menu and the gameplay scene: unloading one, building the
+// other with its templates (cached after the first load, as in a run of the game), and
+// its first frame. Each scene is read from its file, checked and built on every switch.
 #include <benchmark/benchmark.h>
 
+#include "audio/ClipSynthesis.h"
 #include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
@@ -12,12 +13,18 @@
 
 namespace {
 
-void BM_MenuToGamePlay(benchmark::State& state) {
-  engine::Engine e;
+// An engine with the game's build order, templates and clips.
+void set_up(engine::Engine& e) {
   e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
   e.add_system(std::make_unique<engine::PhysicsSystem>(e));
+  engine::synthesize_clips(e.clips());
   content::register_content_templates(e);
   e.set_build_order(content::build_order());
+}
+
+void BM_MenuToGamePlay(benchmark::State& state) {
+  engine::Engine e;
+  set_up(e);
   game::SaveData::_current_level_selected = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -29,6 +36,23 @@ void BM_MenuToGamePlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuToGamePlay)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// "home": unloading a level and building the menu with its fifteen garage cars, its level
+// pages and panels, plus the menu's first frame.
+void BM_GamePlayToMenu(benchmark::State& state) {
+  engine::Engine e;
+  set_up(e);
+  game::SaveData::_current_level_selected = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.load_scene_now(content::kGamePlayScene);
+    e.frame(1.0f / 60.0f);
+    state.ResumeTiming();
+    e.load_scene_now(content::kMenuScene);
+    e.frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_GamePlayToMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

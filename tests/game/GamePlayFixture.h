@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/SceneLoader.h"
 #include "engine/Contact.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -31,7 +32,6 @@
 #include "game/ads/_ads_manager.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
-#include "game/play/GamePlayScene.h"
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
@@ -50,6 +50,8 @@ namespace game::testing {
 inline constexpr int kMenuScene = 0;
 inline constexpr int kGamePlayScene = 1;
 inline constexpr float kFrame = 1.0f / 60.0f;
+// The store page the tests configure for "rate".
+inline constexpr const char* kStorePage = "https://store.example/marvane";
 // Where the test level puts its spawn object, and its heading.
 inline const engine::Vec3 kSpawn{3.0f, 0.0f, -4.0f};
 inline constexpr float kSpawnYaw = 30.0f;
@@ -100,6 +102,7 @@ class GamePlayTest : public ::testing::Test {
     store_ = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir_ / "prefs.sqlite3"));
     engine_->set_store(store_);
     engine_->add_system(std::make_unique<engine::PhysicsSystem>(*engine_));
+    engine_->add_system(std::make_unique<LevelRun>());
     for (const char* name : {"fail", "win", "siren", "cash"}) {
       auto clip = std::make_shared<engine::AudioClip>();
       clip->name = name;
@@ -116,7 +119,9 @@ class GamePlayTest : public ::testing::Test {
          }},
         {"GamePlay",
          [this](engine::Engine& e) {
-           build_gameplay_scene(e, "https://store.example/marvane");
+           std::string error;
+           if (!content::build_scene_file(e, "GamePlay.json", error)) ADD_FAILURE() << error;
+           if (auto* o = e.find("GameManager")) o->get_component<GameManager>()->store_page = kStorePage;
            if (with_ads) add_ads(e);
          }},
     });
@@ -130,8 +135,10 @@ class GamePlayTest : public ::testing::Test {
   }
 
   // Loads the gameplay scene for `level` with car `car` and runs its first frame.
+  // The car is owned first unless `own_car` is cleared (a car not owned drives car 0).
   void start(int level = 12, int car = 3) {
     SaveData::_current_level_selected = level;
+    if (own_car && car > 0) store_->set_int(SaveData::vehicle_key(car), 1);
     SaveData::Vehicle_Selected(car);
     engine_->load_scene_now(kGamePlayScene);
     frame();
@@ -173,6 +180,7 @@ class GamePlayTest : public ::testing::Test {
   float time_scale() const { return engine_->time().time_scale(); }
   const std::string& active_scene() const { return engine_->active_scene()->name(); }
   _ads_manager& ads() { return *_ads_manager::Instance(); }
+  LevelRun& run() { return *engine_->system<LevelRun>(); }
 
   // What the engine reports when the car body touches `other` (first contact point at `point`).
   static engine::Contact contact_with(engine::SceneObject& other, engine::Vec3 point = engine::Vec3(0.0f)) {
@@ -203,6 +211,7 @@ class GamePlayTest : public ::testing::Test {
   std::set<int> missing_cars;
   std::vector<std::string> loaded_paths;
   bool with_ads = false;
+  bool own_car = true;
   // Extra objects for the menu stand-in scene.
   std::function<void(engine::Engine&)> build_menu;
   std::shared_ptr<ScriptedInterstitial> interstitial = std::make_shared<ScriptedInterstitial>();

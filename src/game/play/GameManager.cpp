@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
@@ -44,7 +45,7 @@ void audio_sources_of(const engine::Ref<engine::SceneObject>& root, std::vector<
 
 void GameManager::on_create() {
   SaveData::RESET();
-  LevelRun::reset();
+  if (auto* run = engine().system<LevelRun>()) run->reset();
   _instance = ref<GameManager>();
   engine().time().set_time_scale(1.0f);
   set_shown(_HUD, true);
@@ -72,12 +73,8 @@ void GameManager::set_up_level() {
     return;
   }
 
-  int car = SaveData::Vehicle_Selected();
-  if (car < 0 || car >= kCarCount) {
-    int clamped = std::clamp(car, 0, kCarCount - 1);
-    engine::log("GamePlay: there is no car " + std::to_string(car) + "; driving car " + std::to_string(clamped));
-    car = clamped;
-  }
+  // A stored choice of a car that does not exist or is not owned drives car 0.
+  const int car = SaveData::playable_vehicle(kCarCount);
   const std::string car_path = "Cars/car" + std::to_string(car + 1);
   engine::SceneObject* vehicle = engine().instantiate(car_path);
   if (!vehicle) {
@@ -257,7 +254,7 @@ engine::Routine GameManager::lost_routine(float delay) {
   set_shown(_level_fail_panel, true);
   set_shown(_HUD, false);
   set_shown(_vehicles, false);
-  LevelRun::settled = true;
+  if (auto* run = engine().system<LevelRun>()) run->settle();
 }
 
 engine::Routine GameManager::coin_routine() {
@@ -304,7 +301,7 @@ engine::Routine GameManager::coin_routine() {
   set_text(TotalCointText, n0(SaveData::Coins()));
   services::Analytics::record("level_complete_v59", {{"level_index", static_cast<long long>(level)}});
   coins_paid_ = true;
-  LevelRun::settled = true;
+  if (auto* run = engine().system<LevelRun>()) run->settle();
   if (double_reward_waiting_) pay_double_reward();
 }
 
@@ -490,6 +487,34 @@ const engine::MethodTable* GameManager::methods() const {
                                                     MethodTable::method("rateClose", &GameManager::rateClose),
                                                     MethodTable::method("RewardedAd", &GameManager::RewardedAd),
                                                 });
+  return &table;
+}
+
+const engine::FieldTable* GameManager::fields() const {
+  using engine::FieldTable;
+  using T = GameManager;
+  static const FieldTable table("GameManager", {
+                                                   FieldTable::field<T>("_HUD", &T::_HUD),
+                                                   FieldTable::field<T>("_loading_panel", &T::_loading_panel),
+                                                   FieldTable::field<T>("_level_pause_panel", &T::_level_pause_panel),
+                                                   FieldTable::field<T>("_level_complete_panel", &T::_level_complete_panel),
+                                                   FieldTable::field<T>("_level_fail_panel", &T::_level_fail_panel),
+                                                   FieldTable::field<T>("_current_level_info", &T::_current_level_info),
+                                                   FieldTable::field<T>("RewadPanel", &T::RewadPanel),
+                                                   FieldTable::field<T>("SirenImage", &T::SirenImage, "Image"),
+                                                   FieldTable::field<T>("_camera", &T::_camera),
+                                                   FieldTable::field<T>("alert_material", &T::alert_material),
+                                                   FieldTable::field<T>("coinText", &T::coinText, "Text"),
+                                                   FieldTable::field<T>("TotalCointText", &T::TotalCointText, "Text"),
+                                                   FieldTable::field<T>("adButton", &T::adButton),
+                                                   FieldTable::field<T>("rateUsPanel", &T::rateUsPanel),
+                                                   FieldTable::field<T>("failClip", &T::failClip),
+                                                   FieldTable::field<T>("CompleteClip", &T::CompleteClip),
+                                                   FieldTable::field<T>("sirenClip", &T::sirenClip),
+                                                   FieldTable::field<T>("cashClip", &T::cashClip),
+                                                   FieldTable::field<T>("GameOver_Text", &T::GameOver_Text, "Text"),
+                                                   FieldTable::field<T>("store_page", &T::store_page),
+                                               });
   return &table;
 }
 
