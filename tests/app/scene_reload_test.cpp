@@ -1,9 +1,9 @@
 // F5 in a windowed run builds the active scene again from its file.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "app/GameRun.h"
 
