@@ -41,6 +41,7 @@ std::string usage_text() {
          "  --screenshot FILE    windowed: write a PNG of the last frame\n"
          "  --window WxH         windowed: the window's size in pixels (default 1280x720)\n"
          "  --verify-levels A-B  autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
+         "  --verify-scenes      check every scene file; one line per faulty file, then \"N passed, M failed\"\n"
          "  --bench              print frame-time and memory figures as one JSON line\n"
          "  --help               print this help and exit\n"
          "  --version            print the version and exit\n";
@@ -110,6 +111,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
           h < 240 || w > 8192 || h > 8192)
         return fail("--window needs a size WxH between 320x240 and 8192x8192");
       o.window_size = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+    } else if (a == "--verify-scenes") {
+      o.verify_scenes = true;
     } else if (a == "--verify-levels") {
       if (!value(v)) return fail("--verify-levels needs a range A-B");
       auto dash = v.find('-');

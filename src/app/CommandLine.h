@@ -22,6 +22,7 @@ struct Options {
   // Windowed: the window's size in pixels (a phone's 2400x1080 on a desktop).
   std::optional<std::pair<int, int>> window_size;
   std::optional<std::pair<int, int>> verify_levels;
+  bool verify_scenes = false;
   bool bench = false;
   bool help = false;
   bool version = false;
