@@ -9,6 +9,8 @@
 namespace app {
 namespace {
 
+constexpr double kMaxClockOffsetHours = 10.0 * 366.0 * 24.0;
+
 bool parse_int(const std::string& s, long long& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
@@ -23,8 +25,8 @@ bool parse_double(const std::string& s, double& out) {
 
 std::string usage_text() {
   return "usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
-         "               [--ads demo|none|flaky|FILE] [--locale NAME] [--seed K] [--script FILE]\n"
-         "               [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
+         "               [--ads demo|none|flaky|FILE] [--locale NAME] [--clock-offset HOURS]\n"
+         "               [--seed K] [--script FILE] [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
          "  --headless          no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
          "  --data-dir DIR      where the store, the analytics file and the log live\n"
          "  --level N           start in the gameplay scene with level N (1-500) and the stored selected car\n"
@@ -33,6 +35,7 @@ std::string usage_text() {
          "  --frames N          stop after N frames\n"
          "  --ads PROFILE|FILE  advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
          "  --locale NAME       culture for number and date texts (default: from the environment)\n"
+         "  --clock-offset HOURS  move the wall clock by HOURS (may be negative or fractional) for the whole run\n"
          "  --seed K            seed of every random choice\n"
          "  --script FILE       replay timed input lines: \"<seconds> key down|up <Key>\",\n"
          "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
@@ -87,6 +90,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--locale") {
       if (!value(v) || v.empty()) return fail("--locale needs a culture name such as en_US");
       o.locale = v;
+    } else if (a == "--clock-offset") {
+      double h;
+      if (!value(v) || !parse_double(v, h) || std::abs(h) > kMaxClockOffsetHours)
+        return fail("--clock-offset needs a number of hours within ten years either way");
+      o.clock_offset_hours = h;
     } else if (a == "--seed") {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 0) return fail("--seed needs a whole number >= 0");

@@ -16,6 +16,8 @@ struct Options {
   std::optional<long long> frames;
   std::string ads = "demo";
   std::optional<std::string> locale;
+  // Hours added to the wall clock for the whole run (timed rewards, the daily calendar).
+  double clock_offset_hours = 0.0;
   unsigned long long seed = 1;
   std::optional<std::string> script;
   std::optional<std::string> screenshot;

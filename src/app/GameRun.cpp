@@ -23,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/WallClock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
@@ -98,6 +99,8 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   services::Culture::set_current(services::Culture::resolve(o.locale));
   services::Analytics::open(dir.path);
   engine::seed_random(o.seed);
+  engine::WallClock::set_offset(engine::WallClock::hours(o.clock_offset_hours));
+  if (o.clock_offset_hours != 0.0) engine::log("wall clock moved by " + std::to_string(o.clock_offset_hours) + " hours");
 
   std::vector<ScriptLine> script;
   if (o.script) {
