@@ -185,9 +185,10 @@ void DailyRewardsInterface::count_down() {
 }
 
 std::string DailyRewardsInterface::countdown_text(std::chrono::system_clock::duration remaining) {
+  // The wait is held within 24 hours (DailyRewards), so the hours need no days part.
   const long long total = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
   char buf[96];
-  std::snprintf(buf, sizeof buf, "<color=orange>%02lld:%02lld:%02lld</color>", total / 3600 % 24, total / 60 % 60,
+  std::snprintf(buf, sizeof buf, "<color=orange>%02lld:%02lld:%02lld</color>", total / 3600, total / 60 % 60,
                 total % 60);
   return buf;
 }

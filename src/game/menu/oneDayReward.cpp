@@ -41,6 +41,7 @@ engine::Routine oneDayReward::CheckTimer() {
   while (remaining > Duration::zero()) {
     // Read again each second, so a clock moved back meanwhile is held within 24 hours too.
     remaining = read_held_date() - engine::WallClock::now();
+    if (remaining <= Duration::zero()) break;  // turn the button on now, not a second later
     if (txt_timer) txt_timer->text = countdown_text(remaining);
     co_await engine::wait_seconds(1.0f);
   }
@@ -80,7 +81,8 @@ oneDayReward::TimePoint oneDayReward::ReadSavedDate(std::string_view /*key*/) {
 std::string oneDayReward::countdown_text(Duration remaining) {
   if (remaining < Duration::zero()) remaining = Duration::zero();
   const long long total = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
-  return std::to_string(total / 3600 % 24) + ":" + std::to_string(total / 60 % 60) + ":" + std::to_string(total % 60);
+  // The wait is held within 24 hours, so the whole hours never need a days part (24:0:0 at most).
+  return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" + std::to_string(total % 60);
 }
 
 const engine::MethodTable* oneDayReward::methods() const {

@@ -52,7 +52,7 @@ class oneDayReward : public engine::Component {
   // else the current culture's general form of older saves; now when absent or unreadable (logged).
   static TimePoint ReadSavedDate(std::string_view key);
 
-  // "10:5:9": the whole hours (without days), minutes and seconds of `remaining`, no leading zeros.
+  // "10:5:9": the whole hours, minutes and seconds of `remaining` (at most 24 hours), no leading zeros.
   static std::string countdown_text(std::chrono::system_clock::duration remaining);
 
   const engine::MethodTable* methods() const override;
