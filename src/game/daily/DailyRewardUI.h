@@ -26,8 +26,8 @@ class DailyRewardUI : public engine::Component {
   engine::Ref<engine::SceneObject> ButtonRewardAD;
   engine::Ref<engine::Text> ButtonRewardAdText;
   engine::Vec4 colorClaim{0.24f, 0.86f, 0.52f, 1.0f};
-  engine::Vec4 colorClaimed{0.6f, 0.64f, 0.7f, 1.0f};
-  engine::Vec4 colorUnclaimed{0.11f, 0.16f, 0.29f, 1.0f};
+  engine::Vec4 colorClaimed{0.42f, 0.45f, 0.52f, 1.0f};
+  engine::Vec4 colorUnclaimed{0.17f, 0.24f, 0.4f, 1.0f};
   int day = 0;
   Reward reward;
   DailyRewardState state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
