@@ -5,6 +5,10 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
 class MainMenu : public engine::Component {
@@ -13,6 +17,8 @@ class MainMenu : public engine::Component {
   static inline bool isMusic = true;
   // The live menu controller; absent outside the menu scene.
   static inline engine::Ref<MainMenu> instance;
+  // Shown while a rewarded video is being fetched (the advertising service shows and hides it).
+  engine::Ref<engine::SceneObject> RewadPanel;
 };
 
 }  // namespace game
