@@ -153,8 +153,11 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   }
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
-  // After the window and the script: the back key reaches an advert before the game.
-  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, o.ads_profile, o.seed, !windowed)).install();
+  // After the window and the script: the back key reaches an advert before the game. With
+  // nobody at the screen (headless, or a tool run's hidden window) adverts end by themselves.
+  const bool nobody_watches = !windowed || o.screenshot.has_value() || o.bench;
+  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, o.ads_profile, o.seed, nobody_watches))
+      .install();
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
   content::register_content_templates(*engine);

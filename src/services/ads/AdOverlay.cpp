@@ -71,19 +71,19 @@ AdOverlay::AdOverlay(engine::Engine& engine, bool automatic_viewer)
 
 AdOverlay::~AdOverlay() { clear(); }
 
-engine::SceneObject& AdOverlay::canvas() {
-  if (engine::SceneObject* c = canvas_.get()) return *c;
-  auto& c = engine_.create_object("AdOverlay");
-  c.add_component<engine::Canvas>().sort_order = kOverlaySortOrder;
+engine::SceneObject& AdOverlay::canvas(engine::Ref<engine::SceneObject>& slot, const char* name, int sort_order) {
+  if (engine::SceneObject* c = slot.get()) return *c;
+  auto& c = engine_.create_object(name);
+  c.add_component<engine::Canvas>().sort_order = sort_order;
   c.keep_across_loads();
-  canvas_ = c.ref();
+  slot = c.ref();
   return c;
 }
 
 int AdOverlay::add_banner(AdSize size, AdAnchor anchor, const std::string& ad_unit, std::function<void()> on_click) {
   const Vec2 a = anchor_point(anchor);
   const Vec2 sz(static_cast<float>(size.width), static_cast<float>(size.height));
-  auto& edge = image(engine_, canvas(), "TestAdBanner", a, Vec2(0.0f), sz, kBannerEdge);
+  auto& edge = image(engine_, canvas(banner_canvas_, "AdBanners", kOverlaySortOrder), "TestAdBanner", a, Vec2(0.0f), sz, kBannerEdge);
   auto& strip = image(engine_, edge.object(), "TestAdStrip", Vec2(0.5f), Vec2(0.0f), sz - Vec2(4.0f), kBannerColor);
   strip.blocks_pointer = false;
   const bool large = size.height >= 100;
@@ -126,7 +126,7 @@ bool AdOverlay::open(FullScreen advert) {
 }
 
 void AdOverlay::build_full_screen(const FullScreen& advert) {
-  auto& screen = engine_.create_object("TestAdFullScreen", &canvas());
+  auto& screen = engine_.create_object("TestAdFullScreen", &canvas(screen_canvas_, "AdFullScreen", kOverlaySortOrder + 1));
   screen.add_component<engine::UiRect>().stretch();
   screen.add_component<engine::Image>().color = kBackdrop;
   screen_ = screen.ref();
@@ -232,8 +232,10 @@ void AdOverlay::clear() {
   for (auto& [id, o] : banners_)
     if (engine::SceneObject* p = o.get()) p->destroy();
   banners_.clear();
-  if (engine::SceneObject* c = canvas_.get()) c->destroy();
-  canvas_ = nullptr;
+  for (auto* slot : {&banner_canvas_, &screen_canvas_}) {
+    if (engine::SceneObject* c = slot->get()) c->destroy();
+    *slot = nullptr;
+  }
 }
 
 }  // namespace services

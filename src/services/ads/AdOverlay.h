@@ -68,7 +68,7 @@ class AdOverlay {
   void clear();
 
  private:
-  engine::SceneObject& canvas();
+  engine::SceneObject& canvas(engine::Ref<engine::SceneObject>& slot, const char* name, int sort_order);
   void build_full_screen(const FullScreen& advert);
   void finish(End end);
   void pause_game();
@@ -76,7 +76,8 @@ class AdOverlay {
 
   engine::Engine& engine_;
   bool automatic_viewer_;
-  engine::Ref<engine::SceneObject> canvas_;
+  // Full-screen adverts cover the banners: a canvas of their own above the banners' one.
+  engine::Ref<engine::SceneObject> banner_canvas_, screen_canvas_;
   std::unordered_map<int, engine::Ref<engine::SceneObject>> banners_;
   int next_banner_ = 1;
 
