@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "services/ads/AdsProfile.h"
+
 #include <charconv>
 #include <filesystem>
 #include <cmath>
@@ -132,6 +134,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
+  auto profile = services::AdsProfile::load(o.ads);
+  if (!profile.ok()) return fail(profile.error);
+  o.ads_profile = std::move(profile.profile);
   return r;
 }
 

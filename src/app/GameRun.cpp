@@ -33,6 +33,7 @@
 #include "services/Analytics.h"
 #include "services/Culture.h"
 #include "services/DesktopDevice.h"
+#include "services/ads/SimulatedAds.h"
 
 
 namespace app {
@@ -87,6 +88,8 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     // Its own output: one line per failed level, then "N passed, M failed".
     VerifyOptions vo;
     vo.out = &out;
+    vo.ads = o.ads_profile;
+    vo.seed = o.seed;
     return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
   }
   const auto t0 = Clock::now();
@@ -155,6 +158,11 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   }
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
+  // After the window and the script: the back key reaches an advert before the game. With
+  // nobody at the screen (headless, or a tool run's hidden window) adverts end by themselves.
+  const bool nobody_watches = !windowed || o.screenshot.has_value() || o.bench;
+  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, o.ads_profile, o.seed, nobody_watches))
+      .install();
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
   content::register_content_templates(*engine);

@@ -25,6 +25,8 @@
 #include "content/LevelLibrary.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
+#include "game/ads/_ads_manager.h"
+#include "services/ads/SimulatedAds.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -186,6 +188,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     return finish(false, parsed.error, nullptr);
 
   game::SaveData::RESET();
+  game::_ads_manager::forget_run();
   game::SaveData::_current_level_selected = level;
   game::LevelRun::reset();
 
@@ -194,6 +197,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   engine->store()->set_int(game::default_vehicle_key, options.car);
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   auto& pilot = engine->add_system(std::make_unique<Autopilot>(*engine));
+  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, options.ads, options.seed + level, true)).install();
   content::register_content_templates(*engine);
 
   bool real_scene = false;

@@ -1,5 +1,6 @@
 #include "content/StartupScenes.h"
 
+#include "content/AdsService.h"
 #include "content/AssetsDir.h"
 #include "content/MenuSettingsFile.h"
 #include "engine/graphics/Camera.h"
@@ -71,11 +72,19 @@ void build_menu_scene(engine::Engine& engine) {
 }
 
 std::vector<engine::SceneDefinition> build_order() {
+  // Every scene carries the advertising service, built first: the first one created
+  // registers and survives scene loads, later copies remove themselves.
+  auto with_ads = [](void (*build)(engine::Engine&)) {
+    return [build](engine::Engine& e) {
+      add_ads_service(e);
+      build(e);
+    };
+  };
   return {
-      {"Splash", build_splash_scene},
-      {"Intro", build_intro_scene},
-      {"MainMenu", build_menu_scene},
-      {"GamePlay", [](engine::Engine& e) { game::build_gameplay_scene(e); }},
+      {"Splash", with_ads(build_splash_scene)},
+      {"Intro", with_ads(build_intro_scene)},
+      {"MainMenu", with_ads(build_menu_scene)},
+      {"GamePlay", with_ads([](engine::Engine& e) { game::build_gameplay_scene(e); })},
   };
 }
 

@@ -78,6 +78,8 @@ TEST(ScriptedPlayTest, FromAFreshStartTheMenuLeadsToLevelOneWhichIsWonThenNextTh
   o.data_dir = dir.string();
   o.seconds = 34.0;
   o.script = std::string(MARVANE_SOURCE_DIR) + "/tests/scripts/menu_road.txt";
+  // The script's timings leave no room for the interstitials between the scenes.
+  o.ads_profile = services::AdsProfile::none();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
   auto j = nlohmann::json::parse(out.str());
