@@ -19,6 +19,7 @@
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/ContentTemplates.h"
+#include "content/RewardSettings.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -128,7 +129,12 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   const bool windowed = !o.headless;
   engine::synthesize_clips(engine->clips());
   engine->add_system(engine::make_mixer(*engine, !windowed));
-  engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
+  {
+    auto device = std::make_unique<services::DesktopDevice>(windowed);
+    const game::StoreSettings store = content::load_reward_settings().settings.store;
+    device->set_messengers({{store.messenger_package, store.messenger_desktop_program}});
+    engine->set_device(std::move(device));
+  }
   // The window goes after the mixer: systems are destroyed in order, and the window ends SDL.
   engine::WindowSystem* window = nullptr;
   if (windowed) {

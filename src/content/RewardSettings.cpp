@@ -43,7 +43,7 @@ void read_store(const std::filesystem::path& file, RewardSettings& out) {
   auto j = read_json(file, out.errors);
   if (!j) return;
   FieldReader r(file.string());
-  StoreSettings s;
+  game::StoreSettings s;
   s.android_page = address(r, *j, "android_page", "android_page");
   s.ios_page = address(r, *j, "ios_page", "ios_page");
   s.developer_page = address(r, *j, "developer_page", "developer_page");
@@ -53,7 +53,7 @@ void read_store(const std::filesystem::path& file, RewardSettings& out) {
     s.messenger_package = r.text(*m, "package", "messenger.package");
     s.messenger_desktop_program = r.text(*m, "desktop_program", "messenger.desktop_program");
   }
-  if (r.ok()) out.store = s;
+  if (r.ok()) out.settings.store = s;
   else out.errors.push_back(r.error());
 }
 
@@ -61,7 +61,7 @@ void read_promotions(const std::filesystem::path& file, RewardSettings& out) {
   auto j = read_json(file, out.errors);
   if (!j) return;
   FieldReader r(file.string());
-  std::vector<Promotion> list;
+  std::vector<game::Promotion> list;
   if (const json* a = r.array(*j, "promotions", "promotions")) {
     if (a->empty()) r.fail("promotions", "needs at least one promotion");
     for (size_t i = 0; i < a->size() && r.ok(); ++i) {
@@ -70,13 +70,13 @@ void read_promotions(const std::filesystem::path& file, RewardSettings& out) {
         r.fail(path, "not an object");
         break;
       }
-      Promotion p;
+      game::Promotion p;
       p.picture = r.text((*a)[i], "picture", FieldReader::join(path, "picture"));
       p.address = address(r, (*a)[i], "address", FieldReader::join(path, "address"));
       list.push_back(std::move(p));
     }
   }
-  if (r.ok()) out.promotions = std::move(list);
+  if (r.ok()) out.settings.promotions = std::move(list);
   else out.errors.push_back(r.error());
 }
 
@@ -103,8 +103,8 @@ void read_prizes(const std::filesystem::path& file, RewardSettings& out) {
     }
   }
   if (r.ok()) {
-    out.prizes = std::move(list);
-    out.show_reward_name = show_name;
+    out.settings.prizes = std::move(list);
+    out.settings.show_reward_name = show_name;
   } else {
     out.errors.push_back(r.error());
   }

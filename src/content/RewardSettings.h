@@ -8,31 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/daily/Reward.h"
+#include "game/menu/FreeCoinSettings.h"
 
 namespace content {
 
-struct StoreSettings {
-  std::string android_page;
-  std::string ios_page;
-  std::string developer_page;
-  std::string other_title_a_page;
-  std::string other_title_b_page;
-  // The messenger the share button shares through, and the desktop program standing in for it.
-  std::string messenger_package;
-  std::string messenger_desktop_program;
-};
-
-struct Promotion {
-  std::string picture;
-  std::string address;
-};
-
 struct RewardSettings {
-  StoreSettings store;
-  std::vector<Promotion> promotions;
-  std::vector<game::Reward> prizes;
-  bool show_reward_name = true;
+  game::FreeCoinSettings settings;
   // The first fault of each file that could not be used; empty when all were read.
   std::vector<std::string> errors;
 };

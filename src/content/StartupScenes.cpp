@@ -3,6 +3,7 @@
 #include "content/AdsService.h"
 #include "content/AssetsDir.h"
 #include "content/MenuSettingsFile.h"
+#include "content/RewardSettings.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -67,7 +68,11 @@ void build_intro_scene(engine::Engine& engine) {
 
 void build_menu_scene(engine::Engine& engine) {
   // Read once per process: the settings and car files do not change while the game runs.
-  static const game::MenuSettings settings = load_menu_settings(assets_dir());
+  static const game::MenuSettings settings = [] {
+    game::MenuSettings s = load_menu_settings(assets_dir());
+    s.rewards = load_reward_settings().settings;
+    return s;
+  }();
   game::build_menu_scene(engine, settings);
 }
 

@@ -13,8 +13,9 @@
 namespace {
 
 TEST(RewardSettings, TheShippedSettingsReadAndFitTheGame) {
-  content::RewardSettings s = content::load_reward_settings();
-  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  content::RewardSettings read = content::load_reward_settings();
+  ASSERT_TRUE(read.errors.empty()) << read.errors.front();
+  const game::FreeCoinSettings& s = read.settings;
   EXPECT_FALSE(s.store.android_page.empty());
   EXPECT_FALSE(s.store.ios_page.empty());
   EXPECT_EQ(s.store.messenger_package, "com.whatsapp");
@@ -27,7 +28,7 @@ TEST(RewardSettings, TheShippedSettingsReadAndFitTheGame) {
   EXPECT_TRUE(car) << "no car among the daily prizes";
   EXPECT_TRUE(s.prizes[7].is_item()) << "day 8 is the item that pays coins once owned";
   ASSERT_FALSE(s.promotions.empty());
-  for (const content::Promotion& p : s.promotions) EXPECT_NE(engine::builtin_texture(p.picture), nullptr) << p.picture;
+  for (const game::Promotion& p : s.promotions) EXPECT_NE(engine::builtin_texture(p.picture), nullptr) << p.picture;
 }
 
 TEST(RewardSettings, ABrokenFileIsRefusedNamingItsField) {

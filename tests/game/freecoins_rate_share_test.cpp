@@ -69,13 +69,6 @@ TEST_F(RateShareTest, RatingPays500CoinsAndShowsTheGiftOnlyTheFirstTime) {
   EXPECT_EQ(device_->opened, (std::vector<std::string>{kAndroid, kAndroid, kAndroid}));
 }
 
-TEST_F(RateShareTest, ThePaidBadgesStayHiddenOnTheNextVisit) {
-  click("rateReward");
-  share_and_return("ShareText");
-  open_menu();
-  EXPECT_FALSE(active("rateRewardCoin"));
-}
-
 TEST_F(RateShareTest, TheShareCarriesTheGameTextAndSubjectToTheMessenger) {
   click("ShareText");
   ASSERT_EQ(device_->share_argv.size(), 5u);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/ads/_ads_manager.h"
+#include "game/daily/DailyRewardsInterface.h"
 #include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
 #include "services/ads/AdNetworks.h"
@@ -90,8 +91,11 @@ void _ads_manager::GetReward() {
   const engine::Scene* scene = engine().active_scene();
   if (scene && scene->name() == "MainMenu") {
     if (reward == kCalendarReward) {
-      // The daily-rewards calendar is not part of the game yet: nothing to claim from.
-      PrintStatus("No daily rewards calendar to claim the prize from.");
+      if (DailyRewardsInterface* calendar = DailyRewardsInterface::instance.get()) {
+        calendar->GetRewradAD();
+      } else {
+        PrintStatus("No daily rewards calendar to claim the prize from.");
+      }
     } else {
       SaveData::add_coins(kMenuRewardCoins);
     }

@@ -24,7 +24,10 @@ void DailyRewards::on_create() {
   DailyRewardsCore::on_create();
   const engine::KeyValueStore* store = engine::KeyValueStore::current();
   if (rewards.size() < static_cast<size_t>(kItemDay)) {
-    engine::log("DailyRewards: " + std::to_string(rewards.size()) + " prizes configured, at least 8 are needed");
+    // Without a prize for every day the calendar cannot run: it reports the fault and stays closed.
+    isErrorConnect = true;
+    errorMessage = std::to_string(rewards.size()) + " prizes configured, at least 8 are needed";
+    engine::log("DailyRewards: " + errorMessage);
   } else if (store && store->get_int(rewards[kItemDay - 1].prefsName, 0) == 1) {
     // The item of day 8 is owned already: that day pays coins in day 1's unit instead.
     Reward& last = rewards[kItemDay - 1];

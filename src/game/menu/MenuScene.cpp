@@ -12,8 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
+#include "game/daily/DailyCalendarPanel.h"
+#include "game/daily/DailyRewardsInterface.h"
 #include "game/menu/ButtonIndexManager.h"
 #include "game/menu/ButtonManager.h"
+#include "game/menu/FreeCoinsPanel.h"
 #include "game/menu/GarageScene.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuFocus.h"
@@ -155,17 +158,20 @@ void build_level_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu&
   levels.set_active(false);
 }
 
-void build_free_coins_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu) {
+void build_free_coins_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu,
+                            const MenuSettings& settings) {
   auto& coins = panel(e, canvas, "Freecoins_panel");
-  auto& card = w::image(e, coins, "FreeCoinsCard", kCentre, Vec2(0.0f, 20.0f), Vec2(640.0f, 420.0f), kCard, 28.0f);
+  auto& card = w::image(e, coins, "FreeCoinsCard", kCentre, Vec2(0.0f, 20.0f), Vec2(860.0f, 440.0f), kCard, 28.0f);
   w::text(e, card.object(), "FreeCoinsTitle", "FREE COINS", kTop, Vec2(0.0f, 24.0f), Vec2(560.0f, 80.0f),
           w::kTitleSize, w::kWhite, true);
-  w::text(e, card.object(), "FreeCoinsText", "Watch a short video\nfor 250 coins.", kTop, Vec2(0.0f, 120.0f),
-          Vec2(560.0f, 100.0f), w::kBodySize, w::kWhite);
-  auto& video = w::icon_button(e, card.object(), "RewardedAd", "+250", "icon_play", kBottom, Vec2(0.0f, kRowY),
-                               w::kButtonDiameter, w::kGreen);
+  w::text(e, card.object(), "FreeCoinsText", "Watch a video for 250 coins, rate or share the game once for 500,\n"
+          "and collect 500 more every day.", kTop, Vec2(0.0f, 112.0f), Vec2(800.0f, 90.0f), w::kLabelSize + 4.0f,
+          w::kWhite);
+  auto& video = w::icon_button(e, card.object(), "RewardedAd", "+250", "icon_play", kBottom, Vec2(-270.0f, -96.0f),
+                               104.0f, w::kGreen);
   w::advert_badge(e, video.object());
   video.bind(menu, "RewardedAd");
+  build_free_coin_rewards(e, card.object(), canvas, menu, settings.rewards);
   menu.Freecoins_panel = coins.ref();
   coins.set_active(false);
 }
@@ -182,23 +188,21 @@ void build_modification_panel(engine::Engine& e, engine::SceneObject& canvas, Ma
   shop.set_active(false);
 }
 
-void build_daily_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu) {
-  auto& daily = panel(e, canvas, "daily_panel");
-  auto& card = w::image(e, daily, "DailyCard", kCentre, Vec2(0.0f, 30.0f), Vec2(1120.0f, 520.0f), kCard, 28.0f);
-  w::text(e, card.object(), "DailyTitle", "DAILY REWARDS", kTop, Vec2(0.0f, 24.0f), Vec2(800.0f, 80.0f),
-          w::kTitleSize, w::kWhite, true);
-  for (int d = 0; d < 8; ++d) {
-    const float x = (static_cast<float>(d % 4) - 1.5f) * 250.0f;
-    const float y = d < 4 ? -40.0f : 140.0f;
-    auto& day = w::image(e, card.object(), "Day " + std::to_string(d + 1), kCentre, Vec2(x, y), Vec2(220.0f, 150.0f),
-                         Vec4(1.0f, 1.0f, 1.0f, 0.12f), 20.0f);
-    w::text(e, day.object(), "DayLabel", "DAY " + std::to_string(d + 1), kTop, Vec2(0.0f, 12.0f), Vec2(200.0f, 40.0f),
-            w::kLabelSize + 4.0f, w::kWhite, true);
-    w::image(e, day.object(), "DayCoin", kCentre, Vec2(0.0f, 20.0f), Vec2(56.0f), w::kYellow, 0.0f, "coin")
-        .blocks_pointer = false;
-  }
-  menu.daily_panel = daily.ref();
-  daily.set_active(false);
+void build_daily_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu, const MenuSettings& settings) {
+  DailyCalendarDefinition def;
+  def.prizes = settings.rewards.prizes;
+  def.show_reward_name = settings.rewards.show_reward_name;
+  def.panel_name = "daily_panel";
+  DailyRewardsInterface& calendar = build_daily_calendar(e, canvas, def);
+  // The calendar opens over the menu's history and steps back through it.
+  calendar.menu_next_panel = [](engine::SceneObject& p) {
+    if (MainMenu* m = MainMenu::instance.get()) m->NextPanel(p);
+  };
+  calendar.menu_close_step = [] {
+    if (MainMenu* m = MainMenu::instance.get()) m->Back();
+  };
+  calendar.buttonClose->bind(menu, "Back");
+  menu.daily_panel = calendar.Panel;
 }
 
 void build_quit_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu) {
@@ -292,11 +296,12 @@ void build_menu_scene(engine::Engine& e, const MenuSettings& settings) {
   canvas.add_component<engine::Canvas>();
   // Later children draw on top and take touches first.
   build_main_panel(e, canvas, menu);
+  build_promotions(e, *menu.MenuPanel, menu, settings.rewards);
   build_level_panel(e, canvas, menu);
   build_garage_panel(e, canvas, menu, settings);
-  build_free_coins_panel(e, canvas, menu);
+  build_free_coins_panel(e, canvas, menu, settings);
   build_modification_panel(e, canvas, menu);
-  build_daily_panel(e, canvas, menu);
+  build_daily_panel(e, canvas, menu, settings);
   build_coin_counter(e, canvas, menu);
   build_quit_panel(e, canvas, menu);
   // Over the quit panel, where it is the way back to the menu.

@@ -20,10 +20,6 @@ void set_active(const engine::Ref<engine::SceneObject>& o, bool active) {
 
 }  // namespace
 
-void RateReward::on_start() {
-  if (reward_paid()) set_active(rateRewardCoin, false);
-}
-
 void RateReward::rateUs() {
   if (store_page.empty()) {
     engine::log("rateUs: no store page is configured");

@@ -1,6 +1,7 @@
 // The menu's rating reward: the rate buttons open this game's store page, and the one that
 // carries the coin badge pays 500 coins the first time, with the gift pop-up. Sits next to
-// the menu controller; buttons call rateUs and rateReward by name.
+// the menu controller, which hides the badge on later visits; buttons call rateUs and
+// rateReward by name.
 #pragma once
 
 #include <string>
@@ -30,8 +31,6 @@ class RateReward : public engine::Component {
   engine::Ref<engine::Text> GiftPanelText;
   engine::Ref<engine::SceneObject> GiftObj;
 
-  // Hides the badge when the reward was paid in an earlier visit.
-  void on_start() override;
   // Opens the store page.
   void rateUs();
   // Opens the store page; the first time also pays 500 coins (with "rewardRate" in the same commit) and shows the gift.

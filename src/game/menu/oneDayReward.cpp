@@ -13,17 +13,29 @@ namespace {
 
 using Duration = std::chrono::system_clock::duration;
 
-// The saved date, held within 24 hours from now: a clock moved back (or a date tampered
-// forward) never makes the player wait longer than one period. The held date is saved.
-oneDayReward::TimePoint read_held_date() {
-  auto now = engine::WallClock::now();
-  auto saved = oneDayReward::ReadSavedDate(oneDayReward::kSavedDateKey);
+// The saved date, or `now` when there is none or it cannot be read (logged).
+oneDayReward::TimePoint read_saved_date(oneDayReward::TimePoint now) {
+  const engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (!store || !store->has(oneDayReward::kSavedDateKey)) return now;
+  const std::string text = store->get_string(oneDayReward::kSavedDateKey, "");
+  if (auto t = services::from_round_trip(text)) return *t;
+  if (auto t = services::from_general(services::Culture::current().name(), text)) return *t;
+  engine::log("SavedDate \"" + text + "\" cannot be read; the timed reward is available");
+  return now;
+}
+
+// The time left until the reward is available, held within 24 hours: a clock moved back (or
+// a date tampered forward) never makes the player wait longer than one period. The held
+// date is saved. One reading of the clock, so "none saved" is exactly zero.
+Duration time_left() {
+  const auto now = engine::WallClock::now();
+  auto saved = read_saved_date(now);
   if (saved - now > oneDayReward::kPeriod) {
     engine::log("SavedDate lies more than 24 hours ahead (clock moved back?); the reward waits 24 hours from now");
     saved = now + oneDayReward::kPeriod;
     oneDayReward::SaveDate(saved, oneDayReward::kSavedDateKey);
   }
-  return saved;
+  return saved - now;
 }
 
 }  // namespace
@@ -32,15 +44,15 @@ void oneDayReward::on_start() { start_routine(CheckTimer()); }
 
 void oneDayReward::set_button_interactable(bool interactable) {
   if (!RewardButton) return;
-  if (auto* b = RewardButton->get_component<engine::Button>()) b->set_interactable(interactable);
+  if (auto* b = RewardButton->get_component_in_children<engine::Button>(true)) b->set_interactable(interactable);
 }
 
 engine::Routine oneDayReward::CheckTimer() {
-  Duration remaining = read_held_date() - engine::WallClock::now();
+  Duration remaining = time_left();
   set_button_interactable(remaining <= Duration::zero());
   while (remaining > Duration::zero()) {
     // Read again each second, so a clock moved back meanwhile is held within 24 hours too.
-    remaining = read_held_date() - engine::WallClock::now();
+    remaining = time_left();
     if (remaining <= Duration::zero()) break;  // turn the button on now, not a second later
     if (txt_timer) txt_timer->text = countdown_text(remaining);
     co_await engine::wait_seconds(1.0f);
@@ -52,11 +64,11 @@ engine::Routine oneDayReward::CheckTimer() {
 }
 
 void oneDayReward::GetReward() {
-  const TimePoint now = engine::WallClock::now();
-  if (read_held_date() > now) {
+  if (time_left() > Duration::zero()) {
     engine::log("oneDayReward: the reward is not available yet; nothing paid");
     return;
   }
+  const TimePoint now = engine::WallClock::now();
   bool paid = grant_coins(kCoins, [now](engine::KeyValueStore&) { SaveDate(now + kPeriod, kSavedDateKey); });
   if (!paid) return;
   stop_all_routines();
@@ -68,14 +80,7 @@ void oneDayReward::SaveDate(TimePoint date, std::string_view key) {
 }
 
 oneDayReward::TimePoint oneDayReward::ReadSavedDate(std::string_view /*key*/) {
-  const TimePoint now = engine::WallClock::now();
-  const engine::KeyValueStore* store = engine::KeyValueStore::current();
-  if (!store || !store->has(kSavedDateKey)) return now;
-  const std::string text = store->get_string(kSavedDateKey, "");
-  if (auto t = services::from_round_trip(text)) return *t;
-  if (auto t = services::from_general(services::Culture::current().name(), text)) return *t;
-  engine::log("SavedDate \"" + text + "\" cannot be read; the timed reward is available");
-  return now;
+  return read_saved_date(engine::WallClock::now());
 }
 
 std::string oneDayReward::countdown_text(Duration remaining) {

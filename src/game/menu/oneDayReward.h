@@ -35,7 +35,7 @@ class oneDayReward : public engine::Component {
 
   // The countdown, or "Collect Reward!!".
   engine::Ref<engine::Text> txt_timer;
-  // Carries the collect button.
+  // Carries the collect button (on itself or a child).
   engine::Ref<engine::SceneObject> RewardButton;
 
   // Starts CheckTimer.
