@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/UiRect.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
 #include "game/menu/MainMenu.h"
@@ -58,8 +59,11 @@ void DailyRewardsInterface::build_cards() {
     ui->day = day;
     ui->reward = rewards->GetReward(day);
     ui->Initialize();
-    if (day == n && rewards->GetReward(day).reward == 0 && ui->imageReward)
+    // The last day's item is shown twice as big. Widgets are drawn from their rectangle, so it grows too.
+    if (day == n && rewards->GetReward(day).reward == 0 && ui->imageReward) {
       ui->imageReward->transform().set_local_scale({2.0f, 2.0f, 2.0f});
+      if (auto* r = ui->imageReward->object().get_component<engine::UiRect>()) r->size *= 2.0f;
+    }
     dailyRewardsUI.push_back(ui->ref<DailyRewardUI>());
   }
 }
@@ -113,7 +117,7 @@ void DailyRewardsInterface::UpdateUI() {
   if (last >= 0 && last < static_cast<int>(dailyRewardsUI.size()) && available == 0) {
     if (DailyRewardUI* next = dailyRewardsUI[static_cast<size_t>(last)].get()) {
       set_active(next->ButtonRewardAD, true);
-      textTimeDue = next->textDay;
+      point_time_due_at(next->textDay);
     }
   }
   if (claimable) {
@@ -127,6 +131,19 @@ void DailyRewardsInterface::UpdateUI() {
     set_active(buttonClaim, false);
     readyToClaim = false;
   }
+}
+
+void DailyRewardsInterface::point_time_due_at(const engine::Ref<engine::Text>& text) {
+  engine::Text* old = textTimeDue.get();
+  if (!old || old == text.get()) {
+    textTimeDue = text;
+    return;
+  }
+  // The text it leaves shows what it showed before the countdown: a card its day, the header nothing.
+  old->text.clear();
+  for (const auto& ref : dailyRewardsUI)
+    if (DailyRewardUI* card = ref.get(); card && card->textDay.get() == old) old->text = "Day " + std::to_string(card->day);
+  textTimeDue = text;
 }
 
 void DailyRewardsInterface::claim() {
@@ -158,7 +175,7 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
   if (day == kLastDay) {
     invoke("reset", kResetDelay);
     if (!dailyRewardsUI.empty())
-      if (DailyRewardUI* first = dailyRewardsUI.front().get()) textTimeDue = first->textDay;
+      if (DailyRewardUI* first = dailyRewardsUI.front().get()) point_time_due_at(first->textDay);
   }
 }
 

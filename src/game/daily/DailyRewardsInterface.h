@@ -99,6 +99,8 @@ class DailyRewardsInterface : public engine::Component {
  private:
   void claim();
   void close_prize();
+  // textTimeDue := `text`, giving the text it leaves back its own words.
+  void point_time_due_at(const engine::Ref<engine::Text>& text);
   void count_down();
   void build_cards();
   int on_claim_id_ = 0;

@@ -39,11 +39,11 @@ engine::SceneObject& coin_badge(engine::Engine& e, engine::SceneObject& button, 
 }
 
 void build_gift_popup(engine::Engine& e, engine::SceneObject& canvas, RateReward& rate) {
-  engine::SceneObject& card = w::modal_panel(e, canvas, "GiftPanel", "THANK YOU!", Vec2(560.0f, 400.0f));
-  auto& gift = w::image(e, card, "GiftObj", kCentre, Vec2(0.0f, -16.0f), Vec2(110.0f), w::kYellow, 0.0f, "icon_gift");
+  engine::SceneObject& card = w::modal_panel(e, canvas, "GiftPanel", "THANK YOU!", Vec2(560.0f, 460.0f));
+  auto& gift = w::image(e, card, "GiftObj", kCentre, Vec2(0.0f, -40.0f), Vec2(110.0f), w::kYellow, 0.0f, "icon_gift");
   gift.blocks_pointer = false;
   rate.GiftObj = gift.object().ref();
-  rate.GiftPanelText = w::text(e, card, "GiftPanelText", "", kCentre, Vec2(0.0f, 70.0f), Vec2(500.0f, 50.0f),
+  rate.GiftPanelText = w::text(e, card, "GiftPanelText", "", kCentre, Vec2(0.0f, 50.0f), Vec2(500.0f, 50.0f),
                                w::kBodySize, w::kYellow, true)
                            .ref<engine::Text>();
   auto& ok = w::icon_button(e, card, "GiftPanelClose", "OK", "icon_check", kBottom, Vec2(0.0f, -64.0f), 88.0f, w::kGreen);
