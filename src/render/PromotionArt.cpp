@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr int kBannerW = 320, kBannerH = 128;
+// Shown at 320x128 canvas units; painted a little smaller, as it is the slowest picture of start-up.
+constexpr int kBannerW = 256, kBannerH = 104;
 constexpr float kAspect = float(kBannerW) / float(kBannerH);
 
 Vec4 rgb(uint32_t hex, float a = 1.0f) {
@@ -35,6 +36,8 @@ std::shared_ptr<Texture> banner(const char* name, uint32_t top, uint32_t bottom,
   p.pattern([&](Vec2 uv) { return glm::mix(rgb(top), rgb(bottom), uv.y); });
   p.fill(banner_shape([](Vec2 q) { return sdf::box(q, {0.0f, 0.86f}, {kAspect, 0.14f}); }), rgb(0x3A3F4A));
   p.fill(banner_shape([](Vec2 q) {
+           // Repeated parts test their bounding box first: most pixels lie far outside it.
+           if (float bound = sdf::box(q, {0.0f, 0.86f}, {kAspect, 0.04f}); bound > 0.05f) return bound;
            float d = 1e9f;
            for (int i = -3; i <= 3; ++i) d = sdf::unite(d, sdf::box(q, {float(i) * 0.8f, 0.86f}, {0.18f, 0.025f}));
            return d;
@@ -71,6 +74,7 @@ std::shared_ptr<Texture> fire_engine() {
                     {[](Vec2 q) { return sdf::box(q, {-0.1f, 0.36f}, {1.15f, 0.035f}); }, rgb(0xFFFFFF)},
                     // The ladder on the roof: two rails and their rungs.
                     {[](Vec2 q) {
+                       if (float bound = sdf::box(q, {-0.2f, -0.12f}, {0.97f, 0.08f}); bound > 0.05f) return bound;
                        float d = sdf::unite(sdf::box(q, {-0.2f, -0.06f}, {0.95f, 0.018f}),
                                             sdf::box(q, {-0.2f, -0.18f}, {0.95f, 0.018f}));
                        for (int i = 0; i < 9; ++i)
@@ -99,6 +103,7 @@ std::shared_ptr<Texture> taxi() {
                      rgb(0xBFD4FF)},
                     // The checker band and the roof sign.
                     {[](Vec2 q) {
+                       if (float bound = sdf::box(q, {0.0f, 0.33f}, {1.2f, 0.1f}); bound > 0.05f) return bound;
                        float d = 1e9f;
                        for (int i = 0; i < 12; ++i)
                          d = sdf::unite(d, sdf::box(q, {-1.1f + float(i) * 0.2f, 0.33f + (i % 2 ? 0.05f : -0.05f)},
