@@ -117,6 +117,19 @@ TEST_F(DailyCalendarTest, BeforeTheTutorialIsDoneTheCalendarStaysClosed) {
   EXPECT_FALSE(calendar_open());
 }
 
+TEST_F(DailyCalendarTest, WithFewerThanEightPrizesTheCalendarReportsItAndStaysClosed) {
+  build = [inner = build](engine::Engine& e) {
+    inner(e);
+    e.find("DailyRewards")->get_component<DailyRewards>()->rewards.resize(3);
+  };
+  engine::LogCapture log;
+  open_menu();
+  EXPECT_TRUE(log.contains("3 prizes configured, at least 8 are needed"));
+  EXPECT_FALSE(calendar_open());
+  claim();  // the claim button of a calendar that never started pays nothing
+  EXPECT_EQ(SaveData::Coins(), default_coins);
+}
+
 TEST_F(DailyCalendarTest, ClaimingDayOnePaysItShowsThePrizeAndCountsDownInOrange) {
   open_menu();
   claim();
