@@ -44,15 +44,13 @@ void read_store(const std::filesystem::path& file, RewardSettings& out) {
   if (!j) return;
   FieldReader r(file.string());
   game::StoreSettings s;
-  s.android_page = address(r, *j, "android_page", "android_page");
-  s.ios_page = address(r, *j, "ios_page", "ios_page");
-  s.developer_page = address(r, *j, "developer_page", "developer_page");
+  s.android_page = address(r, *j, "store_page", "store_page");
+  s.ios_page = address(r, *j, "apple_store_page", "apple_store_page");
+  s.developer_page = address(r, *j, "publisher_page", "publisher_page");
   s.other_title_a_page = address(r, *j, "other_title_a_page", "other_title_a_page");
   s.other_title_b_page = address(r, *j, "other_title_b_page", "other_title_b_page");
-  if (const json* m = r.object(*j, "messenger", "messenger")) {
-    s.messenger_package = r.text(*m, "package", "messenger.package");
-    s.messenger_desktop_program = r.text(*m, "desktop_program", "messenger.desktop_program");
-  }
+  s.messenger_package = r.text(*j, "messenger_package", "messenger_package");
+  s.messenger_desktop_program = r.text(*j, "messenger_desktop_program", "messenger_desktop_program");
   if (r.ok()) out.settings.store = s;
   else out.errors.push_back(r.error());
 }

@@ -43,7 +43,7 @@ TEST(RewardSettings, ABrokenFileIsRefusedNamingItsField) {
     const char* fault;
   };
   const Case cases[] = {
-      {"store.json", R"({"android_page": "file:///etc/passwd"})", "field 'android_page': not an http"},
+      {"store.json", R"({"store_page": "file:///etc/passwd"})", "field 'store_page': not an http"},
       {"promotions.json", R"({"promotions": []})", "needs at least one promotion"},
       {"daily_prizes.json", R"({"prizes": [{"unit": "COINS", "reward": 5, "sprite": "coin", "key": "coins"}]})",
        "needs at least 8 prizes"},

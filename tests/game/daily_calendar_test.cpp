@@ -62,7 +62,7 @@ class DailyCalendarTest : public FreeCoinsTest {
       menu.QuitPanel = quit.ref();
       DailyCalendarDefinition def;
       def.prizes = prizes();
-      DailyRewardsInterface& ui = build_daily_calendar(e, canvas, def);
+      DailyRewardsInterface& ui = build_daily_calendar(e, e.create_object("DailyRewards", &canvas), def);
       auto m = menu.ref<MenuHistory>();
       ui.menu_next_panel = [m](engine::SceneObject& p) {
         if (m) m->NextPanel(p);

@@ -18,11 +18,13 @@ class FreeCoinsMenuTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    settings.rewards = content::load_reward_settings().settings;
+    store_->remove("LastReward");  // a fresh calendar
+    store_->remove("LastRewardTime");
     auto device = std::make_unique<services::DesktopDevice>(/*windowed=*/false);
     device->set_messengers({{"com.whatsapp", "sh"}});
     engine_->set_device(std::move(device));
   }
+  const game::FreeCoinSettings rewards = content::load_reward_settings().settings;
   DailyRewardsInterface& calendar() { return *DailyRewardsInterface::instance; }
   bool shown(const char* name) { return engine_->find(name) != nullptr; }
 };
@@ -76,7 +78,7 @@ TEST_F(FreeCoinsMenuTest, RatingAndSharingPayOnceAndTheirBadgesStayHiddenOnLater
   tap("rateReward");
   EXPECT_TRUE(shown("GiftPanel"));
   EXPECT_EQ(engine_->find("GiftPanelText")->get_component<engine::Text>()->text, "500 COINS");
-  tap("GiftPanelClose");
+  tap("CloseGift");
   tap("ShareText");
   simulate(0.1f);
   EXPECT_EQ(SaveData::Coins(), coins + 1000);
@@ -108,14 +110,14 @@ TEST_F(FreeCoinsMenuTest, ThePromotionBannerOpensTheGameItShows) {
   tap("buttonClaim");
   tap("buttonCloseReward");
   auto* ads = engine_->find("AdImage")->get_component<InHouse_Ads>();
-  ASSERT_EQ(ads->AdsURL.size(), settings.rewards.promotions.size());
+  ASSERT_EQ(ads->AdsURL.size(), rewards.promotions.size());
   engine::LogCapture log;
   tap("AdImage");
-  const Promotion& shown_promotion = settings.rewards.promotions.at(static_cast<size_t>(ads->index));
+  const Promotion& shown_promotion = rewards.promotions.at(static_cast<size_t>(ads->index));
   EXPECT_EQ(ads->AdImage->picture, shown_promotion.picture);
   EXPECT_TRUE(log.contains("open address: " + shown_promotion.address));
   tap("More");
-  EXPECT_TRUE(log.contains("open address: " + settings.rewards.store.developer_page));
+  EXPECT_TRUE(log.contains("open address: " + rewards.store.developer_page));
 }
 
 }  // namespace

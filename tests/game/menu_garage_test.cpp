@@ -167,6 +167,34 @@ TEST_F(MenuTest, AStoredCarThatDoesNotExistOrIsNotOwnedFallsBackToTheFirstCar) {
   }
 }
 
+TEST_F(MenuTest, ThePriceListComesFromTheSettingsAndAFaultyOneFallsBackToTheStandardPrices) {
+  open_menu();
+  EXPECT_EQ(menu().VehicleCurrency, MainMenu::kStandardPrices);  // settings/menu.json holds them
+  struct Case {
+    std::vector<int> prices;
+    const char* why;
+  } cases[] = {
+      {{0, 100}, "fewer prices than cars"},
+      {{5, 5000, 7500, 10000, 12500, 15000, 20000, 25000, 30000, 32000, 35000, 42000, 50000, 75000, 115000},
+       "a price on the first car, which is always owned"},
+      {{0, -5000, 7500, 10000, 12500, 15000, 20000, 25000, 30000, 32000, 35000, 42000, 50000, 75000, 115000},
+       "a negative price would pay the player"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    build_menu = [this, &c](engine::Engine& e) {
+      std::string error;
+      ASSERT_TRUE(content::build_scene_file(e, "MainMenu.json", error)) << error;
+      // Set before the controller's creation step, which runs once the whole scene is built.
+      e.find("MainMenu")->get_component<MainMenu>()->VehicleCurrency = c.prices;
+    };
+    engine::LogCapture log;
+    open_menu();
+    EXPECT_TRUE(log.contains("the car price list needs a price of 0 or more")) << log.all();
+    EXPECT_EQ(menu().VehicleCurrency, MainMenu::kStandardPrices);
+  }
+}
+
 TEST_F(MenuTest, TheGarageCarsAreTheGameplayTemplatesStandingStill) {
   open_menu();
   ASSERT_EQ(menu().car_count(), 15);

@@ -75,8 +75,9 @@ TEST_F(LevelPagesTest, PagesAndLocksFollowTheSavedProgress) {
 }
 
 TEST_F(LevelPagesTest, WithFewerPagesThanFramesTheFramesStartBeforeTheFirstPage) {
-  settings.total_levels = 20;
-  open_pages(0);
+  open_menu();
+  menu().TotalLevels = 20;
+  tap("NextPanel level_panel_parent");
   EXPECT_EQ(scroll()._maxIndex, -1);
   EXPECT_EQ(frame_numbers(0), "");  // levels -11..0: hidden
   EXPECT_EQ(frame_numbers(1), "1 2! 3! 4! 5! 6! 7! 8! 9! 10! 11! 12!");
@@ -116,7 +117,7 @@ TEST_F(LevelPagesTest, WithHardEdgesTheContentCannotBeDraggedPastTheStart) {
 
 TEST_F(LevelPagesTest, ContentNoWiderThanTheWindowStaysAtTheStart) {
   open_pages(0);
-  scroll()._viewPort->size.x = 4000.0f;  // wider than all three frames
+  scroll()._viewPort->get_component<engine::UiRect>()->size.x = 4000.0f;  // wider than all three frames
   swipe(kMiddle, {-80.0f, -80.0f}, false);
   EXPECT_FLOAT_EQ(x(), 0.0f);
   release(kMiddle);

@@ -19,11 +19,12 @@ TEST_F(MenuTest, RandomTapsKeepTheHistoryAndNeverChargeWithoutACar) {
   SaveData::level(1);
   const int start_coins = 60000;
   SaveData::Coins(start_coins);
+  const std::vector<int>& prices = MainMenu::kStandardPrices;
   // Coins plus what the owned cars cost stays what the player started with.
   auto books_balance = [&] {
     long long total = SaveData::Coins();
     for (int car = 1; car < 15; ++car)
-      if (car != 2 && SaveData::owns_vehicle(car)) total += settings.car_prices[static_cast<size_t>(car)];
+      if (car != 2 && SaveData::owns_vehicle(car)) total += prices[static_cast<size_t>(car)];
     return total;
   };
   open_menu();

@@ -13,7 +13,7 @@
 #include "game/daily/DailyRewards.h"
 #include "game/daily/DailyRewardsInterface.h"
 #include "game/daily/IntegrationDailyRewards.h"
-#include "game/play/PlayWidgets.h"
+#include "game/menu/RewardWidgets.h"
 
 namespace game {
 namespace {
@@ -89,9 +89,9 @@ void build_prize_popup(engine::Engine& e, engine::SceneObject& canvas, DailyRewa
 
 }  // namespace
 
-DailyRewardsInterface& build_daily_calendar(engine::Engine& e, engine::SceneObject& canvas,
+DailyRewardsInterface& build_daily_calendar(engine::Engine& e, engine::SceneObject& holder,
                                             const DailyCalendarDefinition& def) {
-  engine::SceneObject& holder = e.create_object("DailyRewards", &canvas);
+  if (!holder.get_component<engine::UiRect>()) holder.add_component<engine::UiRect>().stretch();
   auto& rewards = holder.add_component<DailyRewards>();
   rewards.rewards = def.prizes;
   holder.add_component<IntegrationDailyRewards>().dailyRewards = rewards.ref<DailyRewards>();

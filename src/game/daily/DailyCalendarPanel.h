@@ -1,4 +1,4 @@
-// Builds the daily calendar into a menu canvas: the calendar (DailyRewards with its prizes
+// Builds the daily calendar into the menu's canvas: the calendar (DailyRewards with its prizes
 // and the running total of IntegrationDailyRewards), the calendar panel with its day-card
 // template, claim and close buttons and countdown, and the prize pop-up. The menu wires the
 // interface's menu_next_panel and menu_close_step to its panel history, and binds
@@ -29,8 +29,9 @@ struct DailyCalendarDefinition {
   int advert_kind = 1;
 };
 
-// Builds everything under `canvas`; the calendar panel starts hidden. Returns the interface.
-DailyRewardsInterface& build_daily_calendar(engine::Engine& engine, engine::SceneObject& canvas,
+// Puts the calendar's components on `holder` (an object under the menu's canvas) and builds
+// the panel and the prize pop-up under it; the panel starts hidden. Returns the interface.
+DailyRewardsInterface& build_daily_calendar(engine::Engine& engine, engine::SceneObject& holder,
                                             const DailyCalendarDefinition& definition);
 
 }  // namespace game

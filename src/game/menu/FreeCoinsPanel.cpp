@@ -1,11 +1,15 @@
 #include "game/menu/FreeCoinsPanel.h"
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/daily/DailyCalendarPanel.h"
+#include "game/daily/DailyRewardsInterface.h"
 #include "game/menu/FreeCoinSettings.h"
 #include "game/menu/InHouse_Ads.h"
 #include "game/menu/MainMenu.h"
@@ -13,7 +17,7 @@
 #include "game/menu/RateReward.h"
 #include "game/menu/ShareApp.h"
 #include "game/menu/oneDayReward.h"
-#include "game/play/PlayWidgets.h"
+#include "game/menu/RewardWidgets.h"
 
 namespace game {
 namespace {
@@ -46,19 +50,33 @@ void build_gift_popup(engine::Engine& e, engine::SceneObject& canvas, RateReward
   rate.GiftPanelText = w::text(e, card, "GiftPanelText", "", kCentre, Vec2(0.0f, 50.0f), Vec2(500.0f, 50.0f),
                                w::kBodySize, w::kYellow, true)
                            .ref<engine::Text>();
-  auto& ok = w::icon_button(e, card, "GiftPanelClose", "OK", "icon_check", kBottom, Vec2(0.0f, -64.0f), 88.0f, w::kGreen);
-  engine::Ref<engine::SceneObject> panel = card.parent()->ref();
-  ok.add_listener([panel] {
-    if (panel) panel->set_active(false);
-  });
-  rate.GiftPanel = panel;
+  w::icon_button(e, card, "CloseGift", "OK", "icon_check", kBottom, Vec2(0.0f, -64.0f), 88.0f, w::kGreen)
+      .bind(rate, "CloseGift");
+  rate.GiftPanel = card.parent()->ref();
   card.parent()->set_active(false);
+}
+
+// The menu controller of the scene being built (its object comes first in the menu's file).
+MainMenu* menu_controller(engine::Engine& e) {
+  engine::SceneObject* o = e.find("MainMenu");
+  MainMenu* menu = o ? o->get_component<MainMenu>() : nullptr;
+  if (!menu) engine::log("menu rewards: no MainMenu in the scene; the rewards are not built");
+  return menu;
+}
+
+// The canvas above `o`, where pop-ups go; `o` itself when there is none.
+engine::SceneObject& canvas_of(engine::SceneObject& o) {
+  for (engine::SceneObject* p = &o; p; p = p->parent())
+    if (p->get_component<engine::Canvas>()) return *p;
+  return o;
 }
 
 }  // namespace
 
-void build_free_coin_rewards(engine::Engine& e, engine::SceneObject& card, engine::SceneObject& canvas, MainMenu& menu,
-                             const FreeCoinSettings& settings) {
+void build_free_coin_rewards(engine::Engine& e, engine::SceneObject& card, const FreeCoinSettings& settings) {
+  MainMenu* found = menu_controller(e);
+  if (!found) return;
+  MainMenu& menu = *found;
   auto& rate = menu.object().add_component<RateReward>();
   rate.store_page = settings.store.android_page;
   auto& rate_button =
@@ -67,11 +85,11 @@ void build_free_coin_rewards(engine::Engine& e, engine::SceneObject& card, engin
   menu.rateRewardCoin = coin_badge(e, rate_button.object(), "rateRewardCoin").ref();
   rate.rateRewardCoin = menu.rateRewardCoin;
 
-  // The share button carries its own ShareApp, which listens to its clicks.
+  // The share button carries its own ShareApp and calls its ShareText.
   auto& share_button =
       w::icon_button(e, card, "ShareText", "SHARE", "icon_next", kBottom, Vec2(0.5f * kStep, kRowY), 104.0f);
   auto& share = share_button.object().add_component<ShareApp>();
-  share.shareButton = share_button.ref<engine::Button>();
+  share_button.bind(share, "ShareText");
   share.giveReward = true;
   share.android_page = settings.store.android_page;
   share.ios_page = settings.store.ios_page;
@@ -89,21 +107,23 @@ void build_free_coin_rewards(engine::Engine& e, engine::SceneObject& card, engin
   reward.txt_timer = w::text(e, timed, "txt_timer", "", kBottom, Vec2(0.0f, 40.0f), Vec2(200.0f, 32.0f), w::kLabelSize,
                              w::kWhite, true)
                          .ref<engine::Text>();
-  build_gift_popup(e, canvas, rate);
+  build_gift_popup(e, canvas_of(card), rate);
 }
 
-void build_promotions(engine::Engine& e, engine::SceneObject& main_panel, MainMenu& menu,
-                      const FreeCoinSettings& settings) {
-  auto& links = menu.object().add_component<OtherTitles>();
+void build_promotions(engine::Engine& e, engine::SceneObject& box, const FreeCoinSettings& settings) {
+  MainMenu* menu = menu_controller(e);
+  if (!menu) return;
+  auto& links = menu->object().add_component<OtherTitles>();
   links.developer_page = settings.store.developer_page;
   links.title_a_page = settings.store.other_title_a_page;
   links.title_b_page = settings.store.other_title_b_page;
 
-  auto& box = w::image(e, main_panel, "Promotions", Vec2(1.0f, 0.5f), Vec2(-24.0f, -40.0f), Vec2(344.0f, 250.0f),
-                       Vec4(w::kNavy.x, w::kNavy.y, w::kNavy.z, 0.92f), 24.0f);
-  w::text(e, box.object(), "PromotionsTitle", "MORE GAMES", kTop, Vec2(0.0f, 8.0f), Vec2(320.0f, 34.0f),
-          w::kLabelSize + 4.0f, w::kWhite, true);
-  auto& banner = w::image(e, box.object(), "AdImage", kTop, Vec2(0.0f, 46.0f), Vec2(320.0f, 128.0f), w::kWhite, 12.0f);
+  auto& face = box.add_component<engine::Image>();
+  face.color = Vec4(w::kNavy.x, w::kNavy.y, w::kNavy.z, 0.92f);
+  face.corner_radius = 24.0f;
+  w::text(e, box, "PromotionsTitle", "MORE GAMES", kTop, Vec2(0.0f, 8.0f), Vec2(320.0f, 34.0f), w::kLabelSize + 4.0f,
+          w::kWhite, true);
+  auto& banner = w::image(e, box, "AdImage", kTop, Vec2(0.0f, 46.0f), Vec2(320.0f, 128.0f), w::kWhite, 12.0f);
   auto& ads = banner.object().add_component<InHouse_Ads>();
   ads.AdImage = banner.ref<engine::Image>();
   for (const Promotion& p : settings.promotions) {
@@ -116,10 +136,29 @@ void build_promotions(engine::Engine& e, engine::SceneObject& main_panel, MainMe
     const char* label;
   } buttons[] = {{"More", "ALL"}, {"openOtherTitleA", "TOW"}, {"openOtherTitleB", "FIRE"}};
   for (int i = 0; i < 3; ++i) {
-    w::pill_button(e, box.object(), buttons[i].op, buttons[i].label, kBottom,
+    w::pill_button(e, box, buttons[i].op, buttons[i].label, kBottom,
                    Vec2((static_cast<float>(i) - 1.0f) * 108.0f, -12.0f), Vec2(100.0f, 48.0f), w::kYellow, w::kLabelSize)
         .bind(links, buttons[i].op);
   }
+}
+
+void build_menu_calendar(engine::Engine& e, engine::SceneObject& holder, const FreeCoinSettings& settings) {
+  MainMenu* menu = menu_controller(e);
+  if (!menu) return;
+  DailyCalendarDefinition def;
+  def.prizes = settings.prizes;
+  def.show_reward_name = settings.show_reward_name;
+  def.panel_name = "daily_panel";
+  DailyRewardsInterface& calendar = build_daily_calendar(e, holder, def);
+  // The calendar opens over the menu's history and steps back through it.
+  calendar.menu_next_panel = [](engine::SceneObject& p) {
+    if (MainMenu* m = MainMenu::instance.get()) m->NextPanel(p);
+  };
+  calendar.menu_close_step = [] {
+    if (MainMenu* m = MainMenu::instance.get()) m->Back();
+  };
+  calendar.buttonClose->bind(*menu, "Back");
+  menu->daily_panel = calendar.Panel;
 }
 
 }  // namespace game

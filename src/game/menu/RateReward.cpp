@@ -38,11 +38,14 @@ void RateReward::rateReward() {
   set_active(GiftObj, true);
 }
 
+void RateReward::CloseGift() { set_active(GiftPanel, false); }
+
 const engine::MethodTable* RateReward::methods() const {
   using engine::MethodTable;
   static const MethodTable table("RateReward", {
                                                    MethodTable::method("rateUs", &RateReward::rateUs),
                                                    MethodTable::method("rateReward", &RateReward::rateReward),
+                                                   MethodTable::method("CloseGift", &RateReward::CloseGift),
                                                });
   return &table;
 }

@@ -35,6 +35,8 @@ class RateReward : public engine::Component {
   void rateUs();
   // Opens the store page; the first time also pays 500 coins (with "rewardRate" in the same commit) and shows the gift.
   void rateReward();
+  // Hides the gift pop-up.
+  void CloseGift();
 
   const engine::MethodTable* methods() const override;
 };

@@ -1,5 +1,6 @@
-// Widget builders for the gameplay scene, in the game's look: navy cards over a dimmed
-// backdrop, white capitals for titles, round yellow icon buttons with labels below.
+// Widget builders for the menu's code-built reward parts (free coins, promotions, the daily
+// calendar), in the look of the scene files' prototypes: navy cards over a dimmed backdrop,
+// white capitals for titles, round yellow icon buttons with labels below.
 // Sizes and positions are canvas units (1280x720, origin top-left, y down).
 #pragma once
 

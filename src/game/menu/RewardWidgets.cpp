@@ -1,4 +1,4 @@
-#include "game/play/PlayWidgets.h"
+#include "game/menu/RewardWidgets.h"
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
