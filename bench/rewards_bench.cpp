@@ -4,11 +4,13 @@
 // the calendar counts down to the next day.
 #include <benchmark/benchmark.h>
 
+#include "audio/ClipSynthesis.h"
 #include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/daily/DailyRewards.h"
+#include "game/daily/DailyRewardsInterface.h"
 #include "physics/PhysicsSystem.h"
 #include "render/BuiltinArt.h"
 #include "render/PromotionArt.h"
@@ -32,6 +34,7 @@ BENCHMARK(BM_PaintBuiltinArt)->Unit(benchmark::kMillisecond)->UseRealTime();
 struct MenuEngine {
   MenuEngine() {
     e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
+    engine::synthesize_clips(e.clips());  // the menu's file names its click sound
     e.add_system(std::make_unique<engine::PhysicsSystem>(e));
     content::register_content_templates(e);
     e.set_build_order(content::build_order());
@@ -48,6 +51,7 @@ void BM_MenuSceneBuild(benchmark::State& state) {
     m.e.load_scene_now(content::kMenuScene);
     m.e.frame(1.0f / 60.0f);  // the first frame builds the day cards
   }
+  if (!game::DailyRewardsInterface::instance) state.SkipWithError("the menu scene has no calendar");
 }
 BENCHMARK(BM_MenuSceneBuild)->Unit(benchmark::kMillisecond);
 
