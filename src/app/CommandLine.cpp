@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "services/ads/AdsProfile.h"
+
 #include <charconv>
 #include <filesystem>
 #include <cmath>
@@ -8,6 +10,8 @@
 
 namespace app {
 namespace {
+
+constexpr double kMaxClockOffsetHours = 10.0 * 366.0 * 24.0;
 
 bool parse_int(const std::string& s, long long& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -35,6 +39,7 @@ std::string usage_text() {
          "  --frames N           stop after N frames\n"
          "  --ads PROFILE|FILE   advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
          "  --locale NAME        culture for number and date texts (default: from the environment)\n"
+         "  --clock-offset HOURS move the wall clock by HOURS (may be negative or fractional) for the whole run\n"
          "  --seed K             seed of every random choice\n"
          "  --script FILE        replay timed input lines: \"<seconds> key down|up <Key>\",\n"
          "                       \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
@@ -93,6 +98,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--locale") {
       if (!value(v) || v.empty()) return fail("--locale needs a culture name such as en_US");
       o.locale = v;
+    } else if (a == "--clock-offset") {
+      double h;
+      if (!value(v) || !parse_double(v, h) || std::abs(h) > kMaxClockOffsetHours)
+        return fail("--clock-offset needs a number of hours within ten years either way");
+      o.clock_offset_hours = h;
     } else if (a == "--seed") {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 0) return fail("--seed needs a whole number >= 0");
@@ -130,6 +140,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
+  auto profile = services::AdsProfile::load(o.ads);
+  if (!profile.ok()) return fail(profile.error);
+  o.ads_profile = std::move(profile.profile);
   return r;
 }
 

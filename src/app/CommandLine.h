@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "services/ads/AdsProfile.h"
+
 namespace app {
 
 struct Options {
@@ -15,7 +17,11 @@ struct Options {
   std::optional<double> seconds;
   std::optional<long long> frames;
   std::string ads = "demo";
+  // The advertising networks' behaviour that `ads` names, read and checked.
+  services::AdsProfile ads_profile = services::AdsProfile::demo();
   std::optional<std::string> locale;
+  // Hours added to the wall clock for the whole run (timed rewards, the daily calendar).
+  double clock_offset_hours = 0.0;
   unsigned long long seed = 1;
   std::optional<std::string> script;
   std::optional<std::string> screenshot;

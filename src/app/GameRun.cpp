@@ -21,11 +21,13 @@
 #include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
 #include "content/SceneLoader.h"
+#include "content/RewardSettings.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/WallClock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
@@ -35,6 +37,7 @@
 #include "services/Analytics.h"
 #include "services/Culture.h"
 #include "services/DesktopDevice.h"
+#include "services/ads/SimulatedAds.h"
 
 
 namespace app {
@@ -109,6 +112,8 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     // Its own output: one line per failed level, then "N passed, M failed".
     VerifyOptions vo;
     vo.out = &out;
+    vo.ads = o.ads_profile;
+    vo.seed = o.seed;
     return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
   }
   if (o.verify_scenes) {
@@ -127,6 +132,8 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   services::Culture::set_current(services::Culture::resolve(o.locale));
   services::Analytics::open(dir.path);
   engine::seed_random(o.seed);
+  engine::WallClock::set_offset(engine::WallClock::hours(o.clock_offset_hours));
+  if (o.clock_offset_hours != 0.0) engine::log("wall clock moved by " + std::to_string(o.clock_offset_hours) + " hours");
 
   std::vector<ScriptLine> script;
   if (o.script) {
@@ -150,7 +157,12 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   const bool windowed = !o.headless;
   engine::synthesize_clips(engine->clips());
   engine->add_system(engine::make_mixer(*engine, !windowed));
-  engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
+  {
+    auto device = std::make_unique<services::DesktopDevice>(windowed);
+    const game::StoreSettings store = content::load_reward_settings().settings.store;
+    device->set_messengers({{store.messenger_package, store.messenger_desktop_program}});
+    engine->set_device(std::move(device));
+  }
   // The window goes after the mixer: systems are destroyed in order, and the window ends SDL.
   engine::WindowSystem* window = nullptr;
   if (windowed) {
@@ -184,6 +196,11 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   }
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
+  // After the window and the script: the back key reaches an advert before the game. With
+  // nobody at the screen (headless, or a tool run's hidden window) adverts end by themselves.
+  const bool nobody_watches = !windowed || o.screenshot.has_value() || o.bench;
+  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, o.ads_profile, o.seed, nobody_watches))
+      .install();
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
   auto& run = engine->add_system(std::make_unique<game::LevelRun>());

@@ -26,6 +26,8 @@
 #include "content/LevelLibrary.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
+#include "game/ads/_ads_manager.h"
+#include "services/ads/SimulatedAds.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -181,6 +183,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     return finish(false, parsed.error, nullptr);
 
   game::SaveData::RESET();
+  game::_ads_manager::forget_run();
   game::SaveData::_current_level_selected = level;
 
   auto engine = std::make_unique<engine::Engine>();
@@ -190,6 +193,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   engine::synthesize_clips(engine->clips());
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   auto& pilot = engine->add_system(std::make_unique<Autopilot>(*engine));
+  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, options.ads, options.seed + level, true)).install();
   content::register_content_templates(*engine);
 
   const bool real_scene = options.gameplay_scene;

@@ -10,6 +10,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "services/ads/AdsProfile.h"
+
 namespace app {
 
 struct VerifyOptions {
@@ -18,6 +20,8 @@ struct VerifyOptions {
   int car = 0;                 // the car driven, as its index (0 drives "Cars/car1")
   bool gameplay_scene = true;  // the real gameplay scene; false: a bare scene with the same rules
   std::ostream* out = nullptr; // where the lines go; null: standard output
+  services::AdsProfile ads = services::AdsProfile::demo();  // the simulated advertising networks
+  unsigned long long seed = 1;  // seed of their random choices (plus the level number)
 };
 
 // What one level run came to.

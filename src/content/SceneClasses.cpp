@@ -1,5 +1,7 @@
 #include "content/SceneClasses.h"
 
+#include "content/RewardSettings.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Animation.h"
@@ -14,6 +16,7 @@
 #include "game/menu/ButtonIndexManager.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/CarSheets.h"
+#include "game/menu/FreeCoinsPanel.h"
 #include "game/menu/GarageParts.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuFocus.h"
@@ -68,6 +71,15 @@ const engine::ComponentClasses& scene_classes() {
     c.add_part("GarageStudio",
                [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_studio(e, parent); });
     c.add_part("GarageCars", [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_cars(e, parent); });
+    // The free coins, the promotions and the daily calendar, with the settings of assets/settings/ (game layer).
+    static const game::FreeCoinSettings rewards = load_reward_settings().settings;
+    c.add_part("FreeCoinRewards", [](engine::Engine& e, engine::SceneObject& parent) {
+      game::build_free_coin_rewards(e, parent, rewards);
+    });
+    c.add_part("Promotions", [](engine::Engine& e, engine::SceneObject& parent) { game::build_promotions(e, parent, rewards); });
+    c.add_part("DailyCalendar", [](engine::Engine& e, engine::SceneObject& parent) {
+      game::build_menu_calendar(e, parent, rewards);
+    });
     return c;
   }();
   return classes;

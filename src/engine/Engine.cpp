@@ -59,6 +59,7 @@ void Engine::frame(float unscaled_dt) {
   ++time_.frame_count_;
 
   for (auto& s : systems_) s->poll_input(input_);
+  while (auto focused = device_->next_focus_change()) send_app_focus(*focused);
   ui_router_->route(*this, input_);
 
   run_starts();

@@ -91,6 +91,8 @@ class Input {
   void touch(int id, TouchPhase phase, Vec2 position);
   void set_tilt(Vec3 t) { tilt_ = t; }
   void set_screen_size(Vec2 s) { screen_size_ = s; }
+  // Takes this frame's down edge of `k` away, for an overlay that answered the key itself.
+  void consume_key_down(Key k) { down_[index(k)] = false; }
   // Releases every held key and touch (for focus loss).
   void release_all();
   // Clears this frame's edges and drops ended touches; called by the engine at the end of each frame.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "render/PixelPainter.h"
+#include "render/PromotionArt.h"
 
 namespace engine {
 namespace {
@@ -264,6 +265,7 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
     float bow = sdf::unite(sdf::arc(q, {-0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi), sdf::arc(q, {0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi));
     return sdf::unite(sdf::subtract(sdf::unite(box, lid), gap), bow);
   }); });
+  for (auto& painter : promotion_painters()) paint(painter);
   std::vector<std::shared_ptr<Texture>> out;
   for (auto& j : jobs) out.push_back(j.get());
   return out;

@@ -3,7 +3,8 @@
 // "padlock" and the white icons "icon_home", "icon_restart", "icon_next", "icon_play",
 // "icon_pause", "icon_siren", "icon_gear", "icon_gas", "icon_brake", "icon_left",
 // "icon_right", "icon_back", "icon_wheel", "icon_joystick", "icon_close", "icon_check",
-// "icon_star", "icon_sound_on", "icon_sound_off", "icon_gift". An icon is also found
+// "icon_star", "icon_sound_on", "icon_sound_off", "icon_gift", and the promotion and prize
+// pictures of PromotionArt.h. An icon is also found
 // without its "icon_" prefix ("home").
 #pragma once
 

@@ -1,10 +1,12 @@
 #include "services/DesktopDevice.h"
 
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -30,7 +32,10 @@ bool starts_with_nocase(std::string_view s, std::string_view prefix) {
 
 DesktopDevice::DesktopDevice(bool windowed, std::function<void()> on_vibrate, Launcher launcher)
     : windowed_(windowed), on_vibrate_(std::move(on_vibrate)), launcher_(std::move(launcher)) {
-  if (!launcher_) launcher_ = &DesktopDevice::spawn_detached;
+  if (!launcher_)
+    launcher_ = [](const std::vector<std::string>& argv, std::function<void()> on_exit) {
+      return spawn_detached(argv, std::move(on_exit));
+    };
 }
 
 bool DesktopDevice::url_allowed(std::string_view url) {
@@ -43,7 +48,7 @@ bool DesktopDevice::url_allowed(std::string_view url) {
 
 std::vector<std::string> DesktopDevice::open_command(std::string_view url) { return {"xdg-open", std::string(url)}; }
 
-bool DesktopDevice::spawn_detached(const std::vector<std::string>& argv) {
+bool DesktopDevice::spawn_detached(const std::vector<std::string>& argv, std::function<void()> on_exit) {
   if (argv.empty()) return false;
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -53,18 +58,21 @@ bool DesktopDevice::spawn_detached(const std::vector<std::string>& argv) {
   int err = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
   if (err != 0) {
     engine::log("could not start " + argv[0] + ": " + std::strerror(err));
+    if (on_exit) on_exit();
     return false;
   }
   // The child is waited for on its own thread: the frame never blocks, and only this
   // child is reaped (a wait for any child would steal other owners' exits).
   try {
-    std::thread([pid] {
+    std::thread([pid, on_exit] {
       int status = 0;
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
+      if (on_exit) on_exit();
     }).detach();
   } catch (const std::system_error& e) {
     engine::log("could not wait for " + argv[0] + ": " + e.what());
+    if (on_exit) on_exit();
   }
   return true;
 }
@@ -76,7 +84,7 @@ void DesktopDevice::open_url(std::string_view url) {
     return;
   }
   if (!windowed_) return;
-  launcher_(open_command(url));
+  launcher_(open_command(url), {});
 }
 
 void DesktopDevice::vibrate() {
@@ -84,9 +92,57 @@ void DesktopDevice::vibrate() {
   if (on_vibrate_) on_vibrate_();
 }
 
+bool DesktopDevice::program_found(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    size_t colon = rest.find(':');
+    std::string_view dir = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    if (dir.empty()) continue;
+    std::string candidate = std::string(dir) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> DesktopDevice::installed_packages() {
+  std::vector<std::string> out;
+  for (const auto& [package, program] : messengers_)
+    if (program_found(program)) out.push_back(package);
+  return out;
+}
+
+void DesktopDevice::FocusQueue::push(bool focused) {
+  std::lock_guard lock(mutex);
+  changes.push_back(focused);
+}
+
+std::optional<bool> DesktopDevice::next_focus_change() {
+  std::lock_guard lock(focus_->mutex);
+  if (focus_->changes.empty()) return std::nullopt;
+  bool f = focus_->changes.front();
+  focus_->changes.pop_front();
+  return f;
+}
+
 void DesktopDevice::share_text(std::string_view subject, std::string_view text, std::string_view package) {
   engine::Device::share_text(subject, text, package);
-  if (windowed_) engine::log("no share sheet on the desktop, nothing was shared");
+  auto it = messengers_.find(std::string(package));
+  if (it == messengers_.end() || !program_found(it->second)) {
+    engine::log("share: " + std::string(package) + " is not installed, nothing was shared");
+    return;
+  }
+  // The share window takes the focus; the game gets it back when the window has closed.
+  focus_->push(false);
+  if (!windowed_) {
+    focus_->push(true);
+    return;
+  }
+  std::vector<std::string> argv{it->second, "--subject", std::string(subject), "--body", std::string(text)};
+  launcher_(argv, [focus = focus_] { focus->push(true); });
 }
 
 }  // namespace services

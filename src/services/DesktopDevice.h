@@ -1,10 +1,17 @@
 // The desktop's side of engine::Device: addresses open in the browser through xdg-open
 // (windowed runs only, and only http, https and market addresses), vibration goes to a
-// hook the window layer sets (controller rumble), and there are no installed packages and
-// no share sheet. Every request is logged.
+// hook the window layer sets (controller rumble). A phone app such as a messenger counts as
+// installed when the desktop program that stands in for it (a setting, e.g. xdg-email for
+// "com.whatsapp") is on PATH; sharing through it opens that program with the subject and
+// the text, and the game loses focus until the program has ended (headless: at once).
+// Every request is logged.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +23,10 @@ namespace services {
 
 class DesktopDevice : public engine::Device {
  public:
-  // Starts a program from its argument vector (argv[0] is looked up on PATH); true when it started.
-  using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+  // Starts a program from its argument vector (argv[0] is looked up on PATH); true when it
+  // started. `on_exit` (may be empty) runs once, on any thread: when the program has ended, or
+  // at once when it could not start.
+  using Launcher = std::function<bool(const std::vector<std::string>& argv, std::function<void()> on_exit)>;
 
   // `windowed`: a desktop session with a browser; otherwise nothing is ever launched.
   // `launcher` defaults to spawn_detached.
@@ -27,10 +36,17 @@ class DesktopDevice : public engine::Device {
   void open_url(std::string_view url) override;
   // Logs "vibrate" and calls the vibrate hook, if any.
   void vibrate() override;
-  // Always empty: the desktop has no package list to offer.
-  std::vector<std::string> installed_packages() override { return {}; }
-  // Logs the text; the desktop has no share sheet, so nothing else happens.
+  // The packages whose stand-in program is found on PATH.
+  std::vector<std::string> installed_packages() override;
+  // Logs the share; for an installed package, reports the focus lost and, windowed, starts
+  // its program with "--subject" and "--body" (each one argument); focus returns when it ends.
   void share_text(std::string_view subject, std::string_view text, std::string_view package) override;
+  std::optional<bool> next_focus_change() override;
+
+  // Which desktop program stands in for each phone package (package -> program name).
+  void set_messengers(std::map<std::string, std::string> messengers) { messengers_ = std::move(messengers); }
+  // True when `program` is an executable file, or one found on PATH when it has no slash.
+  static bool program_found(const std::string& program);
 
   // Replaces the vibrate hook (null: none).
   void set_vibrate_hook(std::function<void()> hook) { on_vibrate_ = std::move(hook); }
@@ -41,13 +57,22 @@ class DesktopDevice : public engine::Device {
   // The argument vector that opens `url`: xdg-open and the address as one argument.
   static std::vector<std::string> open_command(std::string_view url);
   // Starts the program without a shell and reaps it on a detached thread, so the caller
-  // never waits; false (logged) when it cannot start.
-  static bool spawn_detached(const std::vector<std::string>& argv);
+  // never waits; `on_exit` runs on that thread once it has ended. False (logged) when it cannot start.
+  static bool spawn_detached(const std::vector<std::string>& argv, std::function<void()> on_exit = {});
 
  private:
   bool windowed_;
   std::function<void()> on_vibrate_;
   Launcher launcher_;
+  std::map<std::string, std::string> messengers_;
+  // Focus changes waiting for the engine. Shared with the share program's waiting thread,
+  // which may outlive the device.
+  struct FocusQueue {
+    std::mutex mutex;
+    std::deque<bool> changes;
+    void push(bool focused);
+  };
+  std::shared_ptr<FocusQueue> focus_ = std::make_shared<FocusQueue>();
 };
 
 }  // namespace services

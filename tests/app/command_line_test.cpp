@@ -31,6 +31,15 @@ TEST(CommandLineTest, GoodLinesAreUnderstood) {
   EXPECT_EQ(app::parse_command_line({"--window", "2400x1080"}).options.window_size, std::make_pair(2400, 1080));
 }
 
+TEST(CommandLineTest, TheClockOffsetTakesNegativeAndFractionalHours) {
+  for (auto [text, hours] : {std::pair{"30", 30.0}, {"-2.5", -2.5}, {"0.25", 0.25}}) {
+    auto r = app::parse_command_line({"--clock-offset", text});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_DOUBLE_EQ(r.options.clock_offset_hours, hours) << text;
+  }
+  EXPECT_DOUBLE_EQ(app::parse_command_line({}).options.clock_offset_hours, 0.0);
+}
+
 TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},                         // unknown option
@@ -44,6 +53,9 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--verify-levels", "1-600"},        // beyond the last level
       {"--seconds", "1", "--frames", "2"},  // both limits
       {"--ads", "sometimes"},               // neither a profile nor a file
+      {"--clock-offset", "soon"},           // not a number of hours
+      {"--clock-offset", "inf"},            // not finite
+      {"--clock-offset", "1e9"},            // beyond ten years
       {"--window", "2400"},                 // no height
       {"--window", "10x10"},                // too small to show anything
       {"--headless", "--window", "1280x720"},  // a size without a window

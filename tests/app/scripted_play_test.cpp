@@ -54,7 +54,9 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   std::filesystem::remove_all(dir);
   auto script = dir / "play.txt";
   std::filesystem::create_directories(dir);
-  std::ofstream(script) << "5 click NextPanel level_panel_parent\n5.5 click Level 1\n";
+  // The daily calendar opens over the menu on a fresh start; it is closed through its prize first.
+  std::ofstream(script) << "4 click buttonClaim\n4.2 click buttonCloseReward\n5 click NextPanel level_panel_parent\n"
+                           "5.5 click Level 1\n";
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
@@ -78,12 +80,14 @@ TEST(ScriptedPlayTest, FromAFreshStartTheMenuLeadsToLevelOneWhichIsWonThenNextTh
   o.data_dir = dir.string();
   o.seconds = 34.0;
   o.script = std::string(MARVANE_SOURCE_DIR) + "/tests/scripts/menu_road.txt";
+  // The script's timings leave no room for the interstitials between the scenes.
+  o.ads_profile = services::AdsProfile::none();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
   auto j = nlohmann::json::parse(out.str());
   EXPECT_EQ(j["scene"], "MainMenu");
   EXPECT_EQ(j["level"], 2);  // the next level was under way when the player went home
-  EXPECT_EQ(j["coins"], 225);  // 200 to start, 25 for a first win of level 1
+  EXPECT_EQ(j["coins"], 325);  // 200 to start, 100 for day 1 of the calendar, 25 for a first win of level 1
   EXPECT_EQ(j["levels_unlocked"], 1);
   std::filesystem::remove_all(dir);
 }

@@ -37,11 +37,12 @@ TEST(SceneFilesTest, EveryBuiltSceneHasItsObjectsAndItsButtonsAreWired) {
   ce.engine.set_build_order(build_order());
   for (int i = 0; i < ce.engine.scene_count(); ++i) {
     ce.engine.load_scene_now(i);
+    ce.engine.frame(1.0f / 60.0f);  // first frames: components that wire their buttons in code
     SCOPED_TRACE(ce.engine.active_scene()->name());
     std::vector<engine::Button*> buttons;
     for (const auto& root : ce.engine.active_scene()->roots()) root->get_components_in_children(buttons, true);
     // Every button calls something; the menu's panel buttons also place the small banner.
-    for (auto* b : buttons) EXPECT_GE(b->scene_binding_count(), 1u) << b->object().name();
+    for (auto* b : buttons) EXPECT_GE(b->scene_binding_count() + b->listener_count(), 1u) << b->object().name();
     EXPECT_NE(ce.engine.find("Canvas"), nullptr);
   }
   EXPECT_EQ(log.count("assets/scenes/"), 0) << log.all();

@@ -1,8 +1,8 @@
 // The gameplay scene on the real engine, headless: a temporary data directory with a
 // real key-value store, the physics system, small level and car templates behind the
 // template loaders, and a build order of a menu stand-in (index 0) and "GamePlay"
-// (index 1). Optionally the scene carries an advertising service with a scripted
-// interstitial.
+// (index 1). Optionally the scene carries an advertising service; the networks it
+// talks to are scripts (tests/support/ScriptedAds.h).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -44,6 +44,7 @@
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
 #include "vehicle/WheelCollider.h"
+#include "support/ScriptedAds.h"
 
 namespace game::testing {
 
@@ -69,17 +70,7 @@ class FunctionTemplate : public engine::Template {
   Build build_;
 };
 
-// The first network's interstitial as a script: loaded or not; counts the shows.
-class ScriptedInterstitial : public InterstitialAd {
- public:
-  bool loaded = false;
-  int shows = 0;
-  bool IsLoaded() const override { return loaded; }
-  void Show() override {
-    ++shows;
-    loaded = false;
-  }
-};
+using testing_support::ScriptedInterstitial;
 
 class GamePlayTest : public ::testing::Test {
  protected:
@@ -95,7 +86,7 @@ class GamePlayTest : public ::testing::Test {
     SaveData::_current_level_selected = 12;
     SaveData::Vehicle_index = 0;
     MainMenu::isMusic = true;
-    _ads_manager::InterstitalRequested = 0;
+    _ads_manager::forget_run();
     engine::ControlMode::set_current(0);
 
     engine_ = std::make_unique<engine::Engine>();
@@ -212,9 +203,12 @@ class GamePlayTest : public ::testing::Test {
   std::vector<std::string> loaded_paths;
   bool with_ads = false;
   bool own_car = true;
+  // The advertising networks the service talks to, as scripts (installed for every test).
+  testing_support::ScriptedNetworks networks;
   // Extra objects for the menu stand-in scene.
   std::function<void(engine::Engine&)> build_menu;
-  std::shared_ptr<ScriptedInterstitial> interstitial = std::make_shared<ScriptedInterstitial>();
+  // The first network's interstitial: every request of the service gets this one.
+  std::shared_ptr<ScriptedInterstitial> interstitial = networks.first->interstitial;
   std::shared_ptr<engine::Material> wall_material = std::make_shared<engine::Material>();
 
   std::unique_ptr<engine::Engine> engine_;

@@ -9,10 +9,12 @@
 
 #include "GamePlayFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/MainMenu.h"
+#include "services/DateText.h"
 #include "game/menu/ScrollController.h"
 #include "game/menu/garageOrbit.h"
 
@@ -26,6 +28,10 @@ class MenuTest : public GamePlayTest {
     click_clip->name = "click";
     click_clip->samples.assign(2205, 0.1f);
     engine_->clips().add(click_clip);
+    // Day 1 of the daily calendar was just claimed, so the calendar does not open over the menu
+    // by itself; tests of the calendar forget these keys.
+    store_->set_int("LastReward", 1);
+    store_->set_string("LastRewardTime", services::to_round_trip(engine::WallClock::now()));
     build_menu = [this](engine::Engine& e) {
       std::string error;
       if (!content::build_scene_file(e, "MainMenu.json", error)) ADD_FAILURE() << error;

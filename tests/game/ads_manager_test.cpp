@@ -64,11 +64,10 @@ TEST_F(GamePlayTest, TheShowOrRequestStepShowsWhatHasLoadedAndOtherwiseRequests)
 TEST_F(GamePlayTest, AnInterstitialRequestActsOnlyWhenItMakesTheCountOne) {
   with_ads = true;
   start();
-  engine::LogCapture log;
   ads().RequestInterstitial();
   ads().RequestInterstitial();
   EXPECT_EQ(_ads_manager::InterstitalRequested, 2);
-  EXPECT_EQ(log.count("interstitial requested"), 1);
+  EXPECT_EQ(networks.first->interstitial_units.size(), 1u);
 }
 
 }  // namespace

@@ -20,11 +20,14 @@ using Argv = std::vector<std::string>;
 // A device whose launches are recorded instead of run.
 struct RecordedDevice {
   explicit RecordedDevice(bool windowed)
-      : device(windowed, {}, [this](const Argv& argv) {
+      : device(windowed, {}, [this](const Argv& argv, std::function<void()> on_exit) {
           launches.push_back(argv);
+          exits.push_back(std::move(on_exit));
           return true;
         }) {}
   std::vector<Argv> launches;
+  // What each launch runs when its program ends.
+  std::vector<std::function<void()>> exits;
   DesktopDevice device;
 };
 
@@ -127,16 +130,64 @@ TEST(DesktopDevice, VibrateLogsAndCallsTheHookWhenOneIsSet) {
   EXPECT_EQ(log.count("vibrate"), 2);
 }
 
-TEST(DesktopDevice, TheDesktopHasNoPackagesAndNoShareSheet) {
-  for (bool windowed : {true, false}) {
-    RecordedDevice r(windowed);
-    engine::LogCapture log;
-    EXPECT_TRUE(r.device.installed_packages().empty());
-    r.device.share_text("Marvane", "I parked it!", "com.example.chat");
-    EXPECT_TRUE(log.contains("share: Marvane | I parked it! | com.example.chat"));
-    EXPECT_EQ(log.contains("no share sheet on the desktop"), windowed);
-    EXPECT_TRUE(r.launches.empty());
+// The focus changes the device has queued for the engine, in order.
+std::vector<bool> focus_changes(DesktopDevice& d) {
+  std::vector<bool> out;
+  while (auto f = d.next_focus_change()) out.push_back(*f);
+  return out;
+}
+
+TEST(DesktopDevice, AMessengerIsInstalledWhenItsDesktopProgramIsOnThePath) {
+  RecordedDevice r(true);
+  EXPECT_TRUE(r.device.installed_packages().empty());  // none configured
+  r.device.set_messengers({{"com.example.chat", "sh"}, {"com.example.gone", "marvane-no-such-program"}});
+  EXPECT_EQ(r.device.installed_packages(), (std::vector<std::string>{"com.example.chat"}));
+  EXPECT_TRUE(DesktopDevice::program_found("/bin/sh"));
+  EXPECT_FALSE(DesktopDevice::program_found("/no/such/program"));
+  EXPECT_FALSE(DesktopDevice::program_found(""));
+}
+
+TEST(DesktopDevice, AWindowedShareOpensTheMessengerAndTheFocusReturnsWhenItEnds) {
+  RecordedDevice r(true);
+  r.device.set_messengers({{"com.example.chat", "sh"}});
+  engine::LogCapture log;
+  const std::string text = "Line one;\n$(id) 'quoted'";
+  r.device.share_text("Marvane", text, "com.example.chat");
+  ASSERT_EQ(r.launches.size(), 1u);
+  EXPECT_EQ(r.launches[0], (Argv{"sh", "--subject", "Marvane", "--body", text}));
+  EXPECT_TRUE(log.contains("share: Marvane | "));
+  EXPECT_EQ(focus_changes(r.device), std::vector<bool>{false});  // the share window has the focus
+  r.exits[0]();                                                   // the window closes
+  EXPECT_EQ(focus_changes(r.device), std::vector<bool>{true});
+}
+
+TEST(DesktopDevice, AHeadlessShareLaunchesNothingAndClosesAtOnce) {
+  RecordedDevice r(false);
+  r.device.set_messengers({{"com.example.chat", "sh"}});
+  r.device.share_text("Marvane", "hello", "com.example.chat");
+  EXPECT_TRUE(r.launches.empty());
+  EXPECT_EQ(focus_changes(r.device), (std::vector<bool>{false, true}));
+}
+
+TEST(DesktopDevice, SharingThroughAnAppThatIsNotInstalledDoesNothing) {
+  RecordedDevice r(true);
+  engine::LogCapture log;
+  r.device.share_text("Marvane", "hello", "com.example.chat");
+  EXPECT_TRUE(r.launches.empty());
+  EXPECT_TRUE(focus_changes(r.device).empty());
+  EXPECT_TRUE(log.contains("com.example.chat is not installed"));
+}
+
+TEST(DesktopDevice, ARealShareProgramReportsTheFocusBackOnceItHasEnded) {
+  DesktopDevice device(true);
+  device.set_messengers({{"com.example.chat", "true"}});  // `true --subject ... --body ...` ends at once
+  device.share_text("Marvane", "hello", "com.example.chat");
+  std::vector<bool> seen;
+  for (int i = 0; i < 500 && seen.size() < 2; ++i) {
+    if (auto f = device.next_focus_change()) seen.push_back(*f);
+    else std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
-// The seven screen anchors a banner can sit at.
+// The seven screen anchors a banner can sit at: the first network's anchors.
 #pragma once
 
-#include <string_view>
+#include "services/ads/AdTypes.h"
 
 namespace game {
 
-enum class BannerPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
-
-// "top", "bottom", "top-left", ... for log lines.
-std::string_view banner_position_name(BannerPosition position);
+using BannerPosition = services::AdAnchor;
 
 }  // namespace game

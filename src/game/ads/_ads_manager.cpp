@@ -5,8 +5,22 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "game/menu/MainMenu.h"
+#include "game/play/GameManager.h"
+#include "services/ads/AdNetworks.h"
 
 namespace game {
+
+std::string _ads_manager::paid_line(const std::string& what, const services::AdValue& v) {
+  // The log's own format, unbalanced bracket included.
+  return what + " (currency: " + v.currency_code + ", value: " + std::to_string(v.value);
+}
+
+_ads_manager::_ads_manager()
+    : APPOPEN_TIMEOUT(4), _kavri_interstitial_PlaceHolder("Android_Interstitial"),
+      _kavri_rewarded_PlaceHolder("Android_Rewarded") {}
+
+// ---------------------------------------------------------------- lifecycle
 
 _ads_manager* _ads_manager::Instance() {
   if (_ads_manager* registered = _instance.get()) return registered;
@@ -22,79 +36,208 @@ _ads_manager* _ads_manager::Instance() {
   return found;
 }
 
-void _ads_manager::stub(std::string_view what) {
-  engine::log("adverts: " + std::string(what) + " (no advertising network yet)");
+void _ads_manager::forget_run() {
+  _instance.reset();
+  InterstitalRequested = 0;
+  isInit = false;
+  networks_started_ = false;
 }
 
-void _ads_manager::show_banner(Slot slot, BannerPosition position, std::string_view what) {
-  banners_[static_cast<size_t>(slot)] = position;
-  stub(std::string(what) + " at " + std::string(banner_position_name(position)));
-}
-
-void _ads_manager::hide_banner(Slot slot, std::string_view what) {
-  banners_[static_cast<size_t>(slot)].reset();
-  stub("hide " + std::string(what));
-}
-
-void _ads_manager::SmallBannerShow(BannerPosition position) { show_banner(Slot::SmallBanner, position, "small banner"); }
-void _ads_manager::SmallBannerShow2(BannerPosition position) {
-  show_banner(Slot::SmallBanner2, position, "second small banner");
-}
-void _ads_manager::GamePlayBannerShow(BannerPosition position) {
-  show_banner(Slot::GamePlayBanner, position, "gameplay banner");
-}
-void _ads_manager::LargeBannerShow() { show_banner(Slot::LargeBanner, BannerPosition::BottomRight, "large banner"); }
-void _ads_manager::HideSmallBanner() { hide_banner(Slot::SmallBanner, "small banner"); }
-void _ads_manager::HideSmallBanner2() { hide_banner(Slot::SmallBanner2, "second small banner"); }
-void _ads_manager::HideGamePlayBanner() { hide_banner(Slot::GamePlayBanner, "gameplay banner"); }
-void _ads_manager::HideLargeBanner() { hide_banner(Slot::LargeBanner, "large banner"); }
-
-void _ads_manager::RequestInterstitial() {
-  ++InterstitalRequested;
-  if (InterstitalRequested != 1) return;
-  stub("interstitial requested");
-}
-
-void _ads_manager::ShowKavriAd() {
-  _showAd = false;
-  stub("second network's interstitial");
-}
-
-void _ads_manager::ShowRewardedVideo(int kind) {
-  reward = kind;
-  stub("rewarded video for reward kind " + std::to_string(kind));
-}
-
-bool _ads_manager::show_or_request(bool* run_flag, bool try_second_network) {
-  _ads_manager* ads = Instance();
-  if (!ads) return false;
-  if (ads->interstitial_loaded()) {
-    if (run_flag) *run_flag = true;
-    ads->interstitial->Show();
-    InterstitalRequested = 0;
-    return true;
+void _ads_manager::on_create() {
+  self_ = ref<_ads_manager>();
+  _ads_manager* registered = _instance.get();
+  if (!registered) {
+    _instance = self_;
+    object().keep_across_loads();
+    Init();
+  } else if (registered != this) {
+    // A later scene's copy: the registered service and its adverts stay as they are.
+    object().destroy();
+  } else if (!networks_started_) {
+    // Registered early by an Instance() lookup (a caller whose creation step ran
+    // first): the networks still start, once per run.
+    Init();
   }
-  if (try_second_network && ads->_showAd) {
-    if (run_flag) *run_flag = true;
-    ads->ShowKavriAd();
-    return true;
+}
+
+void _ads_manager::Init() {
+  networks_started_ = true;
+  if (services::AdNetwork* first = services::AdNetworks::first()) {
+    first->set_ios_app_pause_on_background(true);
+    // The report may come from the network's thread: a weak pointer locks safely there.
+    std::weak_ptr<_ads_manager> weak = std::static_pointer_cast<_ads_manager>(shared_from_this());
+    first->initialize([weak](const services::AdInitStatus& status) {
+      if (auto service = weak.lock()) service->HandleInitCompleteAction(status);
+    });
+  } else {
+    PrintStatus("No first advertising network in this run.");
   }
-  ads->RequestInterstitial();
-  return false;
+  if (services::KavriAds* second = services::AdNetworks::second()) {
+    if (!second->is_initialized())
+      second->initialize(_kavri_id, false, as_listener<services::KavriInitializationListener>());
+  } else {
+    PrintStatus("No second advertising network in this run.");
+  }
+}
+
+void _ads_manager::HandleInitCompleteAction(const services::AdInitStatus&) {
+  // Possibly on the network's thread: only the log and the dispatcher are touched here.
+  PrintStatus("Initialization complete.");
+  services::AdNetwork* first = services::AdNetworks::first();
+  if (!first) return;
+  engine::Ref<_ads_manager> self = self_;
+  first->dispatcher().post([self] {
+    _ads_manager* service = self.get();
+    if (!service) return;
+    service->SmallBannerShow(BannerPosition::Top);
+    service->RequestInterstitial();
+  });
+}
+
+void _ads_manager::OnInitializationComplete() {
+  if (!alive()) return;
+  invoke("InitializeAds", 0.25f);
+  PrintStatus("Kavri Ads initialization complete.");
+}
+
+void _ads_manager::OnInitializationFailed(services::KavriInitializationError error, const std::string& message) {
+  PrintStatus("Kavri Ads initialization failed: " + std::string(services::kavri_name(error)) + " - " + message);
+}
+
+void _ads_manager::InitializeAds() {
+  services::KavriAds* second = services::AdNetworks::second();
+  if (!second) return;
+  second->load(_kavri_interstitial_PlaceHolder, as_listener<services::KavriLoadListener>());
+  second->load(_kavri_rewarded_PlaceHolder, as_listener<services::KavriLoadListener>());
+}
+
+services::AdRequest _ads_manager::CreateAdRequest() { return services::AdRequest{}; }
+
+void _ads_manager::PrintStatus(const std::string& message) { engine::log(message); }
+
+void _ads_manager::OpenAdInspector() {
+  PrintStatus("Open ad Inspector.");
+  services::AdNetwork* first = services::AdNetworks::first();
+  if (!first) return;
+  first->open_ad_inspector([](std::optional<services::AdError> error) {
+    if (error)
+      PrintStatus("ad Inspector failed to open with error: " + error->message);
+    else
+      PrintStatus("Ad Inspector opened successfully.");
+  });
+}
+
+// ---------------------------------------------------------------- banners
+
+std::shared_ptr<services::BannerView>& _ads_manager::view(Slot slot) {
+  switch (slot) {
+    case Slot::SmallBanner: return SmallBannerView;
+    case Slot::SmallBanner2: return SmallBannerView2;
+    case Slot::GamePlayBanner: return SmartBannerView;
+    case Slot::LargeBanner: return LargeBannerView;
+  }
+  return SmallBannerView;
+}
+
+void _ads_manager::show_banner(Slot slot, BannerPosition position) {
+  const size_t i = static_cast<size_t>(slot);
+  std::shared_ptr<services::BannerView>& v = view(slot);
+  if (v) v->destroy();
+  v.reset();
+  positions_[i] = position;
+  hidden_[i] = false;
+  services::AdNetwork* first = services::AdNetworks::first();
+  if (!first) return;
+  const std::string& unit = slot == Slot::SmallBanner    ? _small_banner
+                            : slot == Slot::SmallBanner2 ? _small_banner2
+                            : slot == Slot::GamePlayBanner ? _smart_banner
+                                                           : _large_banner;
+  const services::AdSize size =
+      slot == Slot::LargeBanner ? services::AdSize::medium_rectangle() : services::AdSize::banner();
+  v = first->create_banner(unit, size, position);
+  engine::Ref<_ads_manager> self = self_;
+  v->on_loaded = [self] {
+    PrintStatus("Banner ad loaded.");
+    if (auto* s = self.get()) s->OnAdLoadedEvent.raise();
+  };
+  v->on_failed_to_load = [self](const services::AdError& e) {
+    PrintStatus("Banner ad failed to load with error: " + e.message);
+    if (auto* s = self.get()) s->OnAdFailedToLoadEvent.raise();
+  };
+  v->on_opening = [self] {
+    PrintStatus("Banner ad opening.");
+    if (auto* s = self.get()) s->OnAdOpeningEvent.raise();
+  };
+  v->on_closed = [self] {
+    PrintStatus("Banner ad closed.");
+    if (auto* s = self.get()) s->OnAdClosedEvent.raise();
+  };
+  v->on_paid = [](const services::AdValue& value) { PrintStatus(paid_line("Banner ad received a paid event.", value)); };
+  v->load(CreateAdRequest());
+}
+
+void _ads_manager::hide_banner(Slot slot) {
+  hidden_[static_cast<size_t>(slot)] = true;
+  if (auto& v = view(slot)) v->hide();
+}
+
+std::optional<BannerPosition> _ads_manager::banner(Slot slot) const {
+  const size_t i = static_cast<size_t>(slot);
+  if (hidden_[i]) return std::nullopt;
+  return positions_[i];
+}
+
+void _ads_manager::SmallBannerShow(BannerPosition position) { show_banner(Slot::SmallBanner, position); }
+void _ads_manager::SmallBannerShow2(BannerPosition position) { show_banner(Slot::SmallBanner2, position); }
+void _ads_manager::GamePlayBannerShow(BannerPosition position) { show_banner(Slot::GamePlayBanner, position); }
+void _ads_manager::LargeBannerShow() { show_banner(Slot::LargeBanner, BannerPosition::BottomRight); }
+void _ads_manager::HideSmallBanner() { hide_banner(Slot::SmallBanner); }
+void _ads_manager::HideSmallBanner2() { hide_banner(Slot::SmallBanner2); }
+void _ads_manager::HideGamePlayBanner() { hide_banner(Slot::GamePlayBanner); }
+void _ads_manager::HideLargeBanner() { hide_banner(Slot::LargeBanner); }
+
+// ---------------------------------------------------------------- helpers
+
+engine::SceneObject* _ads_manager::reward_panel() {
+  if (GameManager* manager = GameManager::_instance.get()) return manager->RewadPanel.get();
+  if (MainMenu* menu = MainMenu::instance.get()) return menu->RewadPanel.get();
+  return nullptr;
+}
+
+void _ads_manager::show_reward_panel(bool shown) {
+  if (engine::SceneObject* panel = reward_panel()) panel->set_active(shown);
+}
+
+void _ads_manager::show_reward_panel_notice(bool shown) {
+  engine::SceneObject* panel = reward_panel();
+  if (panel && panel->child_count() > 1) panel->child(1).set_active(shown);
 }
 
 const engine::MethodTable* _ads_manager::methods() const {
   using engine::MethodTable;
+  using M = _ads_manager;
   static const MethodTable table("_ads_manager", {
-                                                     MethodTable::method("RequestInterstitial", &_ads_manager::RequestInterstitial),
-                                                     MethodTable::method("ShowKavriAd", &_ads_manager::ShowKavriAd),
-                                                     MethodTable::method("ShowRewardedVideo", &_ads_manager::ShowRewardedVideo),
-                                                     MethodTable::method("LargeBannerShow", &_ads_manager::LargeBannerShow),
-                                                     MethodTable::method("HideSmallBanner", &_ads_manager::HideSmallBanner),
-                                                     MethodTable::method("HideSmallBanner2", &_ads_manager::HideSmallBanner2),
-                                                     MethodTable::method("HideGamePlayBanner", &_ads_manager::HideGamePlayBanner),
-                                                     MethodTable::method("HideLargeBanner", &_ads_manager::HideLargeBanner),
-                                                 });
+      MethodTable::method("InitializeAds", &M::InitializeAds),
+      MethodTable::method("OpenAdInspector", &M::OpenAdInspector),
+      MethodTable::method("LargeBannerShow", &M::LargeBannerShow),
+      MethodTable::method("HideSmallBanner", &M::HideSmallBanner),
+      MethodTable::method("HideSmallBanner2", &M::HideSmallBanner2),
+      MethodTable::method("HideGamePlayBanner", &M::HideGamePlayBanner),
+      MethodTable::method("HideLargeBanner", &M::HideLargeBanner),
+      MethodTable::method("RequestInterstitial", &M::RequestInterstitial),
+      MethodTable::method("ShowKavriAd", &M::ShowKavriAd),
+      MethodTable::method("ShowInterstitialAd", &M::ShowInterstitialAd),
+      MethodTable::method("DestroyInterstitialAd", &M::DestroyInterstitialAd),
+      MethodTable::method("gamePause", &M::gamePause),
+      MethodTable::method("ShowRewardedVideo", &M::ShowRewardedVideo),
+      MethodTable::method("ShowREWARD", &M::ShowREWARD),
+      MethodTable::method("GetReward", &M::GetReward),
+      MethodTable::method("RequestAndLoadRewardedAd", &M::RequestAndLoadRewardedAd),
+      MethodTable::method("ShowRewardedAd", &M::ShowRewardedAd),
+      MethodTable::method("ShowKavriRewardAd", &M::ShowKavriRewardAd),
+      MethodTable::method("RequestAndLoadRewardedInterstitialAd", &M::RequestAndLoadRewardedInterstitialAd),
+      MethodTable::method("ShowRewardedInterstitialAd", &M::ShowRewardedInterstitialAd),
+  });
   return &table;
 }
 

@@ -1,0 +1,166 @@
+// Rewarded adverts of the advertising service and the granting of their rewards.
+#include <charconv>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/ads/_ads_manager.h"
+#include "game/daily/DailyRewardsInterface.h"
+#include "game/play/GameManager.h"
+#include "game/state/SaveData.h"
+#include "services/ads/AdNetworks.h"
+
+namespace game {
+namespace {
+
+// A reward amount in its shortest text form ("10", "2.5").
+std::string amount_text(double amount) {
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, amount);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void _ads_manager::ShowRewardedVideo(int kind) {
+  reward = kind;
+  if (!isInit) {
+    RequestAndLoadRewardedAd();
+    isInit = true;
+  } else if (!rewardedAd || !rewardedAd->is_loaded()) {
+    RequestAndLoadRewardedAd();
+  }
+  show_reward_panel_notice(false);
+  show_reward_panel(true);
+  invoke("ShowREWARD", 2.0f);
+}
+
+void _ads_manager::ShowREWARD() {
+  if (rewardedAd && rewardedAd->is_loaded()) {
+    rewardedAd->show();
+  } else {
+    _showAdReward = false;
+    if (services::KavriAds* second = services::AdNetworks::second())
+      second->show(_kavri_rewarded_PlaceHolder, as_listener<services::KavriShowListener>());
+  }
+  show_reward_panel(false);
+}
+
+void _ads_manager::RequestAndLoadRewardedAd() {
+  PrintStatus("Requesting Rewarded ad.");
+  services::AdNetwork* first = services::AdNetworks::first();
+  if (!first) return;
+  // The previous advert is not destroyed: its events still arrive.
+  rewardedAd = first->create_rewarded(_rewardVideo_id);
+  engine::Ref<_ads_manager> self = self_;
+  rewardedAd->on_loaded = [self] {
+    PrintStatus("Reward ad loaded.");
+    if (auto* s = self.get()) s->OnAdLoadedEvent.raise();
+  };
+  rewardedAd->on_failed_to_load = [self](const services::AdError&) {
+    PrintStatus("Reward ad failed to load.");
+    if (auto* s = self.get()) s->OnAdFailedToLoadEvent.raise();
+  };
+  rewardedAd->on_opening = [self] {
+    show_reward_panel(false);
+    PrintStatus("Reward ad opening.");
+    if (auto* s = self.get()) s->OnAdOpeningEvent.raise();
+  };
+  rewardedAd->on_failed_to_show = [self](const services::AdError& e) {
+    PrintStatus("Reward ad failed to show with error: " + e.message);
+    if (auto* s = self.get()) s->OnAdFailedToShowEvent.raise();
+  };
+  rewardedAd->on_closed = [self] {
+    PrintStatus("Reward ad closed.");
+    if (auto* s = self.get()) s->OnAdClosedEvent.raise();
+  };
+  rewardedAd->on_earned = [self](const services::AdReward& r) {
+    _ads_manager* s = self.get();
+    if (s) s->invoke("GetReward", 0.5f);
+    PrintStatus("User earned Reward ad reward: " + amount_text(r.amount));
+    if (s) s->OnUserEarnedRewardEvent.raise();
+  };
+  rewardedAd->on_impression = [] { PrintStatus("Reward ad recorded an impression."); };
+  rewardedAd->on_paid = [](const services::AdValue& v) {
+    PrintStatus(paid_line("Rewarded ad received a paid event.", v));
+  };
+  rewardedAd->load(CreateAdRequest());
+}
+
+void _ads_manager::GetReward() {
+  const engine::Scene* scene = engine().active_scene();
+  if (scene && scene->name() == "MainMenu") {
+    if (reward == kCalendarReward) {
+      if (DailyRewardsInterface* calendar = DailyRewardsInterface::instance.get()) {
+        calendar->GetRewradAD();
+      } else {
+        PrintStatus("No daily rewards calendar to claim the prize from.");
+      }
+    } else {
+      SaveData::add_coins(kMenuRewardCoins);
+    }
+    return;
+  }
+  GameManager* manager = GameManager::_instance.get();
+  if (!manager) return;
+  if (SaveData::is_game_completed)
+    manager->Reward2();
+  else
+    manager->Reward1();
+}
+
+void _ads_manager::ShowRewardedAd() {
+  if (rewardedAd)
+    rewardedAd->show();
+  else
+    PrintStatus("Rewarded ad is not ready yet.");
+}
+
+void _ads_manager::ShowKavriRewardAd() {
+  _showAdReward = false;
+  if (services::KavriAds* second = services::AdNetworks::second())
+    second->show(_kavri_rewarded_PlaceHolder, as_listener<services::KavriShowListener>());
+}
+
+void _ads_manager::RequestAndLoadRewardedInterstitialAd() {
+  PrintStatus("Requesting Rewarded Interstitial ad.");
+  services::AdNetwork* first = services::AdNetworks::first();
+  if (!first) return;
+  engine::Ref<_ads_manager> self = self_;
+  first->load_rewarded_interstitial(
+      _rewardInterstitialVideo_id, CreateAdRequest(),
+      [self](std::shared_ptr<services::RewardedInterstitialAd> ad, std::optional<services::AdError> error) {
+        if (error) {
+          PrintStatus("Rewarded Interstitial ad load failed with error: " + error->message);
+          return;
+        }
+        _ads_manager* s = self.get();
+        if (!s || !ad) return;
+        s->rewardedInterstitialAd = ad;
+        PrintStatus("Rewarded Interstitial ad loaded.");
+        ad->on_presented = [] { PrintStatus("Rewarded Interstitial ad presented."); };
+        ad->on_dismissed = [self] {
+          PrintStatus("Rewarded Interstitial ad dismissed.");
+          if (auto* s2 = self.get()) s2->rewardedInterstitialAd.reset();
+        };
+        ad->on_failed_to_present = [self](const services::AdError& e) {
+          PrintStatus("Rewarded Interstitial ad failed to present with error: " + e.message);
+          if (auto* s2 = self.get()) s2->rewardedInterstitialAd.reset();
+        };
+        ad->on_paid = [](const services::AdValue& v) {
+          PrintStatus(paid_line("Rewarded Interstitial ad received a paid event.", v));
+        };
+        ad->on_impression = [] { PrintStatus("Rewarded Interstitial ad recorded an impression."); };
+      });
+}
+
+void _ads_manager::ShowRewardedInterstitialAd() {
+  if (!rewardedInterstitialAd) {
+    PrintStatus("Rewarded Interstitial ad is not ready yet.");
+    return;
+  }
+  rewardedInterstitialAd->show(
+      [](const services::AdReward& r) { PrintStatus("Rewarded Interstitial ad Rewarded : " + amount_text(r.amount)); });
+}
+
+}  // namespace game

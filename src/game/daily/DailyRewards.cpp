@@ -1,0 +1,155 @@
+#include "game/daily/DailyRewards.h"
+
+#include <cassert>
+#include <climits>
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/state/SaveData.h"
+#include "services/DateText.h"
+
+namespace game {
+namespace {
+
+constexpr std::chrono::hours kDay{24};
+
+long long whole_hours(std::chrono::system_clock::duration d) {
+  return std::chrono::duration_cast<std::chrono::hours>(d).count();
+}
+
+}  // namespace
+
+void DailyRewards::on_create() {
+  DailyRewardsCore::on_create();
+  const engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (rewards.size() < static_cast<size_t>(kItemDay)) {
+    // Without a prize for every day the calendar cannot run: it reports the fault and stays closed.
+    isErrorConnect = true;
+    errorMessage = std::to_string(rewards.size()) + " prizes configured, at least 8 are needed";
+    engine::log("DailyRewards: " + errorMessage);
+  } else if (store && store->get_int(rewards[kItemDay - 1].prefsName, 0) == 1) {
+    // The item of day 8 is owned already: that day pays coins in day 1's unit instead.
+    Reward& last = rewards[kItemDay - 1];
+    last = rewards[0];
+    last.reward = kOwnedItemCoins;
+  }
+  tick_clock();
+  isInitialized = true;
+}
+
+void DailyRewards::on_start() {
+  if (isErrorConnect) {
+    onInitialize.raise(true, errorMessage);
+    return;
+  }
+  const engine::KeyValueStore* store = engine::KeyValueStore::current();
+  debugTime = std::chrono::hours(store ? store->get_int(kDebugTimeKey, 0) : 0);
+  CheckRewards();
+  onInitialize.raise(false, "");
+}
+
+void DailyRewards::on_app_pause(bool paused) {
+  if (!paused) tick_clock();
+  CheckRewards();
+}
+
+void DailyRewards::CheckRewards() {
+  tick_clock();
+  engine::KeyValueStore* store = engine::KeyValueStore::current();
+  const std::string saved = store ? store->get_string(kLastRewardTimeKey, "") : std::string();
+  lastReward = store ? store->get_int(kLastRewardKey, 0) : 0;
+  if (saved.empty()) {
+    availableReward = 1;
+    return;
+  }
+  auto parsed = services::from_round_trip(saved);
+  if (!parsed) {
+    engine::log("DailyRewards: LastRewardTime \"" + saved + "\" cannot be read; the calendar starts again at day 1");
+    availableReward = 1;
+    lastReward = 0;
+    return;
+  }
+  lastRewardTime = *parsed;
+  const auto clock = now + debugTime;
+  if (clock < lastRewardTime) {
+    engine::log("DailyRewards: the last claim lies " + std::to_string(whole_hours(lastRewardTime - clock)) +
+                " hours ahead (clock moved back); it counts as made now");
+    lastRewardTime = clock;
+    store->set_string(kLastRewardTimeKey, services::to_round_trip(lastRewardTime));
+    store->save();
+  }
+  const auto elapsed = clock - lastRewardTime;
+  engine::log("<color=red> Last claim was " + std::to_string(whole_hours(elapsed)) + " hours ago.</color>");
+  const long long days = std::llabs(whole_hours(elapsed)) / 24;
+  if (days == 0) {
+    availableReward = 0;
+  } else if (days == 1) {
+    if (lastReward == static_cast<int>(rewards.size())) {
+      availableReward = 1;
+      lastReward = 0;
+    } else {
+      availableReward = lastReward + 1;
+      engine::log("<color=red> Player can claim prize " + std::to_string(availableReward) + "</color>");
+    }
+  } else {
+    availableReward = 1;
+    lastReward = 0;
+    engine::log("<color=red> Prize reset </color>");
+  }
+}
+
+DailyRewards::Duration DailyRewards::GetTimeDifference() {
+  tick_clock();
+  return (lastRewardTime - now - debugTime) + kDay;
+}
+
+void DailyRewards::ClaimPrize() {
+  engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (availableReward < 1 || availableReward > static_cast<int>(rewards.size()) || !store) {
+    engine::log("<color=red> Error! The player is trying to claim the same reward twice.</color>");
+    CheckRewards();
+    return;
+  }
+  const int day = availableReward;
+  const Reward& prize = GetReward(day);
+  engine::log("<color=red> Reward [" + prize.text() + "] Claimed!</color>");
+  // The calendar's keys and the prize are written first and saved together, so a crash
+  // can neither pay a day twice nor lose it.
+  tick_clock();
+  store->set_int(kLastRewardKey, day);
+  store->set_string(kLastRewardTimeKey, services::to_round_trip(now + debugTime));
+  store->set_int(kDebugTimeKey, static_cast<int>(whole_hours(debugTime)));
+  pay(prize);
+  availableReward = 0;
+  onClaimPrize.raise(day);
+  store->save();
+  CheckRewards();
+}
+
+void DailyRewards::pay(const Reward& prize) {
+  engine::KeyValueStore& store = *engine::KeyValueStore::current();
+  if (prize.is_item()) {
+    store.set_int(prize.prefsName, 1);
+    return;
+  }
+  const long long base = prize.prefsName == coins_key ? SaveData::Coins() : store.get_int(prize.prefsName, 0);
+  const long long total = base + prize.reward;
+  store.set_int(prize.prefsName, total > INT_MAX ? INT_MAX : static_cast<int>(total));
+}
+
+const Reward& DailyRewards::GetReward(int day) const {
+  assert(day >= 1 && day <= static_cast<int>(rewards.size()) && "GetReward: day out of range; pass 1..rewards.size()");
+  return rewards.at(static_cast<size_t>(day - 1));
+}
+
+void DailyRewards::Reset() {
+  engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (!store) return;
+  store->remove(kLastRewardKey);
+  store->remove(kLastRewardTimeKey);
+  store->remove(kDebugTimeKey);
+  store->save();
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "game/menu/RateReward.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/menu/CoinGrant.h"
+
+namespace game {
+namespace {
+
+bool reward_paid() {
+  const engine::KeyValueStore* store = engine::KeyValueStore::current();
+  return store && store->get_int(RateReward::kRewardRateKey, 0) != 0;
+}
+
+void set_active(const engine::Ref<engine::SceneObject>& o, bool active) {
+  if (o) o->set_active(active);
+}
+
+}  // namespace
+
+void RateReward::rateUs() {
+  if (store_page.empty()) {
+    engine::log("rateUs: no store page is configured");
+    return;
+  }
+  engine().device().open_url(store_page);
+}
+
+void RateReward::rateReward() {
+  rateUs();
+  if (reward_paid()) return;
+  if (!grant_coins(kCoins, [](engine::KeyValueStore& s) { s.set_int(kRewardRateKey, 1); })) return;
+  set_active(rateRewardCoin, false);
+  set_active(GiftPanel, true);
+  if (GiftPanelText) GiftPanelText->text = std::to_string(kCoins) + " COINS";
+  set_active(GiftObj, true);
+}
+
+void RateReward::CloseGift() { set_active(GiftPanel, false); }
+
+const engine::MethodTable* RateReward::methods() const {
+  using engine::MethodTable;
+  static const MethodTable table("RateReward", {
+                                                   MethodTable::method("rateUs", &RateReward::rateUs),
+                                                   MethodTable::method("rateReward", &RateReward::rateReward),
+                                                   MethodTable::method("CloseGift", &RateReward::CloseGift),
+                                               });
+  return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include "game/menu/oneDayReward.h"
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "game/menu/CoinGrant.h"
+#include "services/Culture.h"
+#include "services/DateText.h"
+
+namespace game {
+namespace {
+
+using Duration = std::chrono::system_clock::duration;
+
+// The saved date, or `now` when there is none or it cannot be read (logged).
+oneDayReward::TimePoint read_saved_date(oneDayReward::TimePoint now) {
+  const engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (!store || !store->has(oneDayReward::kSavedDateKey)) return now;
+  const std::string text = store->get_string(oneDayReward::kSavedDateKey, "");
+  if (auto t = services::from_round_trip(text)) return *t;
+  if (auto t = services::from_general(services::Culture::current().name(), text)) return *t;
+  engine::log("SavedDate \"" + text + "\" cannot be read; the timed reward is available");
+  return now;
+}
+
+// The time left until the reward is available, held within 24 hours: a clock moved back (or
+// a date tampered forward) never makes the player wait longer than one period. The held
+// date is saved. One reading of the clock, so "none saved" is exactly zero.
+Duration time_left() {
+  const auto now = engine::WallClock::now();
+  auto saved = read_saved_date(now);
+  if (saved - now > oneDayReward::kPeriod) {
+    engine::log("SavedDate lies more than 24 hours ahead (clock moved back?); the reward waits 24 hours from now");
+    saved = now + oneDayReward::kPeriod;
+    oneDayReward::SaveDate(saved, oneDayReward::kSavedDateKey);
+  }
+  return saved - now;
+}
+
+}  // namespace
+
+void oneDayReward::on_start() { start_routine(CheckTimer()); }
+
+void oneDayReward::set_button_interactable(bool interactable) {
+  if (!RewardButton) return;
+  if (auto* b = RewardButton->get_component_in_children<engine::Button>(true)) b->set_interactable(interactable);
+}
+
+engine::Routine oneDayReward::CheckTimer() {
+  Duration remaining = time_left();
+  set_button_interactable(remaining <= Duration::zero());
+  while (remaining > Duration::zero()) {
+    // Read again each second, so a clock moved back meanwhile is held within 24 hours too.
+    remaining = time_left();
+    if (remaining <= Duration::zero()) break;  // turn the button on now, not a second later
+    if (txt_timer) txt_timer->text = countdown_text(remaining);
+    co_await engine::wait_seconds(1.0f);
+  }
+  if (RewardButton) RewardButton->set_active(true);
+  set_button_interactable(true);
+  if (txt_timer) txt_timer->text = "Collect Reward!!";
+  engine::log("StopCoroutine");
+}
+
+void oneDayReward::GetReward() {
+  if (time_left() > Duration::zero()) {
+    engine::log("oneDayReward: the reward is not available yet; nothing paid");
+    return;
+  }
+  const TimePoint now = engine::WallClock::now();
+  bool paid = grant_coins(kCoins, [now](engine::KeyValueStore&) { SaveDate(now + kPeriod, kSavedDateKey); });
+  if (!paid) return;
+  stop_all_routines();
+  start_routine(CheckTimer());
+}
+
+void oneDayReward::SaveDate(TimePoint date, std::string_view key) {
+  if (auto* store = engine::KeyValueStore::current()) store->set_string(key, services::to_round_trip(date));
+}
+
+oneDayReward::TimePoint oneDayReward::ReadSavedDate(std::string_view /*key*/) {
+  return read_saved_date(engine::WallClock::now());
+}
+
+std::string oneDayReward::countdown_text(Duration remaining) {
+  if (remaining < Duration::zero()) remaining = Duration::zero();
+  const long long total = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
+  // The wait is held within 24 hours, so the whole hours never need a days part (24:0:0 at most).
+  return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" + std::to_string(total % 60);
+}
+
+const engine::MethodTable* oneDayReward::methods() const {
+  using engine::MethodTable;
+  static const MethodTable table("oneDayReward", {MethodTable::method("GetReward", &oneDayReward::GetReward)});
+  return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,280 @@
+// The daily calendar on its real panel, with a small menu history standing in for the menu:
+// a fresh calendar, claims, the 24- and 48-hour rules with the clock moved, day 8 and the
+// reset after it, the advert claim, the orange countdown, and the faults (an unreadable or
+// future last claim, taps in any order).
+#include "freecoins_fixture.h"
+
+#include "engine/ui/Canvas.h"
+#include "game/daily/DailyCalendarPanel.h"
+#include "game/daily/DailyRewardUI.h"
+#include "game/daily/DailyRewards.h"
+#include "game/daily/DailyRewardsInterface.h"
+#include "services/DateText.h"
+
+namespace game::testing {
+namespace {
+
+using namespace std::chrono;
+
+// The menu's panel history as far as the calendar uses it: the first frame records the
+// tutorial as done, NextPanel opens a panel on top, and closing the prize pop-up steps back.
+class MenuHistory : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::SceneObject>> Panels;
+  engine::Ref<engine::SceneObject> MenuPanel, QuitPanel;
+  void on_create() override { Panels.push_back(MenuPanel); }
+  void on_start() override { SaveData::tutorial(1); }
+  engine::SceneObject* current() const { return Panels.back().get(); }
+  void NextPanel(engine::SceneObject& panel) {
+    if (current() == &panel) return;
+    current()->set_active(false);
+    panel.set_active(true);
+    Panels.push_back(panel.ref());
+  }
+  void close_step() {
+    current()->set_active(false);
+    if (Panels.size() < 2) Panels.push_back(QuitPanel);
+    else Panels.pop_back();
+    current()->set_active(true);
+  }
+};
+
+std::vector<Reward> prizes() {
+  std::vector<Reward> out;
+  for (int amount : {100, 150, 200, 300, 400, 600, 800}) out.push_back({"COINS", amount, "coin", "coins"});
+  out.push_back({"PATROL ESTATE", 0, "prize_car", "vehicle6"});
+  return out;
+}
+
+class DailyCalendarTest : public FreeCoinsTest {
+ protected:
+  void SetUp() override {
+    FreeCoinsTest::SetUp();
+    build = [this](engine::Engine& e) {
+      engine::SceneObject& canvas = e.create_object("Canvas");
+      canvas.add_component<engine::Canvas>();
+      // The menu controller comes first, so its first frame runs before the calendar's.
+      engine::SceneObject& menu_object = e.create_object("MenuController", &canvas);
+      engine::SceneObject& menu_panel = child(canvas, "MenuPanel");
+      engine::SceneObject& quit = child(canvas, "QuitPanel", false);
+      auto& menu = menu_object.add_component<MenuHistory>();
+      menu.MenuPanel = menu_panel.ref();
+      menu.QuitPanel = quit.ref();
+      DailyCalendarDefinition def;
+      def.prizes = prizes();
+      DailyRewardsInterface& ui = build_daily_calendar(e, e.create_object("DailyRewards", &canvas), def);
+      auto m = menu.ref<MenuHistory>();
+      ui.menu_next_panel = [m](engine::SceneObject& p) {
+        if (m) m->NextPanel(p);
+      };
+      ui.menu_close_step = [m] {
+        if (m) m->close_step();
+      };
+    };
+  }
+
+  DailyRewardsInterface& ui() { return *DailyRewardsInterface::instance; }
+  DailyRewards& calendar() { return *ui().dailyRewards; }
+  MenuHistory& menu() { return *engine().find("MenuController")->get_component<MenuHistory>(); }
+  bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
+  bool shown(const engine::Ref<engine::Button>& b) { return b && b->object().active_in_hierarchy(); }
+  bool calendar_open() { return shown(ui().Panel); }
+  std::string time_due() { return ui().textTimeDue->text; }
+  DailyRewardUI& card(int day) { return *ui().dailyRewardsUI.at(static_cast<size_t>(day - 1)); }
+  void claim() { ui().buttonClaim->click(); }
+  void close_prize() { ui().buttonCloseReward->click(); }
+  // A claim of `day` made `hours_ago` hours before now, as an earlier run would have saved it.
+  void saved_claim(int day, double hours_ago) {
+    store().set_int("LastReward", day);
+    store().set_string("LastRewardTime", services::to_round_trip(now() - engine::WallClock::hours(hours_ago)));
+  }
+  int committed(const char* key) { return engine::KeyValueStore::open(store().file())->get_int(key, -1); }
+};
+
+TEST_F(DailyCalendarTest, AFreshCalendarOffersDayOneAndOpensByItself) {
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 1);
+  EXPECT_TRUE(calendar_open());
+  EXPECT_EQ(menu().Panels.size(), 2u);
+  EXPECT_TRUE(shown(ui().buttonClaim));
+  EXPECT_FALSE(shown(ui().buttonClose));
+  EXPECT_EQ(time_due(), "DAY 1");
+  ASSERT_EQ(ui().dailyRewardsUI.size(), 8u);
+  EXPECT_EQ(card(1).state, DailyRewardState::UNCLAIMED_AVAILABLE);
+  EXPECT_EQ(card(2).state, DailyRewardState::UNCLAIMED_UNAVAILABLE);
+  EXPECT_EQ(card(1).textDay->text, "Day 1");
+  EXPECT_EQ(card(1).textReward->text, "100 COINS");
+  EXPECT_EQ(card(8).textReward->text, "PATROL ESTATE");
+}
+
+TEST_F(DailyCalendarTest, BeforeTheTutorialIsDoneTheCalendarStaysClosed) {
+  build = [inner = build](engine::Engine& e) {
+    inner(e);
+    e.find("MenuController")->get_component<MenuHistory>()->set_enabled(false);
+  };
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 1);
+  EXPECT_FALSE(calendar_open());
+}
+
+TEST_F(DailyCalendarTest, WithFewerThanEightPrizesTheCalendarReportsItAndStaysClosed) {
+  build = [inner = build](engine::Engine& e) {
+    inner(e);
+    e.find("DailyRewards")->get_component<DailyRewards>()->rewards.resize(3);
+  };
+  engine::LogCapture log;
+  open_menu();
+  EXPECT_TRUE(log.contains("3 prizes configured, at least 8 are needed"));
+  EXPECT_FALSE(calendar_open());
+  claim();  // the claim button of a calendar that never started pays nothing
+  EXPECT_EQ(SaveData::Coins(), default_coins);
+}
+
+TEST_F(DailyCalendarTest, ClaimingDayOnePaysItShowsThePrizeAndCountsDownInOrange) {
+  open_menu();
+  claim();
+  EXPECT_EQ(SaveData::Coins(), default_coins + 100);
+  EXPECT_TRUE(shown(ui().panelReward));
+  EXPECT_EQ(ui().textReward->text, "100 COINS");
+  EXPECT_EQ(ui().imageReward->picture, "coin");
+  // The prize and the calendar's keys are on disk together.
+  EXPECT_EQ(committed("coins"), default_coins + 100);
+  EXPECT_EQ(committed("LastReward"), 1);
+  EXPECT_EQ(committed("DebugTime"), 0);
+  EXPECT_EQ(committed("MY_REWARD_KEY"), 100);
+  EXPECT_EQ(card(1).state, DailyRewardState::CLAIMED);
+  EXPECT_FALSE(shown(ui().buttonClaim));
+  EXPECT_TRUE(shown(ui().buttonClose));
+  EXPECT_TRUE(shown(card(2).ButtonRewardAD));
+  EXPECT_EQ(card(2).ButtonRewardAD->name(), "rewradAD2");
+  frame();
+  EXPECT_EQ(time_due(), "<color=orange>23:59:59</color>");
+  EXPECT_EQ(ui().textTimeDue.get(), card(2).textDay.get());  // the countdown sits on the next card
+}
+
+TEST_F(DailyCalendarTest, TapsInAnyOrderPayADayOnce) {
+  open_menu();
+  engine::LogCapture log;
+  claim();
+  claim();
+  calendar().ClaimPrize();
+  close_prize();
+  claim();
+  frame();
+  EXPECT_EQ(SaveData::Coins(), default_coins + 100);
+  EXPECT_EQ(log.count("Error! The player is trying to claim the same reward twice."), 1);
+  // Closing the pop-up took one step back: the menu again, and the history's last entry is shown.
+  EXPECT_EQ(menu().Panels.size(), 1u);
+  EXPECT_TRUE(menu().current()->active_in_hierarchy());
+  EXPECT_FALSE(calendar_open());
+  EXPECT_FALSE(shown(ui().panelReward));
+}
+
+TEST_F(DailyCalendarTest, TheNextDayComesAfter24HoursAndAGapOf48StartsAgain) {
+  struct Case {
+    double hours_later;
+    int offered;  // 0: nothing yet
+  };
+  const Case cases[] = {
+      {23.9, 0},  // not a day yet
+      {24.0, 2},  // a day to the second
+      {30.0, 2},  // the next day
+      {47.9, 2},  // still within the second day
+      {50.0, 1},  // a gap of two days: day 1 again
+  };
+  for (const Case& c : cases) {
+    saved_claim(1, c.hours_later);
+    open_menu();
+    EXPECT_EQ(calendar().availableReward, c.offered) << c.hours_later;
+    EXPECT_EQ(calendar_open(), c.offered > 0) << c.hours_later;
+    if (c.offered) {
+      EXPECT_EQ(time_due(), "DAY " + std::to_string(c.offered)) << c.hours_later;
+    }
+  }
+}
+
+TEST_F(DailyCalendarTest, ACountdownReachingZeroWhileOpenOffersTheNextDay) {
+  saved_claim(3, 24.0 - 2.0 / 3600.0);
+  open_menu();
+  menu().NextPanel(*ui().Panel);
+  EXPECT_FALSE(shown(ui().buttonClaim));
+  EXPECT_EQ(time_due(), "<color=orange>00:00:01</color>");
+  simulate(2.5f);
+  EXPECT_TRUE(shown(ui().buttonClaim));
+  EXPECT_EQ(time_due(), "DAY 4");
+  claim();
+  EXPECT_EQ(SaveData::Coins(), default_coins + 300);
+}
+
+TEST_F(DailyCalendarTest, DayEightPaysItsItemOrCoinsOnceOwnedAndTheCalendarStartsAgain) {
+  struct Case {
+    bool owned;
+    int coins;
+    const char* text;
+  };
+  for (Case c : {Case{false, 0, "PATROL ESTATE"}, Case{true, 5000, "5000 COINS"}}) {
+    store().remove_all();
+    if (c.owned) store().set_int("vehicle6", 1);
+    saved_claim(7, 30.0);
+    open_menu();
+    ASSERT_EQ(calendar().availableReward, 8);
+    claim();
+    EXPECT_EQ(SaveData::Coins(), default_coins + c.coins) << c.text;
+    EXPECT_EQ(store().get_int("vehicle6", 0), 1) << c.text;
+    EXPECT_EQ(ui().textReward->text, c.text);
+    EXPECT_EQ(ui().textTimeDue.get(), card(1).textDay.get());
+    simulate(0.6f);  // the reset half a second later forgets the calendar
+    EXPECT_FALSE(store().has("LastReward"));
+    EXPECT_FALSE(store().has("LastRewardTime"));
+    EXPECT_FALSE(store().has("DebugTime"));
+    open_menu();
+    EXPECT_EQ(calendar().availableReward, 1) << c.text;
+  }
+}
+
+TEST_F(DailyCalendarTest, AnAdvertClaimsTheNextDayAtOnceAndMovesTheClockADay) {
+  open_menu();
+  claim();
+  close_prize();
+  for (int day : {2, 3}) {
+    ui().GetRewradAD();  // what the advertising service calls once the advert was watched
+    simulate(0.1f);
+    EXPECT_EQ(store().get_int("LastReward", 0), day);
+    EXPECT_EQ(committed("DebugTime"), 24 * (day - 1));
+    EXPECT_TRUE(shown(ui().panelReward));
+    close_prize();
+  }
+  EXPECT_EQ(SaveData::Coins(), default_coins + 100 + 150 + 200);
+  // The shift stays: the next visit still counts from the moved clock.
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 0);
+  EXPECT_EQ(calendar().debugTime, hours(48));
+}
+
+TEST_F(DailyCalendarTest, AnUnreadableLastClaimStartsAgainAtDayOne) {
+  for (const char* text : {"garbage", "2026-12-2", "12/23/2026 10:00:00 AM"}) {
+    saved_claim(4, 30.0);
+    store().set_string("LastRewardTime", text);
+    engine::LogCapture log;
+    open_menu();
+    EXPECT_EQ(calendar().availableReward, 1) << text;
+    EXPECT_TRUE(log.contains("cannot be read")) << text;
+  }
+}
+
+TEST_F(DailyCalendarTest, AClockMovedBackNeitherPaysTwiceNorWaitsMoreThanADay) {
+  open_menu();
+  claim();
+  move_clock(-30.0);
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 0);  // no second claim for the same day
+  frame();
+  EXPECT_EQ(time_due(), "<color=orange>23:59:59</color>");
+  move_clock(24.0);
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 2);
+  EXPECT_EQ(SaveData::Coins(), default_coins + 100);
+}
+
+}  // namespace
+}  // namespace game::testing
