@@ -36,7 +36,7 @@ TEST(RewardSettings, ABrokenFileIsRefusedNamingItsField) {
   const fs::path dir = fs::temp_directory_path() / ("marvane-settings-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (const char* name : {"store.json", "promotions.json", "daily_prizes.json"})
-    fs::copy_file(fs::path(MARVANE_ASSETS_DIR) / "settings" / name, dir / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(MARVANE_SOURCE_DIR "/assets") / "settings" / name, dir / name, fs::copy_options::overwrite_existing);
   struct Case {
     const char* file;
     const char* text;
