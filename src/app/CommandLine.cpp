@@ -37,7 +37,8 @@ std::string usage_text() {
          "  --script FILE       replay timed input lines: \"<seconds> key down|up <Key>\",\n"
          "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE   windowed: write a PNG of the last frame\n"
-         "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
+         "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\";\n"
+         "                      with --data-dir, the store's selected car wearing its customisations\n"
          "  --bench             print frame-time and memory figures as one JSON line\n";
 }
 

@@ -73,6 +73,26 @@ std::string customs_key(int car, std::string_view item, int variant) {
   return customs_key(car, item) + std::to_string(variant);
 }
 
+void copy_car_customs(const engine::KeyValueStore& from, engine::KeyValueStore& to, int car) {
+  auto copy = [&](const std::string& key) {
+    switch (from.type_of(key)) {
+      case Type::None: break;
+      case Type::Int: to.set_int(key, from.get_int(key, 0)); break;
+      case Type::Float: to.set_float(key, from.get_float(key, 0.0f)); break;
+      case Type::String: to.set_string(key, from.get_string(key, "")); break;
+    }
+  };
+  for (std::string_view item : {kIsFrontCamber, kFrontCamber, kIsRearCamber, kRearCamber, kIsDropLevel, kDropLevel,
+                                kSpoiler, kRim, kSensor})
+    copy(customs_key(car, item));
+  // As many variants as a car can carry.
+  for (int i = 0; i < 8; ++i) {
+    copy(customs_key(car, kSpoiler, i));
+    copy(customs_key(car, kRim, i));
+  }
+  copy(std::string(kCustomsTutorialKey));
+}
+
 int read_int(const engine::KeyValueStore* store, std::string_view key, int fallback, int lo, int hi) {
   return static_cast<int>(clamped(key, stored_number(store, key, fallback, true), lo, hi));
 }

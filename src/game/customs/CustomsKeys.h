@@ -38,6 +38,10 @@ std::string customs_key(int car, std::string_view item);
 // "Vehicle" + car + item + variant, e.g. "Vehicle2spoiler3".
 std::string customs_key(int car, std::string_view item, int variant);
 
+// Copies every customisation key of car `car` (and "CustomsTutorial") that `from` holds
+// into `to`, each with its stored type.
+void copy_car_customs(const engine::KeyValueStore& from, engine::KeyValueStore& to, int car);
+
 // The integer under `key` (`fallback` when absent), clamped to lo..hi.
 int read_int(const engine::KeyValueStore* store, std::string_view key, int fallback, int lo, int hi);
 // The float under `key` (`fallback` when absent), clamped to lo..hi.
