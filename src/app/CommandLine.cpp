@@ -24,7 +24,7 @@ bool parse_double(const std::string& s, double& out) {
 std::string usage_text() {
   return "usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
          "               [--ads demo|none|flaky|FILE] [--locale NAME] [--seed K] [--script FILE]\n"
-         "               [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
+         "               [--screenshot FILE] [--window WxH] [--verify-levels A-B] [--bench] [--help] [--version]\n"
          "  --headless          no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
          "  --data-dir DIR      where the store, the analytics file and the log live\n"
          "  --level N           start in the gameplay scene with level N (1-500) and the stored selected car\n"
@@ -37,6 +37,7 @@ std::string usage_text() {
          "  --script FILE       replay timed input lines: \"<seconds> key down|up <Key>\",\n"
          "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE   windowed: write a PNG of the last frame\n"
+         "  --window WxH        windowed: the window's size in pixels (default 1280x720)\n"
          "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\";\n"
          "                      with --data-dir, the store's selected car wearing its customisations\n"
          "  --bench             print frame-time and memory figures as one JSON line\n";
@@ -98,6 +99,14 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file name");
       o.screenshot = v;
+    } else if (a == "--window") {
+      if (!value(v)) return fail("--window needs a size WxH");
+      auto x = v.find('x');
+      long long w, h;
+      if (x == std::string::npos || !parse_int(v.substr(0, x), w) || !parse_int(v.substr(x + 1), h) || w < 320 ||
+          h < 240 || w > 8192 || h > 8192)
+        return fail("--window needs a size WxH between 320x240 and 8192x8192");
+      o.window_size = std::make_pair(static_cast<int>(w), static_cast<int>(h));
     } else if (a == "--verify-levels") {
       if (!value(v)) return fail("--verify-levels needs a range A-B");
       auto dash = v.find('-');
@@ -112,6 +121,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
+  if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
   return r;

@@ -19,6 +19,8 @@ struct Options {
   unsigned long long seed = 1;
   std::optional<std::string> script;
   std::optional<std::string> screenshot;
+  // Windowed: the window's size in pixels (a phone's 2400x1080 on a desktop).
+  std::optional<std::pair<int, int>> window_size;
   std::optional<std::pair<int, int>> verify_levels;
   bool bench = false;
   bool help = false;

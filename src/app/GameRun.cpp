@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -141,6 +142,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     engine::WindowOptions wo;
     // Tool runs (a screenshot, figures) need no visible window.
     wo.hidden = o.screenshot.has_value() || o.bench;
+    if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
       return 3;

@@ -1,6 +1,7 @@
 #include "content/StartupScenes.h"
 
-#include "content/QuickPlay.h"
+#include "content/AssetsDir.h"
+#include "content/MenuSettingsFile.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +12,7 @@
 #include "game/play/PlayWidgets.h"
 #include "game/state/Inro.h"
 #include "game/state/SaveData.h"
+#include "game/menu/MenuScene.h"
 #include "game/state/_loading_screen.h"
 #include "game/state/introLoader.h"
 #include "services/Culture.h"
@@ -38,20 +40,6 @@ void add_background(engine::Engine& engine, engine::SceneObject& canvas) {
   ui::image(engine, canvas, "Background", Vec2(0.5f), Vec2(0.0f), Vec2(4000.0f), ui::kNavy);
 }
 
-// A progress bar: a dark track with a horizontally filled yellow bar inside.
-engine::Image& add_progress_bar(engine::Engine& engine, engine::SceneObject& parent, Vec2 anchor, Vec2 position) {
-  auto& track = ui::image(engine, parent, "LoadingTrack", anchor, position, Vec2(520.0f, 28.0f),
-                          engine::Vec4(1.0f, 1.0f, 1.0f, 0.15f), 14.0f);
-  auto& bar = engine.create_object("_loading_bar", &track.object());
-  bar.add_component<engine::UiRect>().stretch(4.0f);
-  auto& img = bar.add_component<engine::Image>();
-  img.color = ui::kYellow;
-  img.fill = engine::ImageFill::Horizontal;
-  img.set_fill_amount(0.0f);
-  img.corner_radius = 10.0f;
-  return img;
-}
-
 }  // namespace
 
 void build_splash_scene(engine::Engine& engine) {
@@ -77,40 +65,9 @@ void build_intro_scene(engine::Engine& engine) {
 }
 
 void build_menu_scene(engine::Engine& engine) {
-  add_camera(engine, engine::Vec4(0.55f, 0.75f, 0.95f, 1.0f));
-  auto& canvas = add_canvas(engine);
-  ui::text(engine, canvas, "Title", "MARVANE", Vec2(0.5f, 0.0f), Vec2(0.0f, 150.0f), Vec2(900.0f, 130.0f), 110.0f,
-           ui::kNavy, true);
-  auto& coins = ui::image(engine, canvas, "CoinCounter", Vec2(1.0f, 0.0f), Vec2(-24.0f, 24.0f), Vec2(230.0f, 64.0f),
-                          ui::kNavy, 32.0f);
-  ui::image(engine, coins.object(), "CoinIcon", Vec2(0.0f, 0.5f), Vec2(16.0f, 0.0f), Vec2(44.0f), ui::kYellow, 0.0f,
-            "coin")
-      .blocks_pointer = false;
-  ui::text(engine, coins.object(), "CoinsText",
-           services::Culture::current().n0(static_cast<long long>(game::SaveData::Coins())), Vec2(1.0f, 0.5f),
-           Vec2(-18.0f, 0.0f), Vec2(150.0f, 60.0f), 36.0f, ui::kYellow, true)
-      .align = engine::TextAlign::Right;
-
-  auto& menu = engine.create_object("QuickPlay");
-  auto& quick = menu.add_component<QuickPlay>();
-  auto& play = ui::image(engine, canvas, "play", Vec2(0.5f), Vec2(0.0f, 90.0f), Vec2(360.0f, 110.0f), ui::kGreen, 55.0f);
-  ui::text(engine, play.object(), "playLabel", "PLAY", Vec2(0.5f), Vec2(0.0f), Vec2(360.0f, 110.0f), 50.0f, ui::kNavy,
-           true);
-  play.object().add_component<engine::Button>().bind(quick, "Play");
-
-  // The loading panel: enabling it starts the asynchronous load of the gameplay scene.
-  auto& loading = ui::image(engine, canvas, "_loading_panel", Vec2(0.5f), Vec2(0.0f), Vec2(4000.0f), ui::kNavy);
-  ui::text(engine, loading.object(), "LoadingTitle", "LOADING", Vec2(0.5f), Vec2(0.0f, -60.0f), Vec2(800.0f, 80.0f),
-           ui::kTitleSize, ui::kWhite, true);
-  auto& bar = add_progress_bar(engine, loading.object(), Vec2(0.5f), Vec2(0.0f, 20.0f));
-  auto& pct = ui::text(engine, loading.object(), "_loading_percentage", "0 %", Vec2(0.5f), Vec2(0.0f, 70.0f),
-                       Vec2(300.0f, 50.0f), 36.0f, ui::kYellow, true);
-  auto& screen = loading.object().add_component<game::_loading_screen>();
-  screen._scene_index = kGamePlayScene;
-  screen._loading_bar = bar.ref<engine::Image>();
-  screen._loading_percentage = pct.ref<engine::Text>();
-  loading.object().set_active(false);
-  quick.loadingPanel = loading.object().ref();
+  // Read once per process: the settings and car files do not change while the game runs.
+  static const game::MenuSettings settings = load_menu_settings(assets_dir());
+  game::build_menu_scene(engine, settings);
 }
 
 std::vector<engine::SceneDefinition> build_order() {

@@ -16,6 +16,9 @@ std::string_view trim_quotes(std::string_view s) {
 }
 
 std::optional<float> parse_number(std::string_view s) {
+  // "<size=20 >" is written with a blank before the bracket; blanks around the value do not count.
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   float v = 0.0f;
   auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || ptr != s.data() + s.size() || v <= 0.0f) return std::nullopt;

@@ -26,6 +26,7 @@ TEST(CommandLineTest, GoodLinesAreUnderstood) {
   EXPECT_EQ(r.options.seed, 9u);
   EXPECT_EQ(r.options.verify_levels, std::make_pair(1, 10));
   EXPECT_TRUE(r.options.bench);
+  EXPECT_EQ(app::parse_command_line({"--window", "2400x1080"}).options.window_size, std::make_pair(2400, 1080));
 }
 
 TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
@@ -41,6 +42,9 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--verify-levels", "1-600"},        // beyond the last level
       {"--seconds", "1", "--frames", "2"},  // both limits
       {"--ads", "sometimes"},               // neither a profile nor a file
+      {"--window", "2400"},                 // no height
+      {"--window", "10x10"},                // too small to show anything
+      {"--headless", "--window", "1280x720"},  // a size without a window
   };
   for (const auto& line : bad) {
     auto r = app::parse_command_line(line);

@@ -49,16 +49,16 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
 
 }  // namespace
 
-TEST(ScriptedPlayTest, PlayInTheMenuOpensTheNextLevelThroughTheLoadingScreen) {
+TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoadingScreen) {
   auto dir = std::filesystem::temp_directory_path() / ("marvane-menu-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   auto script = dir / "play.txt";
   std::filesystem::create_directories(dir);
-  std::ofstream(script) << "5 click play\n";
+  std::ofstream(script) << "5 click NextPanel level_panel_parent\n5.5 click Level 1\n";
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 7.0;
+  o.seconds = 9.0;
   o.script = script.string();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();

@@ -130,8 +130,10 @@ class GamePlayTest : public ::testing::Test {
   }
 
   // Loads the gameplay scene for `level` with car `car` and runs its first frame.
+  // The car is owned first unless `own_car` is cleared (a car not owned drives car 0).
   void start(int level = 12, int car = 3) {
     SaveData::_current_level_selected = level;
+    if (own_car && car > 0) store_->set_int(SaveData::vehicle_key(car), 1);
     SaveData::Vehicle_Selected(car);
     engine_->load_scene_now(kGamePlayScene);
     frame();
@@ -203,6 +205,7 @@ class GamePlayTest : public ::testing::Test {
   std::set<int> missing_cars;
   std::vector<std::string> loaded_paths;
   bool with_ads = false;
+  bool own_car = true;
   // Extra objects for the menu stand-in scene.
   std::function<void(engine::Engine&)> build_menu;
   std::shared_ptr<ScriptedInterstitial> interstitial = std::make_shared<ScriptedInterstitial>();

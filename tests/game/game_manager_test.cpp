@@ -22,6 +22,7 @@ std::string label_of(const engine::Ref<engine::SceneObject>& o) { return o->get_
 TEST_F(GamePlayTest, SetUpBuildsTheChosenLevelWithTheSelectedCarOneUnitAboveTheSpawnObject) {
   SaveData::is_game_failed = true;  // left over from an earlier level
   SaveData::_current_level_selected = 12;
+  store_->set_int(SaveData::vehicle_key(3), 1);
   SaveData::Vehicle_Selected(3);
   engine_->load_scene_now(kGamePlayScene);
 
@@ -62,22 +63,26 @@ TEST_F(GamePlayTest, TheSoundSwitchOfTheMenuSetsTheGlobalAudioPause) {
 
 struct ClampCase {
   int level, car;
+  bool owned;
   std::string level_path, car_path, log_line;
 };
 
 TEST_F(GamePlayTest, ALevelOrCarOutsideTheGameIsClampedWithALogLine) {
   const ClampCase cases[] = {
-      {0, 3, "Levels/Level_1", "Cars/car4", "level 0 does not exist; playing level 1"},
-      {-7, 3, "Levels/Level_1", "Cars/car4", "level -7 does not exist; playing level 1"},
-      {501, 3, "Levels/Level_500", "Cars/car4", "level 501 does not exist; playing level 500"},
-      {12, 15, "Levels/Level_12", "Cars/car15", "there is no car 15; driving car 14"},
-      {12, -1, "Levels/Level_12", "Cars/car1", "there is no car -1; driving car 0"},
+      {0, 3, true, "Levels/Level_1", "Cars/car4", "level 0 does not exist; playing level 1"},
+      {-7, 3, true, "Levels/Level_1", "Cars/car4", "level -7 does not exist; playing level 1"},
+      {501, 3, true, "Levels/Level_500", "Cars/car4", "level 501 does not exist; playing level 500"},
+      // A car past the last one, or one the player does not own, would be a car they never bought.
+      {12, 15, true, "Levels/Level_12", "Cars/car1", "the selected car 15 does not exist; using car 0"},
+      {12, -1, true, "Levels/Level_12", "Cars/car1", "the selected car -1 does not exist; using car 0"},
+      {12, 5, false, "Levels/Level_12", "Cars/car1", "the selected car 5 is not owned; using car 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.log_line);
     loaded_paths.clear();
     engine::LogCapture log;
     engine_->templates().clear_cache();
+    own_car = c.owned;
     start(c.level, c.car);
     EXPECT_EQ(loaded_paths, (std::vector<std::string>{c.level_path, c.car_path}));
     EXPECT_TRUE(log.contains(c.log_line)) << log.all();

@@ -61,7 +61,7 @@ TEST_F(SirenTest, RedShowsInTheFirstHalfOfEverySecondAndBlueInTheSecondNeverToge
   EXPECT_GT(blue_frames, 70);
 }
 
-TEST_F(SirenTest, SwitchingOffInTheRedPhaseShowsOneLastBluePhaseWithoutEmission) {
+TEST_F(SirenTest, SwitchingOffInTheRedPhaseDarkensTheLightsAtOnceAndForGood) {
   start();
   simulate(0.2f);
   ASSERT_TRUE(red());
@@ -69,12 +69,31 @@ TEST_F(SirenTest, SwitchingOffInTheRedPhaseShowsOneLastBluePhaseWithoutEmission)
   EXPECT_FALSE(red());
   EXPECT_FALSE(emission());
   EXPECT_FALSE(siren().audio->is_playing());
-  simulate(0.4f);  // the routine that was running shows its blue phase
-  EXPECT_TRUE(blue());
-  EXPECT_FALSE(emission());
-  simulate(0.5f);  // and ends at its next check
-  EXPECT_FALSE(blue());
-  EXPECT_FALSE(red());
+  // The routine that was running ends at its next step instead of showing one more blue phase.
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    ASSERT_FALSE(red() || blue()) << "frame " << i;
+  }
+}
+
+TEST_F(SirenTest, SwitchedOffAndOnWithinACycleOneRoutineFlashesInStep) {
+  start();
+  simulate(0.2f);
+  gm().Siren();
+  gm().Siren();
+  std::vector<engine::AudioSource*> sources;
+  siren().object().get_components(sources);
+  EXPECT_EQ(sources.size(), 1u);
+  // The newest routine started with red; a second one would switch colours out of step.
+  int switches = 0;
+  bool was_red = red();
+  for (int i = 0; i < 100; ++i) {
+    frame();
+    ASSERT_NE(red(), blue()) << "frame " << i;
+    if (red() != was_red) ++switches;
+    was_red = red();
+  }
+  EXPECT_EQ(switches, 3);  // every half second, from the newest routine's start
 }
 
 TEST_F(SirenTest, TheStoppedFlashingStandsStillWhileTimeIsStopped) {
@@ -121,7 +140,7 @@ TEST_F(GarageSirenTest, InTheGarageTheLightsFlashSilentlyEveryTimeTheCarIsShown)
   engine::SceneObject& shown_car = garage_car();
   shown_car.set_active(false);
   shown_car.set_active(true);
-  EXPECT_EQ(sources(), 2);
+  EXPECT_EQ(sources(), 1);  // one silent source, however often the car is shown
   EXPECT_TRUE(lights().isSiren);
 }
 

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RichCase{"plain", "LEVEL 12", {{"LEVEL 12", 30, kWhite, false}}},
         RichCase{"size", "A<size=60>B</size>C", {{"A", 30, kWhite, false}, {"B", 60, kWhite, false}, {"C", 30, kWhite, false}}},
+        RichCase{"size_with_blank", "<size=20 >%0</size>", {{"%0", 20, kWhite, false}}},  // the completion text
         RichCase{"named_colour", "<color=yellow>120</color> coins", {{"120", 30, kYellow, false}, {" coins", 30, kWhite, false}}},
         RichCase{"hex_colour", "<color=#E5484D>FAIL</color>", {{"FAIL", 30, kRed, false}}},
         RichCase{"hex_with_alpha", "<color=#FFFFFF80>x</color>", {{"x", 30, {1, 1, 1, 128 / 255.0f}, false}}},

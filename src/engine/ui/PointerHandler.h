@@ -25,6 +25,9 @@ class PointerHandler : public Component {
   // Down and up on the same handler.
   virtual void on_click(const PointerEvent&) {}
   virtual void on_drag(const PointerEvent&) {}
+  // True for handlers that scroll: a press that starts on a child handler which does not
+  // take drags (a button) is handed to the nearest such parent once it moves far enough.
+  virtual bool takes_drags() const { return false; }
   // True between down and up.
   bool held() const { return held_count_ > 0; }
 

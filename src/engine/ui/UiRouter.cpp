@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiClip.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,8 @@ SceneObject* topmost(SceneObject& o, Vec2 p, const Rect& parent_rect) {
   if (!o.active_in_hierarchy()) return nullptr;
   Rect r = parent_rect;
   if (auto* ur = o.get_component<UiRect>()) r = ur->resolve(parent_rect);
+  // What a clip cuts off is not drawn, so it cannot be touched either.
+  if (o.get_component<UiClip>() && !r.contains(p)) return nullptr;
   for (size_t i = o.child_count(); i-- > 0;)
     if (SceneObject* hit = topmost(o.child(i), p, r)) return hit;
   if (blocks(o) && r.contains(p)) return &o;
@@ -36,6 +39,18 @@ PointerHandler* handler_of(SceneObject* hit) {
   }
   return nullptr;
 }
+
+// The nearest handler above `h` that scrolls, or null.
+PointerHandler* drag_taker_above(PointerHandler& h) {
+  for (SceneObject* o = h.object().parent(); o; o = o->parent()) {
+    if (auto* t = o->get_component<PointerHandler>(); t && t->active_and_enabled() && t->takes_drags()) return t;
+    if (o->get_component<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+// Canvas units a press must move before a scrolling parent takes it from a button.
+constexpr float kDragHandOver = 12.0f;
 
 }  // namespace
 
@@ -73,6 +88,18 @@ void UiRouter::route(Engine& engine, const Input& input) {
     auto* h = static_cast<PointerHandler*>(press->handler.get());
     PointerEvent e{t.id, p, t.delta * scale, press->press_position};
     if (t.phase == TouchPhase::Moved) {
+      if (h && !h->takes_drags()) {
+        PointerHandler* taker = drag_taker_above(*h);
+        if (taker && length(p - press->press_position) > kDragHandOver) {
+          // The press becomes a scroll: the button lets go without a click.
+          h->held_count_ = std::max(0, h->held_count_ - 1);
+          h->on_pointer_up(e);
+          press->handler = taker->ref();
+          ++taker->held_count_;
+          taker->on_pointer_down(PointerEvent{t.id, p, Vec2(0.0f), press->press_position});
+          h = taker;
+        }
+      }
       if (h) h->on_drag(e);
     } else if (t.phase == TouchPhase::Ended) {
       presses_.erase(press);

@@ -27,6 +27,17 @@ void set_rear_camber(engine::CarController& car, float degrees) {
   set_camber(car, engine::RearLeft, engine::RearRight, degrees);
 }
 
+void pose_still_wheels(engine::CarController& car) {
+  for (size_t i = 0; i < 4; ++i) {
+    engine::WheelCollider* w = car.wheel_colliders[i].get();
+    engine::SceneObject* visual = car.wheel_transforms[i].get();
+    if (!w || !visual) continue;
+    const bool left = i == engine::FrontLeft || i == engine::RearLeft;
+    const float camber = glm::radians(left ? w->camber_degrees : -w->camber_degrees);
+    visual->transform().set_local_rotation(glm::angleAxis(camber, engine::kWorldForward));
+  }
+}
+
 void set_drop_level(engine::SceneObject& car, float height) {
   if (auto* joint = car.get_component_in_children<engine::ConfigurableJoint>(true)) {
     joint->connected_anchor = engine::Vec3(0.0f, height, 0.0f);

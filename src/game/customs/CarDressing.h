@@ -13,6 +13,9 @@ namespace game {
 // Camber (degrees) of the front-left and front-right, or the rear-left and rear-right, wheel colliders.
 void set_front_camber(engine::CarController& car, float degrees);
 void set_rear_camber(engine::CarController& car, float degrees);
+// Tilts the wheel transforms of a car standing still (no physics moves them) by their
+// colliders' camber, tops inwards for negative angles, as the car controller does in motion.
+void pose_still_wheels(engine::CarController& car);
 // Connected anchor of the first configurable joint under `car` := (0, height, 0).
 void set_drop_level(engine::SceneObject& car, float height);
 // Hides every child of `holder`, then shows child `index`.

@@ -161,6 +161,7 @@ void Customs::wheel_setting(Wheels which, bool by_player) {
     if (engine::SceneObject* shown = car_on_show()) set_drop_level(*shown, value);
   } else if (engine::CarController* c = controller()) {
     which == Wheels::Front ? set_front_camber(*c, value) : set_rear_camber(*c, value);
+    pose_still_wheels(*c);
   }
 
   if (owns(item)) {

@@ -14,17 +14,18 @@ namespace game {
 
 void CustomsAppliedToCar::on_start() { invoke("init", kDelaySeconds); }
 
-engine::SceneObject& CustomsAppliedToCar::car() const {
-  if (GameManager* manager = GameManager::_instance.get())
-    if (engine::SceneObject* in_play = manager->_vehicles.get()) return *in_play;
-  return object();
+engine::SceneObject* CustomsAppliedToCar::car() const {
+  GameManager* manager = GameManager::_instance.get();
+  return manager ? manager->_vehicles.get() : nullptr;
 }
 
 engine::CarController* CustomsAppliedToCar::controller() const {
-  return car().get_component_in_children<engine::CarController>(true);
+  engine::SceneObject* in_play = car();
+  return in_play ? in_play->get_component_in_children<engine::CarController>(true) : nullptr;
 }
 
 void CustomsAppliedToCar::init() {
+  if (!car()) return;
   const int selected = SaveData::Vehicle_Selected();
   // The variant lists are as long as the car's own, whatever the settings say.
   CustomsLimits on_car = limits;
@@ -62,7 +63,9 @@ void CustomsAppliedToCar::SetCamberForRearWheels() {
   if (engine::CarController* c = controller()) set_rear_camber(*c, RearCambers);
 }
 
-void CustomsAppliedToCar::SetDropLevel() { set_drop_level(car(), dropLevel); }
+void CustomsAppliedToCar::SetDropLevel() {
+  if (engine::SceneObject* in_play = car()) set_drop_level(*in_play, dropLevel);
+}
 
 void CustomsAppliedToCar::SetSpoiler() {
   if (engine::SceneObject* holder = Spoiler.get()) show_variant(*holder, SpoilerValue);

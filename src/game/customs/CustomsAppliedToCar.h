@@ -3,7 +3,8 @@
 // (camber front and rear, ride height, spoiler, rims, parking sensor) and applies them
 // to the car in play: the wheel colliders' camber, the body joint's connected anchor,
 // the centre of mass lowered with the body, the chosen spoiler and rim variants and the
-// sensor object. It runs once per car and writes nothing back.
+// sensor object. It runs once per car and writes nothing back; outside the gameplay
+// scene (a garage car built from the same template) it does nothing.
 #pragma once
 
 #include "engine/Component.h"
@@ -43,8 +44,8 @@ class CustomsAppliedToCar : public engine::Component {
   const engine::MethodTable* methods() const override;
 
  private:
-  // The car in play: the level manager's, else the car this component sits on.
-  engine::SceneObject& car() const;
+  // The car in play (the level manager's); null outside the gameplay scene.
+  engine::SceneObject* car() const;
   engine::CarController* controller() const;
   void SetCamberForFrontWheels();
   void SetCamberForRearWheels();

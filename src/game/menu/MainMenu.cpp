@@ -1,8 +1,347 @@
 #include "game/menu/MainMenu.h"
 
-namespace game {
+#include <algorithm>
+#include <cstdio>
 
-// The menu's panels and navigation arrive with the menu scene; the class exists now
-// so that the level and siren code can test MainMenu::instance and isMusic.
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/ads/_ads_manager.h"
+#include "game/menu/garageOrbit.h"
+#include "game/state/SaveData.h"
+#include "services/Culture.h"
+
+namespace game {
+namespace {
+
+void set_shown(const engine::Ref<engine::SceneObject>& o, bool shown) {
+  if (engine::SceneObject* p = o.get()) p->set_active(shown);
+}
+
+bool is(const engine::Ref<engine::SceneObject>& a, const engine::SceneObject* b) { return b && a.get() == b; }
+
+// The stats sheet or car at `index` under `parent`, or null.
+engine::SceneObject* child_at(const engine::Ref<engine::SceneObject>& parent, int index) {
+  engine::SceneObject* p = parent.get();
+  if (!p || index < 0 || static_cast<size_t>(index) >= p->child_count()) return nullptr;
+  return &p->child(static_cast<size_t>(index));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void MainMenu::on_create() {
+  instance = ref<MainMenu>();
+  SaveData::RESET();
+  engine().time().set_time_scale(1.0f);
+  set_shown(soundOn, isMusic);
+  set_shown(SoundOff, !isMusic);
+  if (auto* source = object().get_component<engine::AudioSource>()) _audio = source->ref<engine::AudioSource>();
+  if (engine::SceneObject* main = MenuPanel.get()) {
+    Panels.push_back(MenuPanel);
+    set_current(*main);
+  }
+}
+
+void MainMenu::on_start() {
+  SaveData::tutorial(1);
+  show_car(SaveData::Vehicle_index, false);
+  SaveData::Vehicle_index = SaveData::playable_vehicle(car_count());
+  _load_vehicle("");
+  UnlockLevels();
+  if (const engine::KeyValueStore* store = engine().store()) {
+    if (store->get_int("rewardRate", 0) == 1) set_shown(rateRewardCoin, false);
+    if (store->get_int("share", 0) == 1) set_shown(shareRewardCoin, false);
+  }
+}
+
+void MainMenu::on_update() {
+  if (engine::Text* counter = CoinsText.get()) {
+    const std::string shown = services::Culture::current().n0(static_cast<long long>(SaveData::Coins()));
+    if (shown != counter->text) counter->text = services::Culture::current().n0(static_cast<long long>(SaveData::Coins()));
+  }
+  ease_framing();
+  // The keyboard's Escape (a controller's back button) is Back; the focus ring handles the rest.
+  if (engine().input().key_down(engine::Key::Escape)) Back();
+}
+
+void MainMenu::ease_framing() {
+  game::garageOrbit* orbit = garageOrbit.get();
+  if (!orbit) return;
+  const engine::SceneObject* garage = garage_panel.get();
+  const bool in_garage = garage && garage->active_self();
+  const engine::Vec3 target = in_garage ? engine::Vec3(-0.6f, 0.25f, -1.0f) : engine::Vec3(0.0f, 0.0f, -1.0f);
+  const float t = std::clamp(engine().time().delta() * kFramingRate, 0.0f, 1.0f);
+  orbit->offset += (target - orbit->offset) * t;
+}
+
+// ---------------------------------------------------------------- panels
+
+void MainMenu::click() {
+  if (engine::AudioSource* source = _audio.get()) source->play_one_shot(_click_Clip);
+}
+
+void MainMenu::set_current(engine::SceneObject& panel) {
+  panel.set_active(true);
+  currentPanel = panel.ref();
+  set_shown(back_button, !is(MenuPanel, &panel));
+}
+
+bool MainMenu::history_holds() const {
+  if (Panels.empty() || Panels.back().get() != currentPanel.get() || !currentPanel) return false;
+  if (!currentPanel->active_self()) return false;
+  for (const auto& p : Panels)
+    if (p && p.get() != currentPanel.get() && p->active_self()) return false;
+  return true;
+}
+
+void MainMenu::NextPanel(engine::SceneObject& panel) {
+  if (leaving_ || is(currentPanel, &panel)) return;
+  set_shown(currentPanel, false);
+  set_current(panel);
+  Panels.push_back(currentPanel);
+  click();
+}
+
+engine::Ref<engine::SceneObject>* MainMenu::panel_field(const std::string& name) {
+  struct Field {
+    const char* name;
+    engine::Ref<engine::SceneObject> MainMenu::*field;
+  };
+  static const Field fields[] = {
+      {"MenuPanel", &MainMenu::MenuPanel},           {"level_panel_parent", &MainMenu::level_panel_parent},
+      {"garage_panel", &MainMenu::garage_panel},     {"Freecoins_panel", &MainMenu::Freecoins_panel},
+      {"modification_panel", &MainMenu::modification_panel}, {"daily_panel", &MainMenu::daily_panel},
+      {"QuitPanel", &MainMenu::QuitPanel},
+  };
+  for (const Field& f : fields)
+    if (name == f.name) return &(this->*f.field);
+  return nullptr;
+}
+
+void MainMenu::NextPanelNamed(const std::string& panel) {
+  engine::Ref<engine::SceneObject>* field = panel_field(panel);
+  if (!field || !*field) {
+    engine::log("MainMenu: there is no panel \"" + panel + "\" to open");
+    return;
+  }
+  NextPanel(**field);
+}
+
+void MainMenu::Back() {
+  // Once a level has been chosen the loading panel stays up until the scene changes.
+  if (leaving_ || !currentPanel) return;
+  set_shown(currentPanel, false);
+  if (Panels.size() > 1) {
+    Panels.pop_back();
+    engine::SceneObject* shown = Panels.back().get();
+    if (!shown) {  // a panel of the history has gone: start again from the main panel
+      Panels.assign(1, MenuPanel);
+      shown = MenuPanel.get();
+      if (!shown) return;
+    }
+    set_current(*shown);
+    if (is(MenuPanel, shown)) {
+      ShowSmallBanner2(0);
+      const int selected = SaveData::playable_vehicle(car_count());
+      if (selected == SaveData::Vehicle_index) return;
+      show_car(SaveData::Vehicle_index, false);
+      show_car(selected, true);
+      show_arrows(selected);
+      set_shown(buy_button, false);
+      set_shown(select_button, true);
+      SaveData::Vehicle_index = selected;
+      set_shown(lock_Panel, false);
+      click();
+    } else if (is(modification_panel, shown) || is(Freecoins_panel, shown)) {
+      ShowSmallBanner2(0);
+      click();
+    } else if (is(garage_panel, shown)) {
+      ShowSmallBanner2(1);
+      click();
+    } else {
+      click();
+    }
+    return;
+  }
+  if (engine::SceneObject* quit = QuitPanel.get()) {
+    Panels.push_back(QuitPanel);
+    set_current(*quit);
+  } else {
+    set_current(*currentPanel);  // no quit panel in this scene: stay on the main panel
+  }
+}
+
+void MainMenu::music() {
+  isMusic = !isMusic;
+  engine().set_audio_paused(!isMusic);
+  set_shown(soundOn, isMusic);
+  set_shown(SoundOff, !isMusic);
+}
+
+void MainMenu::Quit() {
+  engine::log("MainMenu: quitting");
+  engine().quit();
+}
+
+// ---------------------------------------------------------------- adverts and the scene change
+
+void MainMenu::ShowSmallBanner2(int show) {
+  _ads_manager* ads = _ads_manager::Instance();
+  if (!ads) return;
+  if (show) {
+    ads->SmallBannerShow2(BannerPosition::Bottom);
+  } else {
+    ads->HideSmallBanner2();
+  }
+}
+
+void MainMenu::ShowInterstitial() { _ads_manager::show_or_request(nullptr); }
+
+void MainMenu::RewardedAd() {
+  if (_ads_manager* ads = _ads_manager::Instance()) ads->ShowRewardedVideo(0);
+}
+
+void MainMenu::_load_level(int level) {
+  // A second tap (or a tap on another level) while the first is loading changes nothing.
+  if (leaving_) return;
+  if (level < 1 || level > TotalLevels) {
+    engine::log("MainMenu: there is no level " + std::to_string(level));
+    return;
+  }
+  leaving_ = true;
+  SaveData::_current_level_selected = level;
+  set_shown(level_panel_parent, false);
+  set_shown(back_button, false);
+  set_shown(loading_panel, true);
+  invoke("ChangeScene", kChangeSceneDelay);
+}
+
+void MainMenu::ChangeScene() {
+  _change_scene();
+  ShowInterstitial();
+}
+
+void MainMenu::_change_scene() { invoke("LoadScene", kLoadSceneDelay); }
+
+void MainMenu::LoadScene() {
+  if (load_requested_) return;
+  const engine::Scene* active = engine().active_scene();
+  if (!active) return;
+  load_requested_ = true;
+  engine().load_scene(active->build_index() + 1);
+}
+
+// ---------------------------------------------------------------- garage
+
+int MainMenu::car_count() const {
+  const engine::SceneObject* cars = _vehicles.get();
+  return cars ? static_cast<int>(cars->child_count()) : 0;
+}
+
+void MainMenu::show_car(int index, bool shown) {
+  if (engine::SceneObject* car = child_at(_vehicles, index)) car->set_active(shown);
+  if (engine::SceneObject* sheet = child_at(specifications, index)) sheet->set_active(shown);
+}
+
+void MainMenu::show_arrows(int index) {
+  set_shown(next, index < car_count() - 1);
+  set_shown(prev, index > 0);
+}
+
+void MainMenu::_load_vehicle(const std::string& name) {
+  if (leaving_) return;
+  const int count = car_count();
+  show_car(SaveData::Vehicle_index, false);
+  if (name == "next") ++SaveData::Vehicle_index;
+  if (name == "prev") --SaveData::Vehicle_index;
+  SaveData::Vehicle_index = std::clamp(SaveData::Vehicle_index, 0, std::max(count - 1, 0));
+  const int index = SaveData::Vehicle_index;
+  show_arrows(index);
+  show_car(index, true);
+  if (SaveData::VEHICLE() == 1) {
+    SaveData::Vehicle_Selected(index);
+    set_shown(buy_button, false);
+    set_shown(select_button, true);
+  } else {
+    set_shown(buy_button, true);
+    engine::SceneObject* buy = buy_button.get();
+    if (buy && buy->child_count() > 0 && buy->child(0).child_count() > 0)
+      if (auto* price = buy->child(0).child(0).get_component<engine::Text>()) {
+        const int cost = static_cast<size_t>(index) < VehicleCurrency.size() ? VehicleCurrency[static_cast<size_t>(index)] : 0;
+        price->text = std::to_string(cost);
+      }
+    set_shown(select_button, false);
+  }
+  click();
+  // The customisation shop refreshes itself for the shown car once it exists.
+}
+
+void MainMenu::BUY() {
+  if (leaving_) return;
+  const int index = SaveData::Vehicle_index;
+  // A car already paid for is never paid for again (a double tap, a key held down).
+  if (SaveData::VEHICLE() == 1) return;
+  if (index < 0 || static_cast<size_t>(index) >= VehicleCurrency.size()) {
+    engine::log("MainMenu: car " + std::to_string(index) + " has no price; it cannot be bought");
+    return;
+  }
+  const int price = VehicleCurrency[static_cast<size_t>(index)];
+  if (SaveData::Coins() < price) {
+    set_shown(lock_Panel, true);
+    return;
+  }
+  if (!SaveData::buy_vehicle(index, price)) return;
+  set_shown(buy_button, false);
+  set_shown(select_button, true);
+}
+
+void MainMenu::Select() { Back(); }
+
+void MainMenu::CloseLockPanel() {
+  set_shown(lock_Panel, false);
+  click();
+}
+
+// ---------------------------------------------------------------- level pages
+
+std::string MainMenu::completion_text(int levels, int total) {
+  const float percent = total > 0 ? static_cast<float>(levels) / static_cast<float>(total) * 100.0f : 0.0f;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.7g", static_cast<double>(percent));
+  return std::string("<size=20 >%") + number + "</size> \nCOMPLETED";
+}
+
+void MainMenu::UnlockLevels() {
+  if (engine::Text* text = completionText.get()) text->text = completion_text(SaveData::level(), TotalLevels);
+}
+
+const engine::MethodTable* MainMenu::methods() const {
+  using engine::MethodTable;
+  static const MethodTable table(
+      "MainMenu", {
+                      MethodTable::method("NextPanel", &MainMenu::NextPanelNamed),
+                      MethodTable::method("Back", &MainMenu::Back),
+                      MethodTable::method("music", &MainMenu::music),
+                      MethodTable::method("Quit", &MainMenu::Quit),
+                      MethodTable::method("_change_scene", &MainMenu::_change_scene),
+                      MethodTable::method("ChangeScene", &MainMenu::ChangeScene),
+                      MethodTable::method("LoadScene", &MainMenu::LoadScene),
+                      MethodTable::method("ShowSmallBanner2", &MainMenu::ShowSmallBanner2),
+                      MethodTable::method("ShowInterstitial", &MainMenu::ShowInterstitial),
+                      MethodTable::method("RewardedAd", &MainMenu::RewardedAd),
+                      MethodTable::method("_load_vehicle", &MainMenu::_load_vehicle),
+                      MethodTable::method("BUY", &MainMenu::BUY),
+                      MethodTable::method("Select", &MainMenu::Select),
+                      MethodTable::method("CloseLockPanel", &MainMenu::CloseLockPanel),
+                      MethodTable::method("_load_level", &MainMenu::_load_level),
+                      MethodTable::method("UnlockLevels", &MainMenu::UnlockLevels),
+                  });
+  return &table;
+}
 
 }  // namespace game

@@ -72,12 +72,8 @@ void GameManager::set_up_level() {
     return;
   }
 
-  int car = SaveData::Vehicle_Selected();
-  if (car < 0 || car >= kCarCount) {
-    int clamped = std::clamp(car, 0, kCarCount - 1);
-    engine::log("GamePlay: there is no car " + std::to_string(car) + "; driving car " + std::to_string(clamped));
-    car = clamped;
-  }
+  // A stored choice of a car that does not exist or is not owned drives car 0.
+  const int car = SaveData::playable_vehicle(kCarCount);
   const std::string car_path = "Cars/car" + std::to_string(car + 1);
   engine::SceneObject* vehicle = engine().instantiate(car_path);
   if (!vehicle) {

@@ -56,6 +56,14 @@ engine::Button& icon_button(engine::Engine& engine, engine::SceneObject& parent,
   return o.add_component<engine::Button>();
 }
 
+engine::Button& pill_button(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
+                            const std::string& label, Vec2 anchor, Vec2 position, Vec2 size, Vec4 color,
+                            float font_size) {
+  auto& face = image(engine, parent, name, anchor, position, size, color, size.y * 0.5f);
+  text(engine, face.object(), name + "Label", label, Vec2(0.5f), Vec2(0.0f), size, font_size, kNavy, true);
+  return face.object().add_component<engine::Button>();
+}
+
 void advert_badge(engine::Engine& engine, engine::SceneObject& button) {
   auto& badge = image(engine, button, button.name() + "AdBadge", Vec2(1.0f, 0.0f), Vec2(10.0f, -10.0f), Vec2(44.0f),
                       kRed, 22.0f, "icon_ad");

@@ -45,6 +45,10 @@ engine::Text& text(engine::Engine& engine, engine::SceneObject& parent, const st
 engine::Button& icon_button(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
                             const std::string& label, const std::string& picture, engine::Vec2 anchor,
                             engine::Vec2 position, float diameter = kButtonDiameter, engine::Vec4 color = kYellow);
+// A wide rounded button named `name` with a centred navy `label` (PLAY, BUY, SELECT).
+engine::Button& pill_button(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
+                            const std::string& label, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                            engine::Vec4 color, float font_size = kBodySize);
 // The advert badge on a button's top-right edge ("icon_ad"): the button plays a video.
 void advert_badge(engine::Engine& engine, engine::SceneObject& button);
 // A panel: a full-screen dimmed backdrop named `name` that blocks the pointer, holding

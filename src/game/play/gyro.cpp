@@ -30,8 +30,8 @@ void gyro::add_audio(std::shared_ptr<engine::AudioClip> clip) {
 
 void gyro::on_enable() {
   if (!MainMenu::instance) return;
-  // The garage siren is silent: a source with no clip.
-  add_audio(nullptr);
+  // The garage siren is silent: a source with no clip, added once however often the car is shown.
+  if (!audio) add_audio(nullptr);
   isSiren = true;
   start_routine(Siren());
 }
@@ -48,6 +48,9 @@ void gyro::on_start() {
 }
 
 engine::Routine gyro::Siren() {
+  // Only the newest routine flashes: an older one (the siren switched off and on within a
+  // cycle, the car shown again) ends at its next step instead of flashing out of step.
+  const uint64_t mine = ++generation_;
   if (auto* bar = MainMat.get()) bar->material().enable_keyword("_EMISSION");
   if (auto* sound = audio.get()) sound->play();
   for (;;) {
@@ -62,10 +65,12 @@ engine::Routine gyro::Siren() {
     show(redFlare, true);
     show(blueFlare, false);
     co_await engine::wait_seconds(kPhaseSeconds);
+    if (mine != generation_) co_return;
     if (auto* bar = MainMat.get()) bar->material().set_texture("_EmissionMap", blueTexture);
     show(blueFlare, true);
     show(redFlare, false);
     co_await engine::wait_seconds(kPhaseSeconds);
+    if (mine != generation_) co_return;
   }
 }
 

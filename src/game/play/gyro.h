@@ -4,6 +4,7 @@
 // it; the choice is remembered in the store ("siren" 1: off).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Component.h"
@@ -44,9 +45,11 @@ class gyro : public engine::Component {
   void on_start() override;
 
   // A new flashing routine: red phase, blue phase, repeated while isSiren holds (tested before each red phase).
+  // Starting one ends any earlier one at its next step, so one routine flashes at a time.
   engine::Routine Siren();
 
  private:
+  uint64_t generation_ = 0;
   void add_audio(std::shared_ptr<engine::AudioClip> clip);
 };
 

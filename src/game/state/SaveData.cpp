@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/Purchase.h"
 
 namespace game {
 namespace {
@@ -44,7 +45,17 @@ bool valid_index(int index) {
 
 }  // namespace
 
-int SaveData::level() { return read(levels_unlocked_key, 0); }
+int SaveData::level() {
+  const int stored = read(levels_unlocked_key, 0);
+  const int clamped = std::clamp(stored, 0, last_level);
+  if (clamped != stored) {
+    static std::atomic<int> logged{0};
+    if (logged.exchange(stored) != stored)
+      engine::log("SaveData: stored progress " + std::to_string(stored) + " is outside 0.." +
+                  std::to_string(last_level) + "; reading " + std::to_string(clamped));
+  }
+  return clamped;
+}
 void SaveData::level(int v) { write(levels_unlocked_key, v); }
 
 int SaveData::tutorial() { return read(tutorial_key, 0); }
@@ -84,6 +95,23 @@ int SaveData::Vehicle_Selected() { return read(default_vehicle_key, 0); }
 void SaveData::Vehicle_Selected(int v) { write(default_vehicle_key, v); }
 
 std::string SaveData::vehicle_key(int index) { return std::string(vehicle_key_prefix) + std::to_string(index); }
+
+bool SaveData::owns_vehicle(int index) {
+  if (index == 0) return true;
+  return index > 0 && read(vehicle_key(index), 0) == 1;
+}
+
+int SaveData::playable_vehicle(int car_count) {
+  const int car = Vehicle_Selected();
+  if (car == 0 || (car > 0 && car < car_count && owns_vehicle(car))) return car;
+  engine::log("SaveData: the selected car " + std::to_string(car) +
+              (car >= 0 && car < car_count ? " is not owned" : " does not exist") + "; using car 0");
+  return 0;
+}
+
+bool SaveData::buy_vehicle(int index, int price) {
+  return index >= 0 && pay_and_save(price, {{vehicle_key(index), 1}, {std::string(default_vehicle_key), index}});
+}
 
 int SaveData::VEHICLE() {
   if (Vehicle_index == 0) return 1;

@@ -20,12 +20,15 @@ inline constexpr std::string_view vehicle_key_prefix = "vehicle";
 
 // Coins of a fresh install.
 inline constexpr int default_coins = 200;
+// The highest level number; the stored progress never reads above it.
+inline constexpr int last_level = 500;
 
 class SaveData {
  public:
   SaveData() = delete;
 
-  // Number of levels unlocked (key "LevelsUnlocked", default 0).
+  // Number of levels finished (key "LevelsUnlocked", default 0); a stored value outside
+  // 0..500 reads clamped into it, with a log line.
   static int level();
   static void level(int v);
   // Tutorial progress, 0 until it was shown (key "tutorial", default 0).
@@ -46,6 +49,14 @@ class SaveData {
 
   // The ownership key of car `index` (>= 0): "vehicle" followed by its decimal digits.
   static std::string vehicle_key(int index);
+  // True when car `index` is owned: car 0 always, any other when its key holds exactly 1.
+  static bool owns_vehicle(int index);
+  // The selected car when it is one of `car_count` cars and owned; otherwise car 0, with a log line.
+  static int playable_vehicle(int car_count);
+  // Pays `price` for car `index` and makes it owned and selected, all in one store commit, so
+  // a crash can neither take the coins without the car nor give the car for nothing. False
+  // (nothing written) when the balance is below the price or there is no store.
+  static bool buy_vehicle(int index, int price);
 
   // Clears every bool run flag; _current_level_selected and Vehicle_index stay.
   static void RESET();

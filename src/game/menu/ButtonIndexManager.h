@@ -1,0 +1,32 @@
+// One page frame of the level pages: numbers its level buttons for a page and puts
+// each at its place, mirrored on odd pages when asked.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace game {
+
+class ButtonManager;
+
+class ButtonIndexManager : public engine::Component {
+ public:
+  // The page shown now.
+  int _index = 0;
+  // Mirror the layout horizontally on odd pages.
+  bool _isRequireReverse = false;
+  // The frame's level buttons, in order.
+  std::vector<engine::Ref<ButtonManager>> _buttons;
+  // The anchored position of each button, same order and length as _buttons.
+  std::vector<engine::Vec2> _buttonPositions;
+
+  // Shows page `index` of a game of `maxStage` levels.
+  void setIndex(int index, int maxStage);
+  // The number of buttons of the frame.
+  int getButtonCount() const { return static_cast<int>(_buttons.size()); }
+};
+
+}  // namespace game

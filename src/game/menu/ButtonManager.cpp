@@ -1,0 +1,45 @@
+#include "game/menu/ButtonManager.h"
+
+#include "engine/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MainMenu.h"
+#include "game/play/PlayWidgets.h"
+#include "game/state/SaveData.h"
+
+namespace game {
+namespace {
+
+constexpr engine::Vec4 kLockedTile{0.55f, 0.58f, 0.64f, 1.0f};
+
+}  // namespace
+
+std::string ButtonManager::object_name(int number) { return "Level " + std::to_string(number); }
+
+void ButtonManager::setButton(int number, int maxStage, bool /*reversed*/) {
+  if (number != _number || object().name().empty()) object().set_name(object_name(number));
+  _number = number;
+  if (engine::Text* label = _stageNumber.get()) label->text = std::to_string(number);
+  object().set_active(number >= 1 && number <= maxStage);
+  const bool open = number <= SaveData::level() + 1;
+  // Disabling the button (rather than greying it) lets a drag that starts on a locked
+  // tile reach the scrolling pages.
+  if (auto* button = object().get_component<engine::Button>()) button->set_enabled(open);
+  if (engine::SceneObject* lock = LOCK_OBJ.get()) lock->set_active(!open);
+  // The next level to play stands out; locked tiles are greyed.
+  if (auto* face = object().get_component<engine::Image>())
+    face->color = !open ? kLockedTile : (number == SaveData::level() + 1 ? widgets::kGreen : widgets::kYellow);
+}
+
+void ButtonManager::startGame() {
+  if (MainMenu* menu = MainMenu::instance.get()) menu->_load_level(_number);
+}
+
+const engine::MethodTable* ButtonManager::methods() const {
+  static const engine::MethodTable table("ButtonManager",
+                                         {engine::MethodTable::method("startGame", &ButtonManager::startGame)});
+  return &table;
+}
+
+}  // namespace game

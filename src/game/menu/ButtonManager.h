@@ -1,0 +1,38 @@
+// One level button of the level pages: shows its number, is hidden outside
+// 1..number of levels, and is locked (padlock shown, clicks off) above the next open
+// level. Its object is named "Level N" after the number it shows, so scripts can
+// click it; a click starts that level through the menu controller.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class ButtonManager : public engine::Component {
+ public:
+  // The text widget showing the number.
+  engine::Ref<engine::Text> _stageNumber;
+  // The padlock icon.
+  engine::Ref<engine::SceneObject> LOCK_OBJ;
+  // The level number shown now.
+  int _number = 0;
+
+  // Shows level `number` of `maxStage`; `reversed` is ignored.
+  void setButton(int number, int maxStage, bool reversed);
+  // Starts the level shown (the button's click).
+  void startGame();
+
+  // The object name of the button showing level `number`: "Level 12".
+  static std::string object_name(int number);
+
+  const engine::MethodTable* methods() const override;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+// Keyboard and game-controller use of the menu: the arrow keys (or the left stick)
+// move a visible focus ring to the nearest button in that direction, Enter (or the
+// controller's confirm button) presses it. Only buttons that a tap at their centre
+// would reach take the focus, so a panel over the menu keeps it inside itself. A
+// touch or click hides the ring until the next arrow key.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class MenuFocus : public engine::Component {
+ public:
+  // The ring drawn around the focused button (an object under the canvas); hidden without a focus.
+  engine::Ref<engine::SceneObject> ring;
+
+  void on_update() override;
+
+  // The focused button, or null.
+  engine::Button* focused() const;
+  // Moves the focus towards `direction` (canvas axes, y down); takes the button nearest the
+  // centre of the screen when nothing is focused. False when no button can take it.
+  bool move(engine::Vec2 direction);
+
+ private:
+  void place_ring();
+  engine::Ref<engine::Button> focus_;
+  engine::Vec2 stick_{0.0f};
+  bool south_ = false;
+  bool east_ = false;
+};
+
+}  // namespace game
