@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "content/CarLibrary.h"
+#include "content/CustomsFile.h"
 #include "engine/Log.h"
 
 namespace content {
@@ -78,6 +79,12 @@ game::MenuSettings load_menu_settings(const std::filesystem::path& assets) {
     if (!parsed.error.empty()) engine::log("menu settings: " + parsed.error + "; using the defaults for it");
     settings = std::move(parsed.settings);
   }
+
+  // The customisation shop's prices and slider ranges; without them it sells nothing.
+  if (auto customs = read_customs_file(customs_file(assets)); customs.ok())
+    settings.customs = std::move(customs.settings);
+  else
+    engine::log("menu settings: " + customs.error + "; the customisation shop sells nothing");
 
   CarLibrary cars(assets / "cars");
   std::vector<engine::CarDefinition> defs;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr float kRoofThickness = 0.08f;
 constexpr float kStripeProud = 0.005f;  // the stripe sits this far proud of the body sides
+constexpr float kTyreProud = 0.03f;     // the tyres' outer faces this far outside the body sides
 constexpr const char* kWheelNames[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
 
 std::string number(float v) {
@@ -292,12 +293,17 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
     w.camber_degrees = c.camber_degrees;
     w.steers = i < 2;
     w.driven = i >= 2;
+    // Each rim variant is a whole wheel, tyre included, standing a little proud of the body's
+    // side so that the rims and the camber show; the tyre does not touch anything.
     SceneObject& visual = child(e, "Visual", holder, Vec3(0.0f));
-    draw(visual, MeshShape::Wheel, Vec3(c.wheel_width, 2.0f * c.wheel_radius, 2.0f * c.wheel_radius), tyre, 24);
     const float side = wheel_at[i].x < 0.0f ? -1.0f : 1.0f;
-    for (int r = 0; r < c.rim_variants; ++r)
-      build_rim(e, child(e, ("Rim_" + std::to_string(r)).c_str(), visual, Vec3(0.0f), r == 0), r, side, c,
-                rims[static_cast<size_t>(r)], tyre);
+    const float proud = std::max(0.0f, c.body_width * 0.5f + kTyreProud - (c.track + c.wheel_width) * 0.5f);
+    for (int r = 0; r < c.rim_variants; ++r) {
+      SceneObject& v = child(e, ("Rim_" + std::to_string(r)).c_str(), visual, Vec3(side * proud, 0.0f, 0.0f), r == 0);
+      draw(child(e, "Tyre", v, Vec3(0.0f)), MeshShape::Wheel,
+           Vec3(c.wheel_width, 2.0f * c.wheel_radius, 2.0f * c.wheel_radius), tyre, 24);
+      build_rim(e, v, r, side, c, rims[static_cast<size_t>(r)], tyre);
+    }
     car.wheel_colliders[i] = w.ref<WheelCollider>();
     car.wheel_transforms[i] = visual.ref();
   }

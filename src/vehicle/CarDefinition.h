@@ -73,8 +73,8 @@ std::optional<std::string> validate(const CarDefinition& car);
 // "Cabin" (BoxCollider; "Glass", "Roof"), "Stripe", "Spoilers" (inactive variants
 // "Spoiler_0".."), "LightBar" ("RedFlare", "BlueFlare" Flares, inactive), "BrakeFlare"
 // and "ReverseFlare" (inactive); "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" (each with
-// "Pivot" carrying the WheelCollider and "Visual" carrying the tyre and the rim variants
-// "Rim_0".., of which only the first is active); "CenterOfMassRest" with "CenterOfMass";
+// "Pivot" carrying the WheelCollider and "Visual" carrying the rim variants "Rim_0"..,
+// each a tyre with its rim, of which only the first is active); "CenterOfMassRest" with "CenterOfMass";
 // "ParkingSensor" with its sensor eyes on the rear bumper. An invalid definition is
 // logged and the defaults are built instead.
 SceneObject& build_car(Engine& engine, const CarDefinition& car, SceneObject* parent = nullptr);

@@ -25,10 +25,16 @@ void set_shown(const engine::Ref<engine::SceneObject>& o, bool shown) {
   if (engine::SceneObject* s = o.get()) s->set_active(shown);
 }
 
-// The text on an object's first child's first child (buy buttons, price tags, the confirmation panel).
+// The text on an object's first child's first child (buy buttons, the confirmation panel).
 void set_price_text(engine::SceneObject* o, const std::string& text) {
   if (!o || o->child_count() == 0 || o->child(0).child_count() == 0) return;
   if (auto* t = o->child(0).child(0).get_component<engine::Text>()) t->text = text;
+}
+
+// The text on a variant button's price tag: the tag's first child.
+void set_tag_text(engine::SceneObject& tag, const std::string& text) {
+  if (tag.child_count() == 0) return;
+  if (auto* t = tag.child(0).get_component<engine::Text>()) t->text = text;
 }
 
 std::string grouped(int price) { return services::Culture::current().n0(static_cast<long long>(price)); }
@@ -78,6 +84,12 @@ void Customs::on_create() {
 
 void Customs::on_update() {
   MainMenu* menu = MainMenu::instance.get();
+  // Leaving the shop by any way (the back button, the back key) is a Reset to the saved choices.
+  engine::SceneObject* shop = menu ? menu->modification_panel.get() : nullptr;
+  if (shop && !shop->active_in_hierarchy() && (isModification || current_panel)) {
+    Reset(true);
+    current_panel = {};
+  }
   engine::SceneObject* cam = menu ? menu->camera.get() : nullptr;
   if (!cam) return;
   const float t = std::clamp(engine().time().delta() * kCameraRate, 0.0f, 1.0f);
@@ -215,12 +227,17 @@ void Customs::variant(Item list, int value) {
     if (owned) {
       if (i == value) write_int(customs_key(car, name), value);
     } else if (tag && static_cast<size_t>(i) < prices.size()) {
-      set_price_text(tag, grouped(prices[static_cast<size_t>(i)]));
+      set_tag_text(*tag, grouped(prices[static_cast<size_t>(i)]));
     }
   }
   if (count > 0)
     if (auto* b = panel->child(static_cast<size_t>(value)).get_component<engine::Button>()) b->set_interactable(false);
-  set_shown(spoilers ? spoilerBuyButton : rimBuyButton, read_flag(store(), customs_key(car, name, value)) == 0);
+  const auto& buy_button = spoilers ? spoilerBuyButton : rimBuyButton;
+  const bool unowned = read_flag(store(), customs_key(car, name, value)) == 0;
+  set_shown(buy_button, unowned);
+  // The buy button names the price of the variant on preview too.
+  if (unowned && value >= 0 && static_cast<size_t>(value) < prices.size())
+    set_price_text(buy_button.get(), grouped(prices[static_cast<size_t>(value)]));
   if (spoilers) {
     if (engine::SceneObject* holder = Spoiler.get()) show_only_variant(*holder, value);
   } else if (engine::CarController* c = controller()) {

@@ -147,11 +147,14 @@ void build_garage_world(engine::Engine& e, MainMenu& menu, const MenuSettings& s
 
   auto& pivot = e.create_object("CameraPivot");
   pivot.transform().set_position(Vec3(0.0f, 0.1f, 0.0f));
-  auto& cam = e.create_object("camera", &pivot);
+  // The orbit turns its own object; the camera rests at its origin, and the shop's
+  // close-ups move it away from there and back.
+  auto& rig = e.create_object("CameraOrbit", &pivot);
+  auto& cam = e.create_object("camera", &rig);
   auto& camera = cam.add_component<engine::Camera>();
   camera.clear_color = Vec4(0.8f, 0.84f, 0.9f, 1.0f);
   camera.fov_degrees = 50.0f;
-  auto& orbit = cam.add_component<garageOrbit>();
+  auto& orbit = rig.add_component<garageOrbit>();
   orbit.target = cars.ref();
   orbit.distance = 9.0f;
   menu.garageOrbit = orbit.ref<garageOrbit>();

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
+#include "game/customs/CustomsScene.h"
 #include "game/menu/ButtonIndexManager.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/GarageScene.h"
@@ -47,9 +48,6 @@ engine::SceneObject& panel(engine::Engine& e, engine::SceneObject& canvas, const
   return p;
 }
 
-void title(engine::Engine& e, engine::SceneObject& parent, const std::string& name, const std::string& text) {
-  w::text(e, parent, name, text, kTop, Vec2(0.0f, 24.0f), Vec2(900.0f, 80.0f), w::kTitleSize, w::kNavy, true);
-}
 
 
 void open_button(engine::Button& b, MainMenu& menu, const char* panel) { b.bind(menu, "NextPanel", std::string(panel)); }
@@ -170,14 +168,10 @@ void build_free_coins_panel(engine::Engine& e, engine::SceneObject& canvas, Main
   coins.set_active(false);
 }
 
-void build_modification_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu) {
+void build_modification_panel(engine::Engine& e, engine::SceneObject& canvas, MainMenu& menu,
+                              const MenuSettings& settings) {
   auto& shop = panel(e, canvas, "modification_panel");
-  title(e, shop, "ModificationTitle", "CUSTOMISE");
-  auto& tabs = w::image(e, shop, "Tabs", kBottom, Vec2(0.0f, -36.0f), Vec2(1000.0f, 96.0f), kCard, 24.0f);
-  const char* names[] = {"CAMBER", "HEIGHT", "SPOILER", "RIMS", "SENSOR"};
-  for (int i = 0; i < 5; ++i)
-    w::text(e, tabs.object(), std::string("Tab ") + names[i], names[i], Vec2(0.1f + 0.2f * static_cast<float>(i), 0.5f),
-            Vec2(0.0f), Vec2(190.0f, 60.0f), w::kLabelSize + 4.0f, w::kWhite, true);
+  build_customs_shop(e, canvas, shop, menu, settings.customs);
   menu.modification_panel = shop.ref();
   shop.set_active(false);
 }
@@ -295,7 +289,7 @@ void build_menu_scene(engine::Engine& e, const MenuSettings& settings) {
   build_level_panel(e, canvas, menu);
   build_garage_panel(e, canvas, menu, settings);
   build_free_coins_panel(e, canvas, menu);
-  build_modification_panel(e, canvas, menu);
+  build_modification_panel(e, canvas, menu, settings);
   build_daily_panel(e, canvas, menu);
   build_coin_counter(e, canvas, menu);
   build_quit_panel(e, canvas, menu);

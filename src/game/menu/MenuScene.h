@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "game/customs/CustomsSettings.h"
+
 namespace engine {
 class Engine;
 }
@@ -33,6 +35,8 @@ struct MenuSettings {
                               30000, 32000, 35000, 42000, 50000, 75000, 115000};
   int total_levels = 500;
   std::vector<CarStats> cars;
+  // The customisation shop's prices and slider ranges.
+  CustomsSettings customs;
 };
 
 // Level pages: page frames, and level buttons per frame in columns and rows.
