@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "GamePlayFixture.h"
+#include "CustomsFixture.h"
 #include "content/ContentTemplates.h"
 #include "game/customs/CarCustoms.h"
 #include "game/customs/CustomsAppliedToCar.h"
@@ -32,21 +32,8 @@ class CustomsAppliedTest : public GamePlayTest {
   float camber(engine::WheelIndex w) { return controller().wheel_colliders[w]->camber_degrees; }
   float anchor() { return car().get_component_in_children<engine::ConfigurableJoint>()->connected_anchor.y; }
   float center_of_mass() { return controller().center_of_mass->transform().local_position().y; }
-  // The index of the one active child of `holder`; -1 for none, -2 for several.
-  static int shown_child(const engine::SceneObject& holder) {
-    int shown = -1;
-    for (size_t i = 0; i < holder.child_count(); ++i)
-      if (holder.child(i).active_self()) shown = shown == -1 ? static_cast<int>(i) : -2;
-    return shown;
-  }
   int spoiler() { return shown_child(*car().find_descendant("Spoilers")); }
-  // The rim variant shown on all four wheels; -3 when the wheels differ.
-  int rim() {
-    const int first = shown_child(*controller().wheel_transforms[0]);
-    for (size_t w = 1; w < 4; ++w)
-      if (shown_child(*controller().wheel_transforms[w]) != first) return -3;
-    return first;
-  }
+  int rim() { return shown_rim(controller()); }
   bool sensor() { return car().find_descendant("ParkingSensor")->active_self(); }
 };
 
