@@ -68,3 +68,22 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   EXPECT_EQ(j["outcome"], "playing");
   std::filesystem::remove_all(dir);
 }
+
+TEST(ScriptedPlayTest, FromAFreshStartTheMenuLeadsToLevelOneWhichIsWonThenNextThenHome) {
+  auto dir = std::filesystem::temp_directory_path() / ("marvane-road-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  app::Options o;
+  o.headless = true;
+  o.autopilot = true;
+  o.data_dir = dir.string();
+  o.seconds = 34.0;
+  o.script = std::string(MARVANE_SOURCE_DIR) + "/tests/scripts/menu_road.txt";
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
+  auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["scene"], "MainMenu");
+  EXPECT_EQ(j["level"], 2);  // the next level was under way when the player went home
+  EXPECT_EQ(j["coins"], 225);  // 200 to start, 25 for a first win of level 1
+  EXPECT_EQ(j["levels_unlocked"], 1);
+  std::filesystem::remove_all(dir);
+}

@@ -40,7 +40,7 @@ class CustomsTest : public MenuTest {
     content::register_content_templates(*engine_);
     auto parsed = content::read_customs_file(content::customs_file(content::assets_dir()));
     ASSERT_TRUE(parsed.ok()) << parsed.error;
-    settings.customs = parsed.settings;
+    customs = parsed.settings;
   }
 
   // The menu, the garage and the customisation panel, with the shop's opening sequence run.
@@ -82,6 +82,9 @@ class CustomsTest : public MenuTest {
       if (c == clip) return true;
     return false;
   }
+
+  // The shop's settings, as the scene file reads them.
+  CustomsSettings customs;
 
  private:
   size_t sounds_seen_ = 0;

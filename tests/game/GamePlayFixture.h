@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/SceneLoader.h"
 #include "engine/Contact.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -31,7 +32,6 @@
 #include "game/ads/_ads_manager.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
-#include "game/play/GamePlayScene.h"
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
@@ -50,6 +50,8 @@ namespace game::testing {
 inline constexpr int kMenuScene = 0;
 inline constexpr int kGamePlayScene = 1;
 inline constexpr float kFrame = 1.0f / 60.0f;
+// The store page the tests configure for "rate".
+inline constexpr const char* kStorePage = "https://store.example/marvane";
 // Where the test level puts its spawn object, and its heading.
 inline const engine::Vec3 kSpawn{3.0f, 0.0f, -4.0f};
 inline constexpr float kSpawnYaw = 30.0f;
@@ -116,7 +118,9 @@ class GamePlayTest : public ::testing::Test {
          }},
         {"GamePlay",
          [this](engine::Engine& e) {
-           build_gameplay_scene(e, "https://store.example/marvane");
+           std::string error;
+           if (!content::build_scene_file(e, "GamePlay.json", error)) ADD_FAILURE() << error;
+           if (auto* o = e.find("GameManager")) o->get_component<GameManager>()->store_page = kStorePage;
            if (with_ads) add_ads(e);
          }},
     });

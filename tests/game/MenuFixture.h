@@ -1,6 +1,6 @@
 // The menu scene on the real engine, headless: the gameplay fixture's engine, store and
-// small car templates, with the real menu scene (garage, panels, level pages) as the
-// build order's "MainMenu" and an advertising service with a scripted interstitial in it.
+// small car templates, with the menu's scene file (garage, panels, level pages) built as
+// the build order's "MainMenu" and an advertising service with a scripted interstitial in it.
 #pragma once
 
 #include <string>
@@ -13,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/MainMenu.h"
-#include "game/menu/MenuScene.h"
 #include "game/menu/ScrollController.h"
 #include "game/menu/garageOrbit.h"
 
@@ -27,9 +26,9 @@ class MenuTest : public GamePlayTest {
     click_clip->name = "click";
     click_clip->samples.assign(2205, 0.1f);
     engine_->clips().add(click_clip);
-    for (int i = 0; i < 15; ++i) settings.cars.push_back({"CAR " + std::to_string(i + 1), "SEDAN", 30.0f, 0.5f, 0.5f});
     build_menu = [this](engine::Engine& e) {
-      build_menu_scene(e, settings);
+      std::string error;
+      if (!content::build_scene_file(e, "MainMenu.json", error)) ADD_FAILURE() << error;
       if (menu_ads) e.create_object("_ads_manager").add_component<_ads_manager>().interstitial = interstitial;
     };
   }
@@ -69,7 +68,6 @@ class MenuTest : public GamePlayTest {
   }
   void own(int car_index) { store_->set_int(SaveData::vehicle_key(car_index), 1); }
 
-  MenuSettings settings;
   bool menu_ads = true;
 
  private:

@@ -65,7 +65,7 @@ class CustomsCrashTest : public CustomsTest {
     std::string missing_choice;
   };
   Owned owned_in(const engine::KeyValueStore& s) {
-    const CustomsSettings& p = settings.customs;
+    const CustomsSettings& p = customs;
     Owned o;
     auto item = [&](bool owned, int price, const std::string& choice_key) {
       if (!owned) return;

@@ -90,10 +90,11 @@ TEST_F(CustomsTest, TheFirstAdjustmentDismissesTheHintsForGood) {
 }
 
 TEST_F(CustomsTest, TheConfirmationShowsThePlainPriceWhereTheBuyButtonGroupsIt) {
-  settings.customs.FrontCamberPrice[0] = 1500;
   SaveData::Coins(2000);
   open_shop();
+  shop().FrontCamberPrice[0] = 1500;
   tap("SetNextPanel CamberSubPanel");
+  shop().SetCamberForFrontWheels();
   EXPECT_EQ(price_text(shop().FrontCamberBuyButton), "1,500");
   tap("FrontCamberBuyButton");
   EXPECT_TRUE(shown(shop().ConfirmBuypanel));
@@ -193,7 +194,7 @@ TEST_F(CustomsTest, AnOwnedVariantBecomesTheChoiceAtOnceAndAnUnownedOneIsOnlyPre
   EXPECT_EQ(stored("Vehicle0rim3"), 1);
   EXPECT_EQ(stored("Vehicle0rim"), 3);
   EXPECT_EQ(rim_on_car(), 3);
-  EXPECT_EQ(SaveData::Coins(), 5000 - settings.customs.rimPrice[3]);
+  EXPECT_EQ(SaveData::Coins(), 5000 - customs.rimPrice[3]);
   EXPECT_TRUE(shop().rimPanel->child(3).child(0).child(1).active_self());
 }
 
@@ -218,7 +219,7 @@ TEST_F(CustomsTest, BadStoredValuesOpenClampedWithALogLine) {
   engine::LogCapture log;
   open_shop();
   EXPECT_EQ(spoiler_on_car(), 3);
-  EXPECT_FLOAT_EQ(shop().heightLevel->value(), settings.customs.ride_height.min);
+  EXPECT_FLOAT_EQ(shop().heightLevel->value(), customs.ride_height.min);
   EXPECT_EQ(shop().FrontCambers->value(), 0.0f);
   for (const char* key : {"\"Vehicle0spoiler\"", "\"Vehicle0dropLevel\"", "\"Vehicle0frontCamber\""})
     EXPECT_TRUE(log.contains(key)) << key << "\n" << log.all();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
@@ -400,6 +401,22 @@ void Customs::SetNextPanel(const engine::Ref<engine::SceneObject>& value) {
   set_shown(current_panel, true);
 }
 
+void Customs::SetNextPanelNamed(const std::string& sub_panel) {
+  MainMenu* menu = MainMenu::instance.get();
+  engine::SceneObject* shop = menu ? menu->modification_panel.get() : nullptr;
+  engine::SceneObject* found = shop && !sub_panel.empty() ? shop->find_child(sub_panel) : nullptr;
+  if (!found && !sub_panel.empty()) engine::log("Customs: the customisation panel has no \"" + sub_panel + "\"");
+  SetNextPanel(found ? found->ref() : engine::Ref<engine::SceneObject>());
+}
+
+void Customs::SetCamPosNamed(const std::string& anchor) {
+  engine::SceneObject* found = anchor.empty() ? nullptr : engine().find(anchor);
+  if (!found && !anchor.empty()) engine::log("Customs: no camera anchor \"" + anchor + "\"");
+  SetCamPos(found ? found->ref() : engine::Ref<engine::SceneObject>());
+}
+
+void Customs::CancelBuy() { set_shown(ConfirmBuypanel, false); }
+
 void Customs::Reset(bool isDefault) {
   isModification = false;
   set_shown(current_panel, false);
@@ -423,11 +440,49 @@ const engine::MethodTable* Customs::methods() const {
           MethodTable::method("BuySpoiler", &Customs::BuySpoiler),
           MethodTable::method("BuyRim", &Customs::BuyRim),
           MethodTable::method("BuySensor", &Customs::BuySensor),
+          MethodTable::method("SetNextPanel", &Customs::SetNextPanelNamed),
+          MethodTable::method("SetCamPos", &Customs::SetCamPosNamed),
+          MethodTable::method("CancelBuy", &Customs::CancelBuy),
           // Reset 1 puts the car back to what is saved; Reset 0 only leaves the sub-panel.
           {"Reset", 1, [](engine::Component& c, const engine::MethodArg& a) {
              static_cast<Customs&>(c).Reset(std::get<int>(a) != 0);
            }},
       });
+  return &table;
+}
+
+const engine::FieldTable* Customs::fields() const {
+  using engine::FieldTable;
+  using T = Customs;
+  static const FieldTable table("Customs", {
+                                               FieldTable::field<T>("current_panel", &T::current_panel),
+                                               FieldTable::field<T>("cameraPos", &T::cameraPos),
+                                               FieldTable::field<T>("FrontCambers", &T::FrontCambers, "Slider"),
+                                               FieldTable::field<T>("RearCambers", &T::RearCambers, "Slider"),
+                                               FieldTable::field<T>("FrontCamberBuyButton", &T::FrontCamberBuyButton),
+                                               FieldTable::field<T>("RearCamberBuyButton", &T::RearCamberBuyButton),
+                                               FieldTable::field<T>("FrontCamberPrice", &T::FrontCamberPrice),
+                                               FieldTable::field<T>("RearCamberPrice", &T::RearCamberPrice),
+                                               FieldTable::field<T>("FC_Tutorial", &T::FC_Tutorial),
+                                               FieldTable::field<T>("RC_Tutorial", &T::RC_Tutorial),
+                                               FieldTable::field<T>("heightLevel", &T::heightLevel, "Slider"),
+                                               FieldTable::field<T>("HeightBuyButton", &T::HeightBuyButton),
+                                               FieldTable::field<T>("heightPrice", &T::heightPrice),
+                                               FieldTable::field<T>("Height_Tutorial", &T::Height_Tutorial),
+                                               FieldTable::field<T>("SpoilerPanel", &T::SpoilerPanel),
+                                               FieldTable::field<T>("spoilerBuyButton", &T::spoilerBuyButton),
+                                               FieldTable::field<T>("spoilerPrice", &T::spoilerPrice),
+                                               FieldTable::field<T>("rimPanel", &T::rimPanel),
+                                               FieldTable::field<T>("rimBuyButton", &T::rimBuyButton),
+                                               FieldTable::field<T>("rimPrice", &T::rimPrice),
+                                               FieldTable::field<T>("sensorPanel", &T::sensorPanel),
+                                               FieldTable::field<T>("sensorBuyButton", &T::sensorBuyButton),
+                                               FieldTable::field<T>("sensorPrice", &T::sensorPrice),
+                                               FieldTable::field<T>("ConfirmBuypanel", &T::ConfirmBuypanel),
+                                               FieldTable::field<T>("ConfirmBuyButton", &T::ConfirmBuyButton, "Button"),
+                                               FieldTable::field<T>("purchaseClip", &T::purchaseClip),
+                                               FieldTable::field<T>("CantPurchaseClip", &T::CantPurchaseClip),
+                                           });
   return &table;
 }
 

@@ -104,8 +104,15 @@ class Customs : public engine::Component {
   void SetNextPanel(const engine::Ref<engine::SceneObject>& value);
   // Camera back, sub-panel hidden, and with `isDefault` the garage car back to what is saved.
   void Reset(bool isDefault);
+  // For buttons: SetNextPanel with the customisation panel's child of that name, SetCamPos
+  // with the scene object of that name (empty: none); an unknown name is logged.
+  void SetNextPanelNamed(const std::string& sub_panel);
+  void SetCamPosNamed(const std::string& anchor);
+  // The confirmation panel's cancel button: closes it, nothing bought.
+  void CancelBuy();
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   enum class Wheels { Front, Rear, Height };

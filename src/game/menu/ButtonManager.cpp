@@ -1,17 +1,20 @@
 #include "game/menu/ButtonManager.h"
 
+#include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
-#include "game/play/PlayWidgets.h"
 #include "game/state/SaveData.h"
 
 namespace game {
 namespace {
 
+// Tile faces: locked (greyed), open, and the next level to play.
 constexpr engine::Vec4 kLockedTile{0.55f, 0.58f, 0.64f, 1.0f};
+constexpr engine::Vec4 kOpenTile{1.0f, 0xC8 / 255.0f, 0x3D / 255.0f, 1.0f};
+constexpr engine::Vec4 kNextTile{0x3D / 255.0f, 0xDC / 255.0f, 0x84 / 255.0f, 1.0f};
 
 }  // namespace
 
@@ -29,7 +32,7 @@ void ButtonManager::setButton(int number, int maxStage, bool /*reversed*/) {
   if (engine::SceneObject* lock = LOCK_OBJ.get()) lock->set_active(!open);
   // The next level to play stands out; locked tiles are greyed.
   if (auto* face = object().get_component<engine::Image>())
-    face->color = !open ? kLockedTile : (number == SaveData::level() + 1 ? widgets::kGreen : widgets::kYellow);
+    face->color = !open ? kLockedTile : (number == SaveData::level() + 1 ? kNextTile : kOpenTile);
 }
 
 void ButtonManager::startGame() {
@@ -39,6 +42,16 @@ void ButtonManager::startGame() {
 const engine::MethodTable* ButtonManager::methods() const {
   static const engine::MethodTable table("ButtonManager",
                                          {engine::MethodTable::method("startGame", &ButtonManager::startGame)});
+  return &table;
+}
+
+const engine::FieldTable* ButtonManager::fields() const {
+  using engine::FieldTable;
+  using T = ButtonManager;
+  static const FieldTable table("ButtonManager", {
+                                                     FieldTable::field<T>("_stageNumber", &T::_stageNumber, "Text"),
+                                                     FieldTable::field<T>("LOCK_OBJ", &T::LOCK_OBJ),
+                                                 });
   return &table;
 }
 

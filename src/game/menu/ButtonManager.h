@@ -33,6 +33,7 @@ class ButtonManager : public engine::Component {
   static std::string object_name(int number);
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
@@ -37,6 +38,7 @@ engine::SceneObject* child_at(const engine::Ref<engine::SceneObject>& parent, in
 
 void MainMenu::on_create() {
   instance = ref<MainMenu>();
+  check_prices();
   SaveData::RESET();
   engine().time().set_time_scale(1.0f);
   set_shown(soundOn, isMusic);
@@ -239,6 +241,17 @@ void MainMenu::LoadScene() {
 
 // ---------------------------------------------------------------- garage
 
+void MainMenu::check_prices() {
+  const bool short_list = VehicleCurrency.size() < static_cast<size_t>(car_count());
+  const bool negative = std::any_of(VehicleCurrency.begin(), VehicleCurrency.end(), [](int p) { return p < 0; });
+  // The first car is always owned: a price on it could never be paid and would never be shown.
+  const bool first_priced = !VehicleCurrency.empty() && VehicleCurrency.front() != 0;
+  if (!short_list && !negative && !first_priced) return;
+  engine::log("MainMenu: the car price list needs a price of 0 or more for each of the " +
+              std::to_string(car_count()) + " cars, the first one 0; using the standard prices");
+  VehicleCurrency = kStandardPrices;
+}
+
 int MainMenu::car_count() const {
   const engine::SceneObject* cars = _vehicles.get();
   return cars ? static_cast<int>(cars->child_count()) : 0;
@@ -342,6 +355,42 @@ const engine::MethodTable* MainMenu::methods() const {
                       MethodTable::method("_load_level", &MainMenu::_load_level),
                       MethodTable::method("UnlockLevels", &MainMenu::UnlockLevels),
                   });
+  return &table;
+}
+
+const engine::FieldTable* MainMenu::fields() const {
+  using engine::FieldTable;
+  using T = MainMenu;
+  static const FieldTable table("MainMenu", {
+                                                FieldTable::field<T>("TotalLevels", &T::TotalLevels),
+                                                FieldTable::field<T>("garageOrbit", &T::garageOrbit, "garageOrbit"),
+                                                FieldTable::field<T>("soundOn", &T::soundOn),
+                                                FieldTable::field<T>("SoundOff", &T::SoundOff),
+                                                FieldTable::field<T>("lock_Panel", &T::lock_Panel),
+                                                FieldTable::field<T>("MenuPanel", &T::MenuPanel),
+                                                FieldTable::field<T>("garage_panel", &T::garage_panel),
+                                                FieldTable::field<T>("Freecoins_panel", &T::Freecoins_panel),
+                                                FieldTable::field<T>("specifications", &T::specifications),
+                                                FieldTable::field<T>("modification_panel", &T::modification_panel),
+                                                FieldTable::field<T>("RewadPanel", &T::RewadPanel),
+                                                FieldTable::field<T>("loading_panel", &T::loading_panel),
+                                                FieldTable::field<T>("QuitPanel", &T::QuitPanel),
+                                                FieldTable::field<T>("_vehicles", &T::_vehicles),
+                                                FieldTable::field<T>("buy_button", &T::buy_button),
+                                                FieldTable::field<T>("select_button", &T::select_button),
+                                                FieldTable::field<T>("CoinsText", &T::CoinsText, "Text"),
+                                                FieldTable::field<T>("_click_Clip", &T::_click_Clip),
+                                                FieldTable::field<T>("next", &T::next),
+                                                FieldTable::field<T>("prev", &T::prev),
+                                                FieldTable::field<T>("level_panel_parent", &T::level_panel_parent),
+                                                FieldTable::field<T>("daily_panel", &T::daily_panel),
+                                                FieldTable::field<T>("rateRewardCoin", &T::rateRewardCoin),
+                                                FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
+                                                FieldTable::field<T>("VehicleCurrency", &T::VehicleCurrency),
+                                                FieldTable::field<T>("completionText", &T::completionText, "Text"),
+                                                FieldTable::field<T>("camera", &T::camera),
+                                                FieldTable::field<T>("back_button", &T::back_button),
+                                            });
   return &table;
 }
 

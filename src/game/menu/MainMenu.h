@@ -82,9 +82,11 @@ class MainMenu : public engine::Component {
   // The coin badges on the rate and share buttons of the free-coins panel.
   engine::Ref<engine::SceneObject> rateRewardCoin;
   engine::Ref<engine::SceneObject> shareRewardCoin;
-  // Price of each car in coins, by car index (a setting of the scene).
-  std::vector<int> VehicleCurrency{0, 5000, 7500, 10000, 12500, 15000, 20000, 25000,
-                                   30000, 32000, 35000, 42000, 50000, 75000, 115000};
+  // The standard car prices in coins, the first car's first.
+  static inline const std::vector<int> kStandardPrices{0, 5000, 7500, 10000, 12500, 15000, 20000, 25000,
+                                                       30000, 32000, 35000, 42000, 50000, 75000, 115000};
+  // Price of each car in coins, by car index (a setting of the scene: settings/menu.json).
+  std::vector<int> VehicleCurrency = kStandardPrices;
   // "%<n> COMPLETED" on the main panel.
   engine::Ref<engine::Text> completionText;
   // The menu camera.
@@ -142,11 +144,13 @@ class MainMenu : public engine::Component {
   bool history_holds() const;
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   void click();
   void show_car(int index, bool shown);
   void show_arrows(int index);
+  void check_prices();
   engine::Ref<engine::SceneObject>* panel_field(const std::string& name);
   void set_current(engine::SceneObject& panel);
   void ease_framing();

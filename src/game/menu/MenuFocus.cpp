@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -118,6 +119,11 @@ void MenuFocus::place_ring() {
   rect->anchor_min = rect->anchor_max = rect->pivot = engine::Vec2(0.0f);
   rect->anchored_position = at.min - engine::Vec2(kRingMargin);
   rect->size = at.size + engine::Vec2(2.0f * kRingMargin);
+}
+
+const engine::FieldTable* MenuFocus::fields() const {
+  static const engine::FieldTable table("MenuFocus", {engine::FieldTable::field<MenuFocus>("ring", &MenuFocus::ring)});
+  return &table;
 }
 
 }  // namespace game

@@ -28,6 +28,8 @@ class MenuFocus : public engine::Component {
   // centre of the screen when nothing is focused. False when no button can take it.
   bool move(engine::Vec2 direction);
 
+  const engine::FieldTable* fields() const override;
+
  private:
   void place_ring();
   engine::Ref<engine::Button> focus_;

@@ -15,6 +15,7 @@ class OrbitTouchArea : public engine::PointerHandler {
   void on_pointer_down(const engine::PointerEvent&) override;
   void on_pointer_up(const engine::PointerEvent&) override;
   bool takes_drags() const override { return true; }
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/UiRect.h"
 #include "game/menu/ButtonIndexManager.h"
@@ -28,11 +29,19 @@ engine::UiRect* ScrollController::content() {
 }
 
 float ScrollController::viewport_width() {
-  const engine::UiRect* view = _viewPort.get();
-  return view ? view->size.x : 0.0f;
+  const engine::SceneObject* view = _viewPort.get();
+  const engine::UiRect* rect = view ? view->get_component<engine::UiRect>() : nullptr;
+  return rect ? rect->size.x : 0.0f;
+}
+
+void ScrollController::find_frames() {
+  if (!_indexManager.empty()) return;
+  for (const auto& child : object().children())
+    if (auto* frame = child->get_component<ButtonIndexManager>()) _indexManager.push_back(frame->ref<ButtonIndexManager>());
 }
 
 void ScrollController::on_create() {
+  find_frames();
   const float w = _indexManager.empty() ? 0.0f : frame_width(_indexManager[0].get());
   _width = w;
   const float frames = static_cast<float>(_indexManager.size());
@@ -53,8 +62,9 @@ void ScrollController::refreshScroll() {
 }
 
 void ScrollController::setScroll(int maxStage) {
+  find_frames();
   engine::UiRect* rect = content();
-  const ButtonIndexManager* first = _indexManager.empty() ? nullptr : _indexManager[0].get();
+  ButtonIndexManager* first = _indexManager.empty() ? nullptr : _indexManager[0].get();
   if (!rect || !first || first->getButtonCount() == 0) return;
   const int n = first->getButtonCount();
   const int pages = static_cast<int>(static_cast<float>(maxStage) / static_cast<float>(n) + 1.0f);
@@ -167,6 +177,19 @@ void ScrollController::on_update() {
   // 7, 8.
   rect->anchored_position = engine::Vec2(s * p, 0.0f);
   if (_index != _applyIndex) apply_index();
+}
+
+const engine::FieldTable* ScrollController::fields() const {
+  using engine::FieldTable;
+  using T = ScrollController;
+  static const FieldTable table("ScrollController", {
+                                                        FieldTable::field<T>("_isReverse", &T::_isReverse),
+                                                        FieldTable::field<T>("_isSpring", &T::_isSpring),
+                                                        FieldTable::field<T>("_springValue", &T::_springValue),
+                                                        FieldTable::field<T>("_extraArea", &T::_extraArea),
+                                                        FieldTable::field<T>("_viewPort", &T::_viewPort),
+                                                    });
+  return &table;
 }
 
 }  // namespace game

@@ -31,8 +31,8 @@ class ScrollController : public engine::PointerHandler {
   float _springValue = 50.0f;
   // Extra travel allowed beyond the far end.
   float _extraArea = 0.0f;
-  // The visible window; only its width is used.
-  engine::Ref<engine::UiRect> _viewPort;
+  // The visible window (an object with a rectangle); only its width is used.
+  engine::Ref<engine::SceneObject> _viewPort;
   // The content itself; its own rectangle when not set.
   engine::Ref<engine::UiRect> _rectTransform;
   // Velocity: change of x per frame.
@@ -49,7 +49,8 @@ class ScrollController : public engine::PointerHandler {
   int _maxStage = 0;
   bool _isSpringBackZero = false;
   bool _isSpringBackMax = false;
-  // The page frames in order; frame i shows page _index + i.
+  // The page frames in order; frame i shows page _index + i. When the scene gives none,
+  // they are the frames among the content's children, in child order.
   std::vector<engine::Ref<ButtonIndexManager>> _indexManager;
 
   // Lays the frames out side by side and sizes the content.
@@ -71,11 +72,14 @@ class ScrollController : public engine::PointerHandler {
   // Numbers every frame from _index.
   void init();
 
+  const engine::FieldTable* fields() const override;
+
  private:
   engine::UiRect* content();
   float sign() const { return _isReverse ? -1.0f : 1.0f; }
   float viewport_width();
   void apply_index();
+  void find_frames();
 };
 
 }  // namespace game

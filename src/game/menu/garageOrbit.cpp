@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -70,6 +71,24 @@ float garageOrbit::ClampAngle(float angle, float min, float max) {
 
 const engine::MethodTable* garageOrbit::methods() const {
   static const engine::MethodTable table("garageOrbit", {engine::MethodTable::method("isDrag", &garageOrbit::isDrag)});
+  return &table;
+}
+
+const engine::FieldTable* garageOrbit::fields() const {
+  using engine::FieldTable;
+  using T = garageOrbit;
+  static const FieldTable table("garageOrbit", {
+                                                   FieldTable::field<T>("offset", &T::offset),
+                                                   FieldTable::field<T>("target", &T::target),
+                                                   FieldTable::field<T>("distance", &T::distance),
+                                                   FieldTable::field<T>("xSpeed", &T::xSpeed),
+                                                   FieldTable::field<T>("ySpeed", &T::ySpeed),
+                                                   FieldTable::field<T>("yMinLimit", &T::yMinLimit),
+                                                   FieldTable::field<T>("yMaxLimit", &T::yMaxLimit),
+                                                   FieldTable::field<T>("smoothTime", &T::smoothTime),
+                                                   FieldTable::field<T>("saveEn", &T::saveEn),
+                                                   FieldTable::field<T>("defaultAngle", &T::defaultAngle),
+                                               });
   return &table;
 }
 

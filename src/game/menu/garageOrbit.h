@@ -64,6 +64,7 @@ class garageOrbit : public engine::Component {
   static float ClampAngle(float angle, float min, float max);
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

@@ -1,0 +1,21 @@
+// The garage's stats sheets: the items of the pooled list on `specifications`, one per
+// garage car in the same order, filled when the garage first opens from the cars
+// themselves (name, top speed, acceleration and handling bars as shares of the best
+// car) and the menu's price list. Which sheet shows is the menu controller's business.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace game {
+
+class CarSheets : public engine::Component {
+ public:
+  void on_enable() override;
+  // Fills every sheet now.
+  void fill();
+
+ private:
+  bool filled_ = false;
+};
+
+}  // namespace game
