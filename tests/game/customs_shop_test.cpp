@@ -22,6 +22,7 @@ TEST_F(CustomsTest, ACarNeverCustomisedOpensAtItsDefaultsWithVariantZeroOwned) {
   EXPECT_FLOAT_EQ(anchor_on_car(), -0.025f);
   EXPECT_TRUE(shown(shop().sensorBuyButton));
   EXPECT_FALSE(shown(shop().sensorPanel));
+  EXPECT_FALSE(shown_car().find_descendant("ParkingSensor")->active_self());
   EXPECT_EQ(price_text(shop().sensorBuyButton), "300");
   // Owned variants carry their mark, the others their grouped price.
   const engine::SceneObject& tiles = *shop().SpoilerPanel;
@@ -167,6 +168,7 @@ TEST_F(CustomsTest, ADoubleTapOnConfirmChargesOnce) {
   EXPECT_EQ(stored("Vehicle0sensor"), 1);
   EXPECT_TRUE(shown(shop().sensorPanel));
   EXPECT_FALSE(shown(shop().sensorBuyButton));
+  EXPECT_TRUE(shown_car().find_descendant("ParkingSensor")->active_self());
 }
 
 TEST_F(CustomsTest, AnOwnedVariantBecomesTheChoiceAtOnceAndAnUnownedOneIsOnlyPreviewed) {

@@ -251,6 +251,9 @@ void Customs::SetSensor() {
   const bool owned = read_flag(store(), customs_key(SaveData::Vehicle_index, kSensor)) == 1;
   set_shown(sensorBuyButton, !owned);
   set_shown(sensorPanel, owned);
+  // The garage car wears the sensor as it will in play: only once it is bought.
+  if (engine::SceneObject* car = car_on_show())
+    if (engine::SceneObject* sensor = car->find_descendant("ParkingSensor")) sensor->set_active(owned);
   if (const int price = price_of(Item::Sensor); !owned && price >= 0) set_price_text(sensorBuyButton.get(), grouped(price));
 }
 
@@ -363,10 +366,7 @@ void Customs::complete(Item item, int price) {
     }
     case Item::Sensor:
       paid = pay_and_save(price, {{customs_key(car, kSensor), 1}});
-      if (paid) {
-        set_shown(sensorBuyButton, false);
-        set_shown(sensorPanel, true);
-      }
+      if (paid) SetSensor();
       break;
   }
   if (!paid) {
