@@ -9,8 +9,10 @@
 
 #include "app/LevelVerifier.h"
 #include "content/AssetsDir.h"
+#include "content/CarFile.h"
 #include "content/CustomsFile.h"
 #include "content/LevelLibrary.h"
+#include "content/LevelPieces.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/customs/CustomsKeys.h"
@@ -64,6 +66,18 @@ TEST(CustomsHandling, TheExtremesOfEverySliderWinEveryLevelInTheLowestHighestAnd
       EXPECT_EQ(out.str(), std::to_string(last) + " passed, 0 failed\n");
     }
   }
+}
+
+TEST(CustomsHandling, AtTheRideHeightsEndsEveryBodyClearsTheFinishTriggerAndMeetsTheKerbs) {
+  const auto parsed = content::read_customs_file(content::customs_file(content::assets_dir()));
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  const SliderRange& height = parsed.settings.ride_height;
+  // The body moves with the joint's anchor from where a car never customised carries it.
+  const float lowest = content::kMinGroundClearance + (height.min - kDefaultDropLevel);
+  const float highest = content::kMaxGroundClearance + (height.max - kDefaultDropLevel);
+  // Only the finish probe may reach the bay's trigger, with room for the body's dip when braking.
+  EXPECT_GE(lowest, content::kFinishTriggerHeight + 0.02f);
+  EXPECT_LT(highest, content::default_piece_height(content::PieceKind::Kerb) - 0.02f);
 }
 
 TEST(CustomsHandling, TheVerifierDressesThePlayersSelectedCarFromThePlayersStore) {
