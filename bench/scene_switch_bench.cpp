@@ -1,6 +1,6 @@
-// The switch from the menu to the gameplay scene: unloading the menu, building the
-// gameplay scene with its HUD and panels, and instantiating a level and a car
-// (templates cached after the first load, as in a run of the game).
+// The switches between the menu and the gameplay scene: unloading one, building the
+// other from its scene file with its templates (cached after the first load, as in a
+// run of the game), and its first frame.
 #include <benchmark/benchmark.h>
 
 #include "content/ContentTemplates.h"
@@ -29,6 +29,26 @@ void BM_MenuToGamePlay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuToGamePlay)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// "home": unloading a level and building the menu from its file, with its fifteen garage
+// cars from the car templates, its level pages and panels, plus the menu's first frame.
+void BM_GamePlayToMenu(benchmark::State& state) {
+  engine::Engine e;
+  e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
+  e.add_system(std::make_unique<engine::PhysicsSystem>(e));
+  content::register_content_templates(e);
+  e.set_build_order(content::build_order());
+  game::SaveData::_current_level_selected = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.load_scene_now(content::kGamePlayScene);
+    e.frame(1.0f / 60.0f);
+    state.ResumeTiming();
+    e.load_scene_now(content::kMenuScene);
+    e.frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_GamePlayToMenu)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

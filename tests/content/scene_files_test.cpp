@@ -40,7 +40,8 @@ TEST(SceneFilesTest, EveryBuiltSceneHasItsObjectsAndItsButtonsAreWired) {
     SCOPED_TRACE(ce.engine.active_scene()->name());
     std::vector<engine::Button*> buttons;
     for (const auto& root : ce.engine.active_scene()->roots()) root->get_components_in_children(buttons, true);
-    // The shop's confirm button alone is wired by code, to the purchase that opened its panel.
+    // Every button calls something; the menu's panel buttons also place the small banner. The
+    // shop's confirm button alone is wired by code, to the purchase that opened its panel.
     for (auto* b : buttons) {
       if (b->object().name() == "ConfirmBuyButton")
         EXPECT_EQ(b->scene_binding_count(), 0u);

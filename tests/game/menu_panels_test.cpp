@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "MenuFixture.h"
+#include "game/menu/MenuFocus.h"
 
 namespace game::testing {
 namespace {
@@ -74,7 +75,9 @@ TEST_F(MenuTest, ReturningToTheGarageShowsTheSecondSmallBannerAndToTheOtherPanel
   auto banner = [&] { return ads().banner(_ads_manager::Slot::SmallBanner2); };
   open_menu();
   tap("NextPanel garage_panel");
+  EXPECT_EQ(banner(), BannerPosition::Bottom);  // the garage button shows it
   tap("NextPanel modification_panel");
+  EXPECT_FALSE(banner().has_value());  // and the customisation button hides it
   tap("Back");
   EXPECT_EQ(banner(), BannerPosition::Bottom);  // back in the garage
   tap("NextPanel modification_panel");
@@ -197,6 +200,64 @@ TEST_F(MenuTest, TapsDuringTheLoadingPanelNeitherStartASecondLoadNorChangeTheHis
                           [](const std::string& p) { return p.starts_with("Levels/"); }),
             1);
   EXPECT_EQ(SaveData::_current_level_selected, 1);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class MenuFocusTest : public MenuTest {
+ protected:
+  void key(engine::Key k) {
+    engine_->input().set_key(k, true);
+    frame();
+    engine_->input().set_key(k, false);
+    frame();
+  }
+  std::string focused() {
+    auto* focus = engine_->find("MainMenu")->get_component<MenuFocus>();
+    engine::Button* b = focus->focused();
+    return b ? b->object().name() : "";
+  }
+};
+
+TEST_F(MenuFocusTest, ArrowsMoveTheRingBetweenButtonsAndEnterPressesTheFocusedOne) {
+  open_menu();
+  EXPECT_EQ(focused(), "");
+  EXPECT_FALSE(engine_->find("FocusRing"));
+  key(engine::Key::Down);  // the first arrow focuses the button nearest the centre
+  EXPECT_EQ(focused(), "NextPanel level_panel_parent");
+  EXPECT_TRUE(engine_->find("FocusRing"));
+  key(engine::Key::Down);
+  EXPECT_EQ(focused(), "NextPanel daily_panel");  // straight below PLAY
+  key(engine::Key::Left);
+  EXPECT_EQ(focused(), "NextPanel Freecoins_panel");
+  key(engine::Key::Left);
+  EXPECT_EQ(focused(), "NextPanel garage_panel");
+  key(engine::Key::Enter);
+  EXPECT_EQ(menu().current_panel(), menu().garage_panel.get());
+}
+
+TEST_F(MenuFocusTest, APanelOverTheMenuKeepsTheFocusInsideItselfAndATouchHidesTheRing) {
+  SaveData::Coins(0);
+  open_menu();
+  tap("NextPanel garage_panel");
+  tap("_load_vehicle next");
+  tap("BUY");
+  ASSERT_TRUE(menu().lock_Panel->active_self());
+  for (engine::Key k : {engine::Key::Left, engine::Key::Up, engine::Key::Right, engine::Key::Down}) {
+    key(k);
+    EXPECT_EQ(focused(), "CloseLockPanel");  // the only button the backdrop leaves reachable
+  }
+  key(engine::Key::Enter);
+  EXPECT_FALSE(menu().lock_Panel->active_self());
+  key(engine::Key::Right);
+  EXPECT_NE(focused(), "");
+  engine_->input().touch(1, engine::TouchPhase::Began, engine::Vec2(800.0f, 200.0f));
+  frame();
+  EXPECT_EQ(focused(), "");
 }
 
 }  // namespace

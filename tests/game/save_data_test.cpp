@@ -126,6 +126,29 @@ TEST_F(SaveDataTest, CarZeroIsAlwaysOwnedWhateverTheStoreSays) {
   EXPECT_EQ(SaveData::VEHICLE(), 1);
 }
 
+TEST_F(SaveDataTest, AStoredProgressOutsideTheLevelsReadsClampedWithALogLine) {
+  struct Case {
+    int stored, reads;
+  } cases[] = {{9000, 500}, {-5, 0}, {500, 500}, {0, 0}};
+  for (const auto& c : cases) {
+    store_->set_int("LevelsUnlocked", c.stored);
+    engine::LogCapture log;
+    EXPECT_EQ(SaveData::level(), c.reads) << c.stored;
+    EXPECT_EQ(log.contains("is outside 0..500"), c.stored != c.reads) << log.all();
+  }
+}
+
+TEST_F(SaveDataTest, BuyingPaysAndOwnsAndSelectsTogetherOrNotAtAll) {
+  SaveData::Coins(7500);
+  EXPECT_FALSE(SaveData::buy_vehicle(3, 10000));  // too dear: nothing changes
+  EXPECT_EQ(SaveData::Coins(), 7500);
+  EXPECT_FALSE(SaveData::owns_vehicle(3));
+  EXPECT_TRUE(SaveData::buy_vehicle(3, 7500));  // exactly the balance
+  EXPECT_EQ(SaveData::Coins(), 0);
+  EXPECT_TRUE(SaveData::owns_vehicle(3));
+  EXPECT_EQ(SaveData::Vehicle_Selected(), 3);
+}
+
 TEST_F(SaveDataTest, ResetClearsTheRunFlagsButKeepsTheChosenLevelAndCar) {
   SaveData::is_pause_ad = SaveData::is_fail_ad = SaveData::is_complete_ad = true;
   SaveData::is_game_completed = SaveData::is_game_failed = true;
@@ -201,38 +224,75 @@ TEST(SaveDataWithoutStore, GettersGiveDefaultsAndSettersChangeNothing) {
   EXPECT_LE(log.count("SaveData: no store yet"), 1) << log.all();
 }
 
+// Runs `setup` then `work` in a child process on the store file, and kills it with SIGKILL
+// `delay_us` after `setup` has returned.
+void kill_during(const fs::path& file, const std::function<void()>& setup, const std::function<void()>& work,
+                 useconds_t delay_us) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    auto store = KeyValueStore::open(file);
+    KeyValueStore::set_current(store.get());
+    setup();
+    char byte = 'S';
+    if (write(fds[1], &byte, 1) != 1) _exit(2);
+    work();
+    pause();  // wait for the kill
+    _exit(3);
+  }
+  close(fds[1]);
+  char byte = 0;
+  ASSERT_EQ(read(fds[0], &byte, 1), 1);
+  if (delay_us) usleep(delay_us);
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(fds[0]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 TEST_F(SaveDataOnDiskTest, CoinsAreOnDiskTheMomentTheSetterReturnsEvenIfTheGameIsKilled) {
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const int coins = 200 + round * 37;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      auto store = KeyValueStore::open(file());
-      KeyValueStore::set_current(store.get());
-      SaveData::Coins(coins);
-      char byte = 'S';
-      if (write(fds[1], &byte, 1) != 1) _exit(2);
-      // Keep saving other progress so the kill can land inside a transaction.
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-      for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) SaveData::level(i);
-      _exit(3);
-    }
-    close(fds[1]);
-    char byte = 0;
-    ASSERT_EQ(read(fds[0], &byte, 1), 1);
-    if (round % 2) usleep(static_cast<useconds_t>(round * 50));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    // Keep saving other progress so the kill can land inside a transaction.
+    kill_during(
+        file(), [&] { SaveData::Coins(coins); },
+        [] {
+          auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) SaveData::level(i);
+        },
+        round % 2 ? static_cast<useconds_t>(round * 50) : 0);
 
     auto store = KeyValueStore::open(file());
     KeyValueStore::set_current(store.get());
     ASSERT_EQ(SaveData::Coins(), coins);
+    KeyValueStore::set_current(nullptr);
+  }
+}
+
+TEST_F(SaveDataOnDiskTest, APurchaseKilledAtAnyMomentNeverTakesCoinsWithoutTheCar) {
+  constexpr int kStart = 200000;
+  auto price_of = [](int car) { return 1000 * car; };
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    fs::remove(file());
+    kill_during(
+        file(), [] { SaveData::Coins(kStart); },
+        [&] {
+          for (int car = 1; car < 15; ++car) SaveData::buy_vehicle(car, price_of(car));
+        },
+        static_cast<useconds_t>(round * 100));
+
+    auto store = KeyValueStore::open(file());
+    KeyValueStore::set_current(store.get());
+    long long books = SaveData::Coins();
+    for (int car = 1; car < 15; ++car)
+      if (SaveData::owns_vehicle(car)) books += price_of(car);
+    EXPECT_EQ(books, kStart);
+    EXPECT_TRUE(SaveData::owns_vehicle(SaveData::Vehicle_Selected()));
     KeyValueStore::set_current(nullptr);
   }
 }
