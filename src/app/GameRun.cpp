@@ -4,6 +4,7 @@
 #include <csignal>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -114,6 +115,17 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     vo.out = &out;
     vo.ads = o.ads_profile;
     vo.seed = o.seed;
+    // With a data directory: the player's selected car, wearing what the player bought.
+    std::unique_ptr<engine::KeyValueStore> player;
+    if (o.data_dir) {
+      const auto file = std::filesystem::path(*o.data_dir) / "prefs.sqlite3";
+      if (!std::filesystem::exists(file)) {
+        err << "marvane: no store to verify with in " << *o.data_dir << "\n";
+        return 1;
+      }
+      player = engine::KeyValueStore::open(file);
+      vo.player_store = player.get();
+    }
     return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
   }
   if (o.verify_scenes) {

@@ -1,10 +1,13 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiRouter.h"
 
 namespace app {
@@ -27,7 +30,7 @@ ScriptParse parse_script(const std::string& text) {
       return out;
     }
     if (!(words >> verb)) {
-      bad("expected key, click or touch");
+      bad("expected key, click, slide or touch");
       return out;
     }
     if (verb == "key") {
@@ -51,6 +54,14 @@ ScriptParse parse_script(const std::string& text) {
       }
       line.kind = ScriptLine::Kind::Click;
       line.object = rest;
+    } else if (verb == "slide") {
+      std::string name;
+      if (!(words >> name >> line.value) || !std::isfinite(line.value)) {
+        bad("expected slide <slider name> <value>");
+        return out;
+      }
+      line.kind = ScriptLine::Kind::Slide;
+      line.object = name;
     } else if (verb == "touch") {
       std::string phase;
       words >> phase >> line.position.x >> line.position.y;
@@ -88,6 +99,16 @@ void InputScript::poll_input(engine::Input& input) {
         if (!engine::UiRouter::click_object(engine_, l.object))
           engine::log("script: nothing clickable named \"" + l.object + "\"");
         break;
+      case ScriptLine::Kind::Slide: {
+        // As a drag would: the slider clamps the value and tells its listeners.
+        engine::SceneObject* o = engine_.find(l.object);
+        auto* slider = o ? o->get_component<engine::Slider>() : nullptr;
+        if (slider && slider->active_and_enabled() && slider->interactable())
+          slider->set_value(l.value);
+        else
+          engine::log("script: no shown slider named \"" + l.object + "\"");
+        break;
+      }
     }
   }
 }

@@ -31,6 +31,9 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/customs/CustomsKeys.h"
+#include "game/play/GameManager.h"
+#include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
@@ -179,7 +182,10 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   const auto assets = content::assets_dir();
   if (auto parsed = content::LevelLibrary(assets / "levels").load(level); !parsed.ok())
     return finish(false, parsed.error, nullptr);
-  if (auto parsed = content::CarLibrary(assets / "cars").load(options.car + 1); !parsed.ok())
+  const engine::KeyValueStore* player = options.player_store;
+  const int driven = player ? std::clamp(player->get_int(game::default_vehicle_key, 0), 0, game::GameManager::kCarCount - 1)
+                            : options.car;
+  if (auto parsed = content::CarLibrary(assets / "cars").load(driven + 1); !parsed.ok())
     return finish(false, parsed.error, nullptr);
 
   game::SaveData::RESET();
@@ -188,7 +194,8 @@ LevelResult run_level(int level, const VerifyOptions& options) {
 
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
-  engine->store()->set_int(game::default_vehicle_key, options.car);
+  engine->store()->set_int(game::default_vehicle_key, driven);
+  if (player) game::copy_car_customs(*player, *engine->store(), driven);
   // The scene file names its clips; they are checked when it loads.
   engine::synthesize_clips(engine->clips());
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
@@ -201,7 +208,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     engine->set_build_order(content::build_order());
     engine->load_scene_now(content::kGamePlayScene);
   } else {
-    const int car = options.car;
+    const int car = driven;
     engine->set_build_order({{"GamePlay", [level, car](engine::Engine& e) { build_bare_scene(e, level, car); }}});
     engine->load_scene_now(0);
   }

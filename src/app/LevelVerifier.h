@@ -11,6 +11,9 @@
 #include <string>
 
 #include "services/ads/AdsProfile.h"
+namespace engine {
+class KeyValueStore;
+}
 
 namespace app {
 
@@ -18,6 +21,9 @@ struct VerifyOptions {
   int workers = 0;             // worker processes; 0: one per usable core, never more than levels
   double time_limit = 90.0;    // game seconds a level may take
   int car = 0;                 // the car driven, as its index (0 drives "Cars/car1")
+  // A player's store: when set, every level drives its selected car wearing that car's
+  // customisation keys instead of `car` as never customised (--verify-levels with --data-dir).
+  const engine::KeyValueStore* player_store = nullptr;
   bool gameplay_scene = true;  // the real gameplay scene; false: a bare scene with the same rules
   std::ostream* out = nullptr; // where the lines go; null: standard output
   services::AdsProfile ads = services::AdsProfile::demo();  // the simulated advertising networks

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "content/CarTemplate.h"
+#include "content/CustomsFile.h"
 #include "engine/Log.h"
 
 namespace content {
@@ -24,9 +25,18 @@ std::shared_ptr<const engine::Template> CarLibrary::load_template(std::string_vi
     engine::log(parsed.error);
     return nullptr;
   }
-  auto t = std::make_shared<CarTemplate>(std::move(parsed.car));
+  auto t = std::make_shared<CarTemplate>(std::move(parsed.car), customs_limits());
   t->set_path(std::string(path));
   return t;
+}
+
+game::CustomsLimits CarLibrary::customs_limits() const {
+  auto customs = read_customs_file(customs_file(dir_.parent_path()));
+  if (!customs.ok()) {
+    engine::log(customs.error + "; cars are played as never customised");
+    return {};
+  }
+  return limits_of(customs.settings);
 }
 
 std::optional<int> CarLibrary::car_number(std::string_view path) {

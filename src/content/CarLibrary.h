@@ -10,6 +10,7 @@
 
 #include "content/CarFile.h"
 #include "engine/Templates.h"
+#include "game/customs/CarCustoms.h"
 
 namespace content {
 
@@ -24,6 +25,9 @@ class CarLibrary {
   CarParse load(int number) const;
   // The template loader for the "Cars/" prefix: null (with a log line) for a bad path or car.
   std::shared_ptr<const engine::Template> load_template(std::string_view path) const;
+
+  // What the cars may wear from the shop: its settings beside the cars (settings/customs.json).
+  game::CustomsLimits customs_limits() const;
 
   // 4 for "Cars/car4"; nullopt for anything else.
   static std::optional<int> car_number(std::string_view path);

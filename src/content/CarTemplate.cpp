@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "game/customs/CustomsAppliedToCar.h"
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "physics/Collider.h"
@@ -79,6 +80,11 @@ engine::SceneObject& CarTemplate::build(engine::Engine& engine, engine::SceneObj
     if (auto* o = bar->find_descendant("RedFlare")) siren.redFlare = o->ref();
     if (auto* o = bar->find_descendant("BlueFlare")) siren.blueFlare = o->ref();
   }
+
+  auto& customs = root.add_component<game::CustomsAppliedToCar>();
+  customs.limits = customs_;
+  if (auto* o = root.find_descendant("Spoilers")) customs.Spoiler = o->ref();
+  if (auto* o = root.find_descendant("ParkingSensor")) customs.Sensor = o->ref();
   engine.end_build();
   return root;
 }

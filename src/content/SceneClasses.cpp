@@ -18,6 +18,7 @@
 #include "game/menu/CarSheets.h"
 #include "game/menu/FreeCoinsPanel.h"
 #include "game/menu/GarageParts.h"
+#include "game/customs/Customs.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuFocus.h"
 #include "game/menu/OrbitTouchArea.h"
@@ -55,6 +56,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::Inro>("Inro");
     c.add<game::_loading_screen>("_loading_screen");
     c.add<game::MainMenu>("MainMenu");
+    c.add<game::Customs>("Customs");
     c.add<game::ScrollController>("ScrollController");
     c.add<game::ButtonIndexManager>("ButtonIndexManager");
     c.add<game::ButtonManager>("ButtonManager");

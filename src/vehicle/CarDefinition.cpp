@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr float kRoofThickness = 0.08f;
 constexpr float kStripeProud = 0.005f;  // the stripe sits this far proud of the body sides
+constexpr float kTyreProud = 0.03f;     // the tyres' outer faces this far outside the body sides
 constexpr const char* kWheelNames[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
 
 std::string number(float v) {
@@ -77,6 +80,63 @@ Flare& flare(Engine& e, const char* name, SceneObject& parent, Vec3 at, Vec3 col
   return f;
 }
 
+// Spoiler variant `i` on the boot lid: 0 the bare lid, 1 a lip, 2 a low wing, 3 a tall
+// wing with end plates; further variants repeat the wings, each a little higher.
+void build_spoiler(Engine& e, SceneObject& v, int i, float body_width, float depth,
+                   const std::shared_ptr<Material>& paint) {
+  if (i == 0) return;
+  if (i == 1) {
+    SceneObject& lip = child(e, "Lip", v, Vec3(0.0f, 0.025f, -depth * 0.3f));
+    draw(lip, MeshShape::RoundedBox, Vec3(body_width * 0.92f, 0.05f, depth * 0.4f), paint, 16, 0.02f);
+    return;
+  }
+  const bool tall = i % 2 == 1;
+  const float height = (tall ? 0.26f : 0.12f) + 0.04f * static_cast<float>((i - 2) / 2);
+  const float span = body_width * (tall ? 0.86f : 0.8f);
+  for (float x : {-0.3f, 0.3f}) {
+    SceneObject& stand = child(e, x < 0.0f ? "StandL" : "StandR", v, Vec3(x * body_width, height * 0.5f, 0.0f));
+    draw(stand, MeshShape::Box, Vec3(0.04f, height, depth * 0.5f), paint);
+  }
+  SceneObject& plate = child(e, "Wing", v, Vec3(0.0f, height + 0.02f, -depth * 0.1f));
+  plate.transform().set_local_rotation(glm::angleAxis(glm::radians(-8.0f), kWorldRight));
+  draw(plate, MeshShape::RoundedBox, Vec3(span, 0.035f, depth), paint, 16, 0.012f);
+  if (!tall) return;
+  for (float x : {-0.5f, 0.5f}) {
+    SceneObject& end = child(e, x < 0.0f ? "EndL" : "EndR", v, Vec3(x * span, height + 0.02f, -depth * 0.1f));
+    draw(end, MeshShape::Box, Vec3(0.02f, 0.12f, depth * 1.05f), paint);
+  }
+}
+
+// The finish of rim variant `r`: steel, bright alloy, black, gold, then round again.
+Vec4 rim_finish(int r) {
+  static const Vec4 finishes[] = {{0.72f, 0.74f, 0.78f, 1.0f}, {0.88f, 0.89f, 0.93f, 1.0f},
+                                  {0.16f, 0.16f, 0.18f, 1.0f}, {0.86f, 0.68f, 0.28f, 1.0f}};
+  return finishes[static_cast<size_t>(r) % std::size(finishes)];
+}
+
+// Rim variant `r` on the outer face of a wheel: 0 the plain steel disc, then alloys with
+// more spokes and a wider face.
+void build_rim(Engine& e, SceneObject& v, int r, float side, const CarDefinition& c,
+               const std::shared_ptr<Material>& finish, const std::shared_ptr<Material>& tyre) {
+  const float face = side * c.wheel_width * 0.3f;
+  const float d = 2.0f * c.wheel_radius * (r == 0 ? 0.6f : 0.7f + 0.03f * static_cast<float>(r % 3));
+  SceneObject& disc = child(e, "Disc", v, Vec3(face, 0.0f, 0.0f));
+  disc.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), kWorldForward));
+  draw(disc, MeshShape::Cylinder, Vec3(d, c.wheel_width * 0.45f, d), finish, r == 0 ? 24 : 5 + r);
+  if (r == 0) return;
+  // Spokes: thin bars across the disc, as many as the variant's number plus two.
+  const int spokes = 3 + r;
+  for (int k = 0; k < spokes; ++k) {
+    SceneObject& spoke = child(e, "Spoke", v, Vec3(face + side * c.wheel_width * 0.24f, 0.0f, 0.0f));
+    spoke.transform().set_local_rotation(
+        glm::angleAxis(glm::radians(180.0f * static_cast<float>(k) / static_cast<float>(spokes)), kWorldRight));
+    draw(spoke, MeshShape::Box, Vec3(0.02f, d * 0.92f, 0.035f), r % 2 == 0 ? tyre : finish);
+  }
+  SceneObject& hub = child(e, "Hub", v, Vec3(face + side * c.wheel_width * 0.26f, 0.0f, 0.0f));
+  hub.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), kWorldForward));
+  draw(hub, MeshShape::Cylinder, Vec3(d * 0.22f, 0.03f, d * 0.22f), finish, 12);
+}
+
 }  // namespace
 
 std::optional<std::string> validate(const CarDefinition& c) {
@@ -103,6 +163,8 @@ std::optional<std::string> validate(const CarDefinition& c) {
   for (const auto& [field, v] : others)
     if (auto f = non_negative(field, v)) return f;
   if (!std::isfinite(c.cabin_offset)) return "CarDefinition.cabin_offset must be finite";
+  if (!std::isfinite(c.body_anchor_height)) return "CarDefinition.body_anchor_height must be finite";
+  if (!std::isfinite(c.center_of_mass_offset)) return "CarDefinition.center_of_mass_offset must be finite";
   if (!std::isfinite(c.camber_degrees) || std::abs(c.camber_degrees) > 30.0f)
     return "CarDefinition.camber_degrees must be within -30..30, got " + number(c.camber_degrees);
   if (c.steer_degrees >= 60.0f) return "CarDefinition.steer_degrees must be below 60, got " + number(c.steer_degrees);
@@ -166,7 +228,8 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
   auto glass = material("GlassMaterial", c.glass_colour);
   auto livery = material("LiveryMaterial", c.livery_colour);
   auto tyre = material("TyreMaterial", Vec4(0.08f, 0.08f, 0.09f, 1.0f));
-  auto rim = material("RimMaterial", Vec4(0.72f, 0.74f, 0.78f, 1.0f));
+  std::vector<std::shared_ptr<Material>> rims;
+  for (int r = 0; r < c.rim_variants; ++r) rims.push_back(material(r == 0 ? "RimMaterial" : "RimFinish", rim_finish(r)));
 
   // The shell rides on a joint above the chassis; its colliders are the drawn boxes.
   const float hb = c.body_height * 0.5f;
@@ -175,7 +238,8 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
   shell.add_component<BoxCollider>().size = Vec3(c.body_width, c.body_height, c.body_length);
   auto& joint = shell.add_component<ConfigurableJoint>();
   joint.connected_body = body.ref<RigidBody>();
-  joint.connected_anchor = Vec3(0.0f, c.ground_clearance + hb, 0.0f);
+  joint.connected_anchor = Vec3(0.0f, c.body_anchor_height, 0.0f);
+  joint.anchor = Vec3(0.0f, c.body_anchor_height - (c.ground_clearance + hb), 0.0f);
 
   const float hc = c.cabin_height * 0.5f;
   SceneObject& cabin = child(e, "Cabin", shell, Vec3(0.0f, hb + hc, c.cabin_offset));
@@ -194,16 +258,13 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
   }
 
   const float rear = -c.body_length * 0.5f;
-  SceneObject& spoilers = child(e, "Spoilers", shell, Vec3(0.0f, hb, rear + 0.25f));
-  for (int i = 0; i < c.spoiler_variants; ++i) {
-    SceneObject& s = child(e, ("Spoiler_" + std::to_string(i)).c_str(), spoilers, Vec3(0.0f), false);
-    // Lip, low wing, tall wing, ducktail: one shape per variant, sized to the body.
-    const float w = c.body_width * (i == 0 ? 0.9f : 0.8f);
-    const float h = 0.05f + 0.07f * static_cast<float>(i % 4);
-    s.transform().set_local_position(Vec3(0.0f, h * 0.5f + 0.05f * static_cast<float>(i % 4), 0.0f));
-    draw(s, i % 2 == 0 ? MeshShape::RoundedBox : MeshShape::Box, Vec3(w, h, 0.3f + 0.05f * static_cast<float>(i)),
-         paint, 16, 0.02f);
-  }
+  // The boot lid between the cabin and the rear end carries the spoiler.
+  const float deck = std::max(0.1f, c.body_length * 0.5f - (c.cabin_length * 0.5f - c.cabin_offset));
+  const float depth = std::min(0.3f, deck * 0.8f);
+  SceneObject& spoilers = child(e, "Spoilers", shell, Vec3(0.0f, hb, rear + depth * 0.5f + 0.02f));
+  for (int i = 0; i < c.spoiler_variants; ++i)
+    build_spoiler(e, child(e, ("Spoiler_" + std::to_string(i)).c_str(), spoilers, Vec3(0.0f), false), i,
+                  c.body_width, depth, paint);
 
   if (c.light_bar) {
     const Vec3 bar{std::min(1.2f, c.cabin_width * 0.8f), 0.12f, 0.28f};
@@ -232,25 +293,34 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
     w.camber_degrees = c.camber_degrees;
     w.steers = i < 2;
     w.driven = i >= 2;
+    // Each rim variant is a whole wheel, tyre included, standing a little proud of the body's
+    // side so that the rims and the camber show; the tyre does not touch anything.
     SceneObject& visual = child(e, "Visual", holder, Vec3(0.0f));
-    draw(visual, MeshShape::Wheel, Vec3(c.wheel_width, 2.0f * c.wheel_radius, 2.0f * c.wheel_radius), tyre, 24);
-    SceneObject& rims = child(e, "Rims", visual, Vec3(0.0f));
     const float side = wheel_at[i].x < 0.0f ? -1.0f : 1.0f;
+    const float proud = std::max(0.0f, c.body_width * 0.5f + kTyreProud - (c.track + c.wheel_width) * 0.5f);
     for (int r = 0; r < c.rim_variants; ++r) {
-      SceneObject& v = child(e, ("Rim_" + std::to_string(r)).c_str(), rims, Vec3(side * c.wheel_width * 0.3f, 0, 0),
-                             r == 0);
-      v.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), kWorldForward));
-      // Variants differ in spoke count (the mesh detail) and size.
-      const float d = 2.0f * c.wheel_radius * (0.62f + 0.04f * static_cast<float>(r % 3));
-      draw(v, MeshShape::Cylinder, Vec3(d, c.wheel_width * 0.45f, d), rim, 5 + r);
+      SceneObject& v = child(e, ("Rim_" + std::to_string(r)).c_str(), visual, Vec3(side * proud, 0.0f, 0.0f), r == 0);
+      draw(child(e, "Tyre", v, Vec3(0.0f)), MeshShape::Wheel,
+           Vec3(c.wheel_width, 2.0f * c.wheel_radius, 2.0f * c.wheel_radius), tyre, 24);
+      build_rim(e, v, r, side, c, rims[static_cast<size_t>(r)], tyre);
     }
     car.wheel_colliders[i] = w.ref<WheelCollider>();
     car.wheel_transforms[i] = visual.ref();
   }
 
-  SceneObject& com = child(e, "CenterOfMass", root, Vec3(0.0f, c.center_of_mass_height, 0.0f));
+  SceneObject& com_rest =
+      child(e, "CenterOfMassRest", root, Vec3(0.0f, c.center_of_mass_height - c.center_of_mass_offset, 0.0f));
+  SceneObject& com = child(e, "CenterOfMass", com_rest, Vec3(0.0f, c.center_of_mass_offset, 0.0f));
   car.center_of_mass = com.ref();
-  child(e, "ParkingSensor", root, Vec3(0.0f, c.ground_clearance + hb, rear));
+  SceneObject& sensor = child(e, "ParkingSensor", root, Vec3(0.0f, c.ground_clearance + hb * 0.5f, rear));
+  // Four round sensor eyes across the rear bumper.
+  auto eye = material("SensorMaterial", Vec4(0.12f, 0.13f, 0.15f, 1.0f));
+  for (int k = 0; k < 4; ++k) {
+    const float x = c.body_width * (-0.33f + 0.22f * static_cast<float>(k));
+    SceneObject& o = child(e, ("SensorEye_" + std::to_string(k)).c_str(), sensor, Vec3(x, 0.0f, -0.005f));
+    o.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), kWorldRight));
+    draw(o, MeshShape::Cylinder, Vec3(0.07f, 0.02f, 0.07f), eye, 12);
+  }
 
   e.end_build();
   return root;

@@ -26,6 +26,9 @@ struct CarDefinition {
   float cabin_height = 0.56f;
   float cabin_offset = -0.2f;  // cabin centre along the car (+ forward), metres
   float ground_clearance = 0.22f;  // bottom of the body above the ground at rest, metres
+  // Height of the body joint's connected anchor at which the body sits at ground_clearance;
+  // raising or lowering the anchor raises or lowers the body (the garage's ride height).
+  float body_anchor_height = -0.025f;
   // Wheels.
   float wheelbase = 2.7f;
   float track = 1.56f;  // between the left and right wheel centres
@@ -39,6 +42,9 @@ struct CarDefinition {
   // Mass and handling.
   float mass = 1250.0f;                 // kg
   float center_of_mass_height = 0.35f;  // above the ground, metres; low keeps it on its wheels
+  // Local height of "CenterOfMass" on its rest object "CenterOfMassRest" when the centre of
+  // mass is at center_of_mass_height; moving it moves the centre of mass as far.
+  float center_of_mass_offset = -0.15f;
   float max_forward_kmh = 30.0f;
   float max_reverse_kmh = 15.0f;
   float motor_force = 4200.0f;  // N
@@ -52,8 +58,8 @@ struct CarDefinition {
   Vec4 glass_colour{0.12f, 0.16f, 0.22f, 1.0f};
   Vec4 light_bar_colour{0.16f, 0.16f, 0.18f, 1.0f};
   bool light_bar = true;
-  int rim_variants = 3;      // 1..8, the first one shows
-  int spoiler_variants = 3;  // 0..6, all hidden until chosen
+  int rim_variants = 4;      // 1..8, the first one shows
+  int spoiler_variants = 4;  // 0..6, all hidden until chosen; the first is the bare boot lid
 };
 
 // Nullopt when the car can be built; otherwise the fault, naming the field
@@ -67,9 +73,10 @@ std::optional<std::string> validate(const CarDefinition& car);
 // "Cabin" (BoxCollider; "Glass", "Roof"), "Stripe", "Spoilers" (inactive variants
 // "Spoiler_0".."), "LightBar" ("RedFlare", "BlueFlare" Flares, inactive), "BrakeFlare"
 // and "ReverseFlare" (inactive); "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" (each with
-// "Pivot" carrying the WheelCollider and "Visual" carrying the tyre and "Rims" with
-// "Rim_0".. of which only the first is active); "CenterOfMass"; "ParkingSensor" at the
-// rear bumper. An invalid definition is logged and the defaults are built instead.
+// "Pivot" carrying the WheelCollider and "Visual" carrying the rim variants "Rim_0"..,
+// each a tyre with its rim, of which only the first is active); "CenterOfMassRest" with "CenterOfMass";
+// "ParkingSensor" with its sensor eyes on the rear bumper. An invalid definition is
+// logged and the defaults are built instead.
 SceneObject& build_car(Engine& engine, const CarDefinition& car, SceneObject* parent = nullptr);
 
 }  // namespace engine

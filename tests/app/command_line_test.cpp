@@ -67,12 +67,18 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
 }
 
 TEST(InputScriptTest, LinesAreReadSortedByTimeAndBadLinesNamed) {
-  auto s = app::parse_script("# a comment\n2 click next\n0.5 key down Escape\n\n1 touch down 10 20 3\n");
+  auto s = app::parse_script(
+      "# a comment\n2 click next\n0.5 key down Escape\n\n1 touch down 10 20 3\n3 slide FrontCambers -7.5\n");
   ASSERT_TRUE(s.error.empty()) << s.error;
-  ASSERT_EQ(s.lines.size(), 3u);
+  ASSERT_EQ(s.lines.size(), 4u);
   EXPECT_EQ(s.lines[0].kind, app::ScriptLine::Kind::Key);
   EXPECT_EQ(s.lines[1].touch_id, 3);
   EXPECT_EQ(s.lines[2].object, "next");
+  EXPECT_EQ(s.lines[3].kind, app::ScriptLine::Kind::Slide);
+  EXPECT_EQ(s.lines[3].object, "FrontCambers");
+  EXPECT_EQ(s.lines[3].value, -7.5f);
+  EXPECT_EQ(app::parse_script("1 slide FrontCambers\n").error.rfind("line 1:", 0), 0u);
+  EXPECT_EQ(app::parse_script("1 slide FrontCambers nan\n").error.rfind("line 1:", 0), 0u);
   EXPECT_EQ(app::parse_script("1 key sideways Escape\n").error.rfind("line 1:", 0), 0u);
   EXPECT_EQ(app::parse_script("1 key down Esc\n").error.rfind("line 1:", 0), 0u);
   EXPECT_EQ(app::parse_script("x click a\n").error.rfind("line 1:", 0), 0u);

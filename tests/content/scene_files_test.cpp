@@ -41,8 +41,14 @@ TEST(SceneFilesTest, EveryBuiltSceneHasItsObjectsAndItsButtonsAreWired) {
     SCOPED_TRACE(ce.engine.active_scene()->name());
     std::vector<engine::Button*> buttons;
     for (const auto& root : ce.engine.active_scene()->roots()) root->get_components_in_children(buttons, true);
-    // Every button calls something; the menu's panel buttons also place the small banner.
-    for (auto* b : buttons) EXPECT_GE(b->scene_binding_count() + b->listener_count(), 1u) << b->object().name();
+    // Every button calls something; the menu's panel buttons also place the small banner. The
+    // shop's confirm button alone is wired by code, to the purchase that opened its panel.
+    for (auto* b : buttons) {
+      if (b->object().name() == "ConfirmBuyButton")
+        EXPECT_EQ(b->scene_binding_count(), 0u);
+      else
+        EXPECT_GE(b->scene_binding_count() + b->listener_count(), 1u) << b->object().name();
+    }
     EXPECT_NE(ce.engine.find("Canvas"), nullptr);
   }
   EXPECT_EQ(log.count("assets/scenes/"), 0) << log.all();

@@ -28,15 +28,19 @@ class MenuTest : public GamePlayTest {
     click_clip->name = "click";
     click_clip->samples.assign(2205, 0.1f);
     engine_->clips().add(click_clip);
-    // Day 1 of the daily calendar was just claimed, so the calendar does not open over the menu
-    // by itself; tests of the calendar forget these keys.
-    store_->set_int("LastReward", 1);
-    store_->set_string("LastRewardTime", services::to_round_trip(engine::WallClock::now()));
+    keep_calendar_closed(*store_);
     build_menu = [this](engine::Engine& e) {
       std::string error;
       if (!content::build_scene_file(e, "MainMenu.json", error)) ADD_FAILURE() << error;
       if (menu_ads) e.create_object("_ads_manager").add_component<_ads_manager>().interstitial = interstitial;
     };
+  }
+
+  // Day 1 of the daily calendar was just claimed, so the calendar does not open over the menu
+  // by itself; tests of the calendar forget these keys, tests that wipe the store call this again.
+  static void keep_calendar_closed(engine::KeyValueStore& store) {
+    store.set_int("LastReward", 1);
+    store.set_string("LastRewardTime", services::to_round_trip(engine::WallClock::now()));
   }
 
   // Loads the menu and runs its first frame.

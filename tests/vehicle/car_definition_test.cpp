@@ -73,13 +73,14 @@ TEST_F(CarBuildTest, BuildsTheObjectsGameCodeLooksUp) {
     EXPECT_FALSE(f->active_self()) << name;
   }
   SceneObject* spoilers = car_->find_descendant("Spoilers");
-  EXPECT_EQ(spoilers->child_count(), 3u);
+  EXPECT_EQ(spoilers->child_count(), 4u);
   for (const auto& s : spoilers->children()) EXPECT_FALSE(s->active_self()) << s->name();
-  SceneObject* rims = car_->find_descendant("Wheel_RR")->find_descendant("Rims");
-  ASSERT_EQ(rims->child_count(), 3u);
-  EXPECT_TRUE(rims->child(0).active_self());
-  EXPECT_FALSE(rims->child(1).active_self());
-  EXPECT_FALSE(rims->child(2).active_self());
+  // The rim variants are the wheel transforms' own children, the first one showing.
+  for (size_t w = 0; w < 4; ++w) {
+    SceneObject* rims = controller_->wheel_transforms[w].get();
+    ASSERT_EQ(rims->child_count(), 4u);
+    for (size_t r = 0; r < 4; ++r) EXPECT_EQ(rims->child(r).active_self(), r == 0) << "wheel " << w << " rim " << r;
+  }
   // One paint material shared by the shell and roof; the light bar has its own.
   auto paint = car_->find_descendant("Body")->get_component<MeshRenderer>()->shared_material();
   EXPECT_EQ(paint->name, "BodyMaterial");
@@ -91,6 +92,26 @@ TEST_F(CarBuildTest, BuildsTheObjectsGameCodeLooksUp) {
   }
   EXPECT_TRUE(controller_->engine_sound.get());
   EXPECT_EQ(controller_->center_of_mass.get(), car_->find_descendant("CenterOfMass"));
+}
+
+TEST_F(CarBuildTest, TheBodyJointAndTheCentreOfMassRestWhereTheDefinitionPutsThem) {
+  CarDefinition d;
+  load_car(d);
+  SceneObject* body = car_->find_descendant("Body");
+  auto* joint = body->get_component<ConfigurableJoint>();
+  ASSERT_NE(joint, nullptr);
+  EXPECT_FLOAT_EQ(joint->connected_anchor.y, d.body_anchor_height);
+  joint->place();
+  const float rest = d.ground_clearance + d.body_height * 0.5f;
+  EXPECT_NEAR(body->transform().position().y - car_->transform().position().y, rest, 1e-5f);
+  // Raising the connected anchor raises the body as far.
+  joint->connected_anchor.y += 0.02f;
+  joint->place();
+  EXPECT_NEAR(body->transform().position().y - car_->transform().position().y, rest + 0.02f, 1e-5f);
+
+  SceneObject* com = controller_->center_of_mass.get();
+  EXPECT_FLOAT_EQ(com->transform().local_position().y, d.center_of_mass_offset);
+  EXPECT_NEAR(com->transform().position().y - car_->transform().position().y, d.center_of_mass_height, 1e-5f);
 }
 
 TEST_F(CarBuildTest, TheCollidersAreExactlyTheDrawnBodyAndCabin) {

@@ -192,6 +192,12 @@ void KeyValueStore::set_string(std::string_view key, std::string_view value) {
 
 bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+KeyValueStore::Type KeyValueStore::type_of(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Type::None;
+  return static_cast<Type>(it->second.index() + 1);
+}
+
 void KeyValueStore::remove(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);

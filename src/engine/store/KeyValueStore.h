@@ -53,6 +53,9 @@ class KeyValueStore {
 
   // True when the key holds a value of any type.
   bool has(std::string_view key) const;
+  // The type of the value under the key (None when absent).
+  enum class Type { None, Int, Float, String };
+  Type type_of(std::string_view key) const;
   // Forgets the key; the row is deleted at the next save().
   void remove(std::string_view key);
   // Forgets every key; the rows are deleted at the next save().

@@ -11,6 +11,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/ads/_ads_manager.h"
+#include "game/customs/Customs.h"
 #include "game/menu/garageOrbit.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
@@ -291,7 +292,7 @@ void MainMenu::_load_vehicle(const std::string& name) {
     set_shown(select_button, false);
   }
   click();
-  // The customisation shop refreshes itself for the shown car once it exists.
+  if (auto* shop = object().get_component<Customs>()) start_routine(shop->init());
 }
 
 void MainMenu::BUY() {

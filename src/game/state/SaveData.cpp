@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/Purchase.h"
 
 namespace game {
 namespace {
@@ -109,14 +110,7 @@ int SaveData::playable_vehicle(int car_count) {
 }
 
 bool SaveData::buy_vehicle(int index, int price) {
-  engine::KeyValueStore* store = engine::KeyValueStore::current();
-  const int balance = Coins();
-  if (!store || index < 0 || price < 0 || balance < price) return false;
-  store->set_int(coins_key, balance - price);
-  store->set_int(vehicle_key(index), 1);
-  store->set_int(default_vehicle_key, index);
-  store->save();
-  return true;
+  return index >= 0 && pay_and_save(price, {{vehicle_key(index), 1}, {std::string(default_vehicle_key), index}});
 }
 
 int SaveData::VEHICLE() {
