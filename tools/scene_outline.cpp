@@ -4,9 +4,11 @@
 #include <iostream>
 #include <string>
 
+#include "audio/ClipSynthesis.h"
 #include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerHandler.h"
 #include "game/state/SaveData.h"
@@ -39,7 +41,10 @@ void outline(const engine::SceneObject& o, int depth, std::ostream& out) {
 }  // namespace
 
 int main() {
+  // A scene file that does not load says why.
+  engine::attach_log_sink([](std::string_view line) { std::cerr << line << "\n"; });
   engine::Engine e;
+  engine::synthesize_clips(e.clips());
   e.add_system(std::make_unique<engine::PhysicsSystem>(e));
   content::register_content_templates(e);
   e.set_build_order(content::build_order());

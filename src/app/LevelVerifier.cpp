@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "audio/ClipSynthesis.h"
 #include "content/AssetsDir.h"
 #include "content/CarLibrary.h"
 #include "content/ContentTemplates.h"
@@ -35,11 +36,6 @@
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CarController.h"
-
-#if __has_include("game/play/GamePlayScene.h")
-#include "game/play/GamePlayScene.h"
-#define MARVANE_VERIFY_GAMEPLAY_SCENE 1
-#endif
 
 namespace app {
 namespace {
@@ -195,15 +191,14 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
   engine->store()->set_int(game::default_vehicle_key, options.car);
+  // The scene file names its clips; they are checked when it loads.
+  engine::synthesize_clips(engine->clips());
   engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
   auto& pilot = engine->add_system(std::make_unique<Autopilot>(*engine));
   engine->add_system(std::make_unique<services::SimulatedAds>(*engine, options.ads, options.seed + level, true)).install();
   content::register_content_templates(*engine);
 
-  bool real_scene = false;
-#ifdef MARVANE_VERIFY_GAMEPLAY_SCENE
-  real_scene = options.gameplay_scene;
-#endif
+  const bool real_scene = options.gameplay_scene;
   if (real_scene) {
     engine->set_build_order(content::build_order());
     engine->load_scene_now(content::kGamePlayScene);

@@ -1,6 +1,8 @@
-// The scenes in the game's build order: 0 "Splash", 1 "Intro", 2 "MainMenu", 3 "GamePlay".
+// The scenes in the game's build order: 0 "Splash", 1 "Intro", 2 "MainMenu", 3 "GamePlay",
+// each built from its file in assets/scenes/ as listed in assets/scenes/build_order.json.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -12,15 +14,18 @@ inline constexpr int kIntroScene = 1;
 inline constexpr int kMenuScene = 2;
 inline constexpr int kGamePlayScene = 3;
 
-// Seconds the two start-up scenes wait before opening the next one.
-inline constexpr float kSplashSeconds = 2.0f;
-inline constexpr float kIntroSeconds = 1.5f;
+// A scene of the build order and its file (relative to assets/scenes/).
+struct SceneFileEntry {
+  std::string name;
+  std::string file;
+};
 
-// The build order, with each scene's builder.
+// The build order as build_order.json lists it; false with the reason when it cannot be read.
+bool read_build_order(std::vector<SceneFileEntry>& out, std::string& error);
+
+// The build order, each scene built from its file. A scene whose file is faulty logs one line
+// naming the file and field and goes back to the menu (the menu itself stays empty). When
+// build_order.json itself cannot be read, the scenes' own names are their files ("Splash.json").
 std::vector<engine::SceneDefinition> build_order();
-
-void build_splash_scene(engine::Engine& engine);
-void build_intro_scene(engine::Engine& engine);
-void build_menu_scene(engine::Engine& engine);
 
 }  // namespace content

@@ -19,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class FieldTable;
 class SceneObject;
 class Transform;
 
@@ -49,6 +50,8 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
 
   // The table of methods callable by name; null when the class offers none.
   virtual const MethodTable* methods() const { return nullptr; }
+  // The table of fields a scene file may set; null when the class offers none.
+  virtual const FieldTable* fields() const { return nullptr; }
 
   // Schedules the method named `method` after `delay` seconds of game time. Returns false
   // (and logs) when this class has no such method or the argument does not fit it.

@@ -24,11 +24,16 @@ TEST(StartupChainTest, TheGameReachesTheMenuAfterTheConfiguredWaits) {
   engine::Engine e;
   e.set_build_order(content::build_order());
   e.load_scene_now(content::kSplashScene);
+  // The waits the scene files configure.
+  const double splash_wait = e.find("introLoader")->get_component<game::introLoader>()->LoadingTime;
   double intro = time_to_reach(e, "Intro");
+  const double intro_wait = e.find("Inro")->get_component<game::Inro>()->loadingTime;
   double menu = time_to_reach(e, "MainMenu");
   const double frame = 1.0 / 60.0;
-  EXPECT_NEAR(intro, content::kSplashSeconds, 2 * frame);
-  EXPECT_NEAR(menu, content::kSplashSeconds + content::kIntroSeconds, 3 * frame);
+  EXPECT_NEAR(splash_wait, 2.0, 1e-6);
+  EXPECT_NEAR(intro_wait, 1.5, 1e-6);
+  EXPECT_NEAR(intro, splash_wait, 2 * frame);
+  EXPECT_NEAR(menu, splash_wait + intro_wait, 3 * frame);
 }
 
 TEST(StartupChainTest, DefaultWaitsReachTheMenuAfterFifteenOrTwentyThreeSeconds) {

@@ -82,10 +82,11 @@ class TempAssets {
   void write_level(int n, const nlohmann::json& j) const { write_text(level_file(n), j.dump(2)); }
   void write_car(int n, const nlohmann::json& j) const { write_text(car_file(n), j.dump(2)); }
   // Copies the source tree's car files (levels that drive need cars).
+  // The game's cars, with the scene and settings files the gameplay scene is built from.
   void copy_cars() const {
-    for (const auto& entry : std::filesystem::directory_iterator(source_assets() / "cars"))
-      std::filesystem::copy_file(entry.path(), dir_ / "cars" / entry.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+    for (const char* folder : {"cars", "scenes", "settings"})
+      std::filesystem::copy(source_assets() / folder, dir_ / folder,
+                            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
   }
 
  private:

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/SceneLoader.h"
 #include "engine/Contact.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -31,7 +32,6 @@
 #include "game/ads/_ads_manager.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
-#include "game/play/GamePlayScene.h"
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
@@ -51,6 +51,8 @@ namespace game::testing {
 inline constexpr int kMenuScene = 0;
 inline constexpr int kGamePlayScene = 1;
 inline constexpr float kFrame = 1.0f / 60.0f;
+// The store page the tests configure for "rate".
+inline constexpr const char* kStorePage = "https://store.example/marvane";
 // Where the test level puts its spawn object, and its heading.
 inline const engine::Vec3 kSpawn{3.0f, 0.0f, -4.0f};
 inline constexpr float kSpawnYaw = 30.0f;
@@ -107,8 +109,10 @@ class GamePlayTest : public ::testing::Test {
          }},
         {"GamePlay",
          [this](engine::Engine& e) {
-           build_gameplay_scene(e, "https://store.example/marvane");
-           if (with_ads) add_ads(e);
+           std::string error;
+           if (!content::build_scene_file(e, "GamePlay.json", error)) ADD_FAILURE() << error;
+           if (auto* o = e.find("GameManager")) o->get_component<GameManager>()->store_page = kStorePage;
+           set_up_ads(e);
          }},
     });
   }
@@ -215,9 +219,17 @@ class GamePlayTest : public ::testing::Test {
     }
   }
 
-  void add_ads(engine::Engine& e) {
-    auto& o = e.create_object("_ads_manager");
-    o.add_component<_ads_manager>().interstitial = interstitial;
+  // The scene file's service object: with `with_ads` it holds the scripted interstitial;
+  // without, it goes before its creation step, as if the scene carried none.
+  void set_up_ads(engine::Engine& e) {
+    engine::SceneObject* o = e.find("_ads_manager");
+    if (!o) return;
+    if (with_ads) {
+      o->get_component<_ads_manager>()->interstitial = interstitial;
+    } else {
+      o->set_active(false);
+      o->destroy();
+    }
   }
 
   static engine::SceneObject& box(engine::Engine& e, engine::SceneObject& parent, const std::string& name,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/graphics/PictureNames.h"
 #include "render/FontSet.h"
 #include "render/FrameStats.h"
 #include "render/TextureLibrary.h"
@@ -11,10 +12,9 @@ namespace {
 uint8_t alpha_at(const engine::Texture& t, int x, int y) { return t.rgba[(size_t(y) * t.width + x) * 4 + 3]; }
 
 TEST(TextureLibraryTest, EveryBuiltInPictureHasPixels) {
-  for (const char* name : {"asphalt", "bay_lines", "hazard_stripes", "hatch_red", "glow", "coin", "padlock", "icon_home",
-                           "icon_restart", "icon_next", "icon_play", "icon_pause", "icon_siren", "icon_gear", "icon_gas",
-                           "icon_brake", "icon_left", "icon_right", "icon_back", "icon_wheel", "icon_joystick",
-                           "icon_close", "icon_check", "icon_star", "icon_sound_on", "icon_sound_off", "icon_gift"}) {
+  // Content files are checked against this list of names.
+  ASSERT_EQ(engine::builtin_picture_names().size(), 27u);
+  for (std::string_view name : engine::builtin_picture_names()) {
     auto t = engine::builtin_texture(name);
     ASSERT_NE(t, nullptr) << name;
     EXPECT_GT(t->width, 0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/FieldTable.h"
+
 namespace engine {
 
 void AudioSource::play() {
@@ -43,6 +45,22 @@ void AudioSource::advance(float seconds) {
   }
   for (auto& s : one_shots_) s.position += seconds;
   std::erase_if(one_shots_, [](const OneShot& s) { return s.position >= s.clip->length(); });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+const FieldTable* AudioSource::fields() const {
+  using T = AudioSource;
+  static const FieldTable table("AudioSource", {
+                                                   FieldTable::field<T>("clip", &AudioSource::clip),
+                                                   FieldTable::field<T>("loop", &AudioSource::loop),
+                                                   FieldTable::field<T>("pitch", &AudioSource::pitch),
+                                                   FieldTable::field<T>("volume", &AudioSource::volume),
+                                                   FieldTable::field<T>("play_on_enable", &AudioSource::play_on_enable),
+                                               });
+  return &table;
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ class AudioSource : public Component {
   float pitch = 1.0f;   // playback rate; 2 is an octave up
   float volume = 1.0f;  // 0..1
   bool play_on_enable = false;
+  // "clip", "loop", "pitch", "volume", "play_on_enable".
+  const FieldTable* fields() const override;
 
   // Plays the clip from the start.
   void play();

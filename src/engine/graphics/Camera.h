@@ -15,6 +15,7 @@ class Camera : public Component {
   Vec4 clear_color{0.55f, 0.75f, 0.95f, 1.0f};
   // The highest depth among active cameras draws the view.
   int depth = 0;
+  const FieldTable* fields() const override;
 };
 
 // The scene's sun: a directional light along its object's forward, with soft shadows.
@@ -25,6 +26,7 @@ class Light : public Component {
   float intensity = 1.0f;
   Vec3 ambient{0.45f, 0.5f, 0.58f};
   bool shadows = true;
+  const FieldTable* fields() const override;
 };
 
 // A glowing billboard (brake lights, the light bar's flares), drawn additively.

@@ -11,6 +11,7 @@ namespace engine {
 class Animation : public Component {
  public:
   std::string kind = "pop";
+  const FieldTable* fields() const override;
   // Seconds of game time since it was last enabled.
   float time() const { return time_; }
   // The drawing scale of the animated object at this moment.

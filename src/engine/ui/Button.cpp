@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 
@@ -32,6 +33,26 @@ void Button::click() {
   for (auto& b : bindings)
     if (Component* t = b.target.get()) b.entry->call(*t, b.arg);
   for (auto& fn : listeners) fn();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+const FieldTable* Button::fields() const {
+  static const FieldTable table(
+      "Button", {
+                    FieldTable::custom("interactable", FieldType::Bool,
+                                       [](Component& c, const FieldInput& in) {
+                                         static_cast<Button&>(c).set_interactable(std::get<bool>(in.data));
+                                       }),
+                    FieldTable::custom("onClick", FieldType::Bindings,
+                                       [](Component& c, const FieldInput& in) {
+                                         for (const auto& b : in.bindings)
+                                           static_cast<Button&>(c).bind(*b.target, b.method, b.arg);
+                                       }),
+                });
+  return &table;
 }
 
 }  // namespace engine

@@ -11,9 +11,15 @@
 
 namespace engine {
 
+// A button's settings; bindings are made with bind() or by a scene file's "onClick".
+struct ButtonDef {
+  bool interactable = true;
+};
+
 class Button : public PointerHandler {
  public:
   Button() : PointerHandler(DataOnly{}) {}
+  explicit Button(const ButtonDef& def) : PointerHandler(DataOnly{}), interactable_(def.interactable) {}
   bool interactable() const override { return interactable_; }
   void set_interactable(bool b) { interactable_ = b; }
 
@@ -30,6 +36,8 @@ class Button : public PointerHandler {
   // Runs the scene wiring, then the code listeners, when the button is interactable and active.
   void click();
   void on_click(const PointerEvent&) override { click(); }
+  // "interactable" and "onClick" (the scene wiring).
+  const FieldTable* fields() const override;
 
  private:
   struct Binding {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 
@@ -35,6 +36,25 @@ void Slider::drag_to(float canvas_x) {
   if (r.size.x <= 0.0f) return;
   float t = std::clamp((canvas_x - r.min.x) / r.size.x, 0.0f, 1.0f);
   set_value(min_value + (max_value - min_value) * t);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+const FieldTable* Slider::fields() const {
+  using T = Slider;
+  static const FieldTable table("Slider", {
+                                              FieldTable::field<T>("min_value", &SliderDef::min_value),
+                                              FieldTable::field<T>("max_value", &SliderDef::max_value),
+                                              FieldTable::field<T>("whole_numbers", &SliderDef::whole_numbers),
+                                              FieldTable::custom("interactable", FieldType::Bool,
+                                                                 [](Component& c, const FieldInput& in) {
+                                                                   static_cast<T&>(c).set_interactable(
+                                                                       std::get<bool>(in.data));
+                                                                 }),
+                                          });
+  return &table;
 }
 
 }  // namespace engine

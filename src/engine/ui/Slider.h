@@ -8,12 +8,18 @@
 
 namespace engine {
 
-class Slider : public PointerHandler {
- public:
-  Slider() : PointerHandler(DataOnly{}) {}
+// A slider's range; the value starts at min_value.
+struct SliderDef {
   float min_value = 0.0f;
   float max_value = 1.0f;
   bool whole_numbers = false;
+};
+
+class Slider : public PointerHandler, public SliderDef {
+ public:
+  Slider() : PointerHandler(DataOnly{}) {}
+  explicit Slider(const SliderDef& def) : PointerHandler(DataOnly{}), SliderDef(def) { value_ = min_value; }
+  const FieldTable* fields() const override;
 
   bool interactable() const override { return interactable_; }
   void set_interactable(bool b) { interactable_ = b; }

@@ -16,14 +16,20 @@ struct Rect {
   bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
 };
 
-class UiRect : public Component {
- public:
-  UiRect() : Component(DataOnly{}) {}
+// Where a widget sits in its parent; the defaults centre a 100-unit square.
+struct UiRectDef {
   Vec2 anchor_min{0.5f};
   Vec2 anchor_max{0.5f};
   Vec2 pivot{0.5f};
   Vec2 anchored_position{0.0f};
   Vec2 size{100.0f};
+};
+
+class UiRect : public Component, public UiRectDef {
+ public:
+  UiRect() : Component(DataOnly{}) {}
+  explicit UiRect(const UiRectDef& def) : Component(DataOnly{}), UiRectDef(def) {}
+  const FieldTable* fields() const override;
 
   // Centred on an anchor point of the parent, `size` units big, offset by `position`.
   void place(Vec2 anchor, Vec2 position, Vec2 sz) {

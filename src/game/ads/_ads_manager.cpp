@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "game/menu/MainMenu.h"
@@ -211,6 +212,24 @@ void _ads_manager::show_reward_panel(bool shown) {
 void _ads_manager::show_reward_panel_notice(bool shown) {
   engine::SceneObject* panel = reward_panel();
   if (panel && panel->child_count() > 1) panel->child(1).set_active(shown);
+}
+
+const engine::FieldTable* _ads_manager::fields() const {
+  using engine::FieldTable;
+  using T = _ads_manager;
+  static const FieldTable table("_ads_manager", {
+      FieldTable::field<T>("_app_id", &T::_app_id),
+      FieldTable::field<T>("_AppOpen_id", &T::_AppOpen_id),
+      FieldTable::field<T>("_small_banner", &T::_small_banner),
+      FieldTable::field<T>("_small_banner2", &T::_small_banner2),
+      FieldTable::field<T>("_smart_banner", &T::_smart_banner),
+      FieldTable::field<T>("_large_banner", &T::_large_banner),
+      FieldTable::field<T>("_interstitial_id", &T::_interstitial_id),
+      FieldTable::field<T>("_rewardVideo_id", &T::_rewardVideo_id),
+      FieldTable::field<T>("_rewardInterstitialVideo_id", &T::_rewardInterstitialVideo_id),
+      FieldTable::field<T>("_kavri_id", &T::_kavri_id),
+  });
+  return &table;
 }
 
 const engine::MethodTable* _ads_manager::methods() const {

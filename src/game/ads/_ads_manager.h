@@ -178,6 +178,8 @@ class _ads_manager : public engine::Component,
   void ShowRewardedInterstitialAd();
 
   const engine::MethodTable* methods() const override;
+  // What a scene file may set: the networks' ids and the ad-unit ids.
+  const engine::FieldTable* fields() const override;
 
  private:
   // Continues the flow named by the first raised run flag (pause, lost, won).

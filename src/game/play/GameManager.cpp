@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
@@ -490,6 +491,34 @@ const engine::MethodTable* GameManager::methods() const {
                                                     MethodTable::method("rateClose", &GameManager::rateClose),
                                                     MethodTable::method("RewardedAd", &GameManager::RewardedAd),
                                                 });
+  return &table;
+}
+
+const engine::FieldTable* GameManager::fields() const {
+  using engine::FieldTable;
+  using T = GameManager;
+  static const FieldTable table("GameManager", {
+                                                   FieldTable::field<T>("_HUD", &T::_HUD),
+                                                   FieldTable::field<T>("_loading_panel", &T::_loading_panel),
+                                                   FieldTable::field<T>("_level_pause_panel", &T::_level_pause_panel),
+                                                   FieldTable::field<T>("_level_complete_panel", &T::_level_complete_panel),
+                                                   FieldTable::field<T>("_level_fail_panel", &T::_level_fail_panel),
+                                                   FieldTable::field<T>("_current_level_info", &T::_current_level_info),
+                                                   FieldTable::field<T>("RewadPanel", &T::RewadPanel),
+                                                   FieldTable::field<T>("SirenImage", &T::SirenImage, "Image"),
+                                                   FieldTable::field<T>("_camera", &T::_camera),
+                                                   FieldTable::field<T>("alert_material", &T::alert_material),
+                                                   FieldTable::field<T>("coinText", &T::coinText, "Text"),
+                                                   FieldTable::field<T>("TotalCointText", &T::TotalCointText, "Text"),
+                                                   FieldTable::field<T>("adButton", &T::adButton),
+                                                   FieldTable::field<T>("rateUsPanel", &T::rateUsPanel),
+                                                   FieldTable::field<T>("failClip", &T::failClip),
+                                                   FieldTable::field<T>("CompleteClip", &T::CompleteClip),
+                                                   FieldTable::field<T>("sirenClip", &T::sirenClip),
+                                                   FieldTable::field<T>("cashClip", &T::cashClip),
+                                                   FieldTable::field<T>("GameOver_Text", &T::GameOver_Text, "Text"),
+                                                   FieldTable::field<T>("store_page", &T::store_page),
+                                               });
   return &table;
 }
 

@@ -154,6 +154,7 @@ class GameManager : public engine::Component {
   bool coins_paid() const { return coins_paid_; }
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   void set_up_level();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
 #include "game/play/GameManager.h"
 #include "physics/RigidBody.h"
@@ -100,6 +101,26 @@ void _smooth_cam_follow::follow_step(float dt) {
   m_RollUp = m_RollSpeed > 0.0f ? engine::slerp_direction(m_RollUp, target_up, m_RollSpeed * dt) : engine::kWorldUp;
   const float turn = std::clamp(m_TurnSpeed * m_CurrentTurnAmount * dt, 0.0f, 1.0f);
   rig.set_rotation(engine::nlerp(rig.rotation(), wanted, turn));
+}
+
+const engine::FieldTable* _smooth_cam_follow::fields() const {
+  using engine::FieldTable;
+  using T = _smooth_cam_follow;
+  static const FieldTable table("_smooth_cam_follow",
+                                {
+                                    FieldTable::field<T>("m_Target", &T::m_Target),
+                                    FieldTable::field<T>("m_MoveSpeed", &T::m_MoveSpeed),
+                                    FieldTable::field<T>("m_TurnSpeed", &T::m_TurnSpeed),
+                                    FieldTable::field<T>("m_RollSpeed", &T::m_RollSpeed),
+                                    FieldTable::field<T>("m_FollowVelocity", &T::m_FollowVelocity),
+                                    FieldTable::field<T>("m_FollowTilt", &T::m_FollowTilt),
+                                    FieldTable::field<T>("m_SpinTurnLimit", &T::m_SpinTurnLimit),
+                                    FieldTable::field<T>("m_TargetVelocityLowerLimit", &T::m_TargetVelocityLowerLimit),
+                                    FieldTable::field<T>("m_SmoothTurnTime", &T::m_SmoothTurnTime),
+                                    FieldTable::field<T>("en", &T::en),
+                                    FieldTable::field<T>("player", &T::player),
+                                });
+  return &table;
 }
 
 }  // namespace game

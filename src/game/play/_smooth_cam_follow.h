@@ -52,6 +52,7 @@ class _smooth_cam_follow : public engine::Component {
 
   // In the gameplay scene: follows the car in play.
   void on_start() override;
+  const engine::FieldTable* fields() const override;
   // The follow step with the physics time step.
   void on_fixed_update() override;
 

@@ -1,6 +1,7 @@
 #include "game/state/Inro.h"
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 
 namespace game {
 
@@ -10,6 +11,11 @@ void Inro::LoadLevel() { engine().load_scene(engine().active_scene()->build_inde
 
 const engine::MethodTable* Inro::methods() const {
   static const engine::MethodTable table("Inro", {engine::MethodTable::method("LoadLevel", &Inro::LoadLevel)});
+  return &table;
+}
+
+const engine::FieldTable* Inro::fields() const {
+  static const engine::FieldTable table("Inro", {engine::FieldTable::field<Inro>("loadingTime", &Inro::loadingTime)});
   return &table;
 }
 

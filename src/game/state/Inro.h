@@ -16,6 +16,7 @@ class Inro : public engine::Component {
   void LoadLevel();
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

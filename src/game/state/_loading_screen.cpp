@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Math.h"
 #include "services/Culture.h"
 
@@ -34,6 +35,17 @@ engine::Routine _loading_screen::_change_scene() {
     show(op->progress());
     co_await engine::next_frame();
   }
+}
+
+const engine::FieldTable* _loading_screen::fields() const {
+  using T = _loading_screen;
+  static const engine::FieldTable table(
+      "_loading_screen", {
+                             engine::FieldTable::field<T>("_scene_index", &T::_scene_index),
+                             engine::FieldTable::field<T>("_loading_percentage", &T::_loading_percentage, "Text"),
+                             engine::FieldTable::field<T>("_loading_bar", &T::_loading_bar, "Image"),
+                         });
+  return &table;
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ class _loading_screen : public engine::Component {
   engine::Ref<engine::Image> _loading_bar;
 
   void on_enable() override;
+  const engine::FieldTable* fields() const override;
   // The loading routine: starts the load and shows its progress once per frame until it is done.
   engine::Routine _change_scene();
   // Bar fill for an engine load progress (0..0.9 while loading): progress / 0.9, held within 0..1.

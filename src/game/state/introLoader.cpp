@@ -1,6 +1,7 @@
 #include "game/state/introLoader.h"
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 
 namespace game {
 
@@ -10,6 +11,11 @@ void introLoader::LoadScene() { engine().load_scene(engine().active_scene()->bui
 
 const engine::MethodTable* introLoader::methods() const {
   static const engine::MethodTable table("introLoader", {engine::MethodTable::method("LoadScene", &introLoader::LoadScene)});
+  return &table;
+}
+
+const engine::FieldTable* introLoader::fields() const {
+  static const engine::FieldTable table("introLoader", {engine::FieldTable::field<introLoader>("LoadingTime", &introLoader::LoadingTime)});
   return &table;
 }
 

@@ -16,6 +16,7 @@ class introLoader : public engine::Component {
   void LoadScene();
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

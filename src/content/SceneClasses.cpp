@@ -1,0 +1,58 @@
+#include "content/SceneClasses.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/graphics/Camera.h"
+#include "engine/ui/Animation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PooledList.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiClip.h"
+#include "engine/ui/UiRect.h"
+#include "game/ads/_ads_manager.h"
+#include "game/menu/QuickPlay.h"
+#include "game/play/GameManager.h"
+#include "game/play/_smooth_cam_follow.h"
+#include "game/state/Inro.h"
+#include "game/state/_loading_screen.h"
+#include "game/state/introLoader.h"
+#include "vehicle/CameraRig.h"
+#include "vehicle/DriveControls.h"
+
+namespace content {
+
+const engine::ComponentClasses& scene_classes() {
+  static const engine::ComponentClasses classes = [] {
+    engine::ComponentClasses c;
+    // Engine widgets and scene parts.
+    c.add<engine::Canvas>("Canvas");
+    c.add<engine::UiRect>("UiRect");
+    c.add<engine::Image>("Image");
+    c.add<engine::Text>("Text");
+    c.add<engine::Button>("Button");
+    c.add<engine::Slider>("Slider");
+    c.add<engine::UiClip>("UiClip");
+    c.add<engine::Animation>("Animation");
+    c.add<engine::PooledList>("PooledList");
+    c.add<engine::Camera>("Camera");
+    c.add<engine::Light>("Light");
+    c.add<engine::AudioSource>("AudioSource");
+    c.add<engine::CameraRig>("CameraRig");
+    // The game's components.
+    c.add<game::_ads_manager>("_ads_manager");
+    c.add<game::introLoader>("introLoader");
+    c.add<game::Inro>("Inro");
+    c.add<game::_loading_screen>("_loading_screen");
+    c.add<game::QuickPlay>("QuickPlay");
+    c.add<game::GameManager>("GameManager");
+    c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
+    // The driving controls lay themselves out for every control mode (vehicle layer).
+    c.add_part("DriveControls", [](engine::Engine& e, engine::SceneObject& parent) { engine::build_drive_controls(e, parent); });
+    return c;
+  }();
+  return classes;
+}
+
+}  // namespace content

@@ -1,0 +1,163 @@
+// Scene files: every file of the game loads and resolves, a faulty file is refused with
+// one line naming the file and the field, and a scene whose file is faulty builds nothing
+// and sends the game back to the menu.
+#include <string>
+
+#include "ContentFixture.h"
+#include "content/SceneClasses.h"
+#include "content/SceneFile.h"
+#include "content/SceneLoader.h"
+#include "content/StartupScenes.h"
+#include "engine/Log.h"
+#include "engine/SceneBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
+#include "game/play/GameManager.h"
+#include "game/state/SaveData.h"
+
+namespace content::testing {
+namespace {
+
+TEST(SceneFilesTest, EveryFileOfTheBuildOrderLoadsAndEveryReferenceAndBindingResolves) {
+  std::vector<SceneFileEntry> files;
+  std::string error;
+  ASSERT_TRUE(read_build_order(files, error)) << error;
+  ASSERT_EQ(files.size(), 4u);
+  ContentEngine ce;
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    EXPECT_TRUE(check_scene_file(ce.engine, f.file, error)) << error;
+  }
+}
+
+TEST(SceneFilesTest, EveryBuiltSceneHasItsObjectsAndItsButtonsAreWired) {
+  engine::LogCapture log;
+  game::SaveData::_current_level_selected = 1;
+  ContentEngine ce;
+  ce.engine.set_build_order(build_order());
+  for (int i = 0; i < ce.engine.scene_count(); ++i) {
+    ce.engine.load_scene_now(i);
+    SCOPED_TRACE(ce.engine.active_scene()->name());
+    std::vector<engine::Button*> buttons;
+    for (const auto& root : ce.engine.active_scene()->roots()) root->get_components_in_children(buttons, true);
+    for (auto* b : buttons) EXPECT_EQ(b->scene_binding_count(), 1u) << b->object().name();
+    EXPECT_NE(ce.engine.find("Canvas"), nullptr);
+  }
+  EXPECT_EQ(log.count("assets/scenes/"), 0) << log.all();
+}
+
+// A scene file in a temporary copy of the assets, read and checked as the game does.
+class BrokenSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { assets_.copy_cars(); }
+  // The problem reported for `text` as scenes/Test.json, or "" when it loads.
+  std::string problem(const std::string& text) {
+    ContentEngine ce;
+    write_text(assets_.dir() / "scenes" / "Test.json", text);
+    std::string error;
+    return check_scene_file(ce.engine, "Test.json", error) ? std::string() : error;
+  }
+  TempAssets assets_;
+};
+
+TEST_F(BrokenSceneTest, EachFaultIsRefusedWithItsFileAndField) {
+  const std::string f = "assets/scenes/Test.json: ";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;
+  };
+  const std::string manager = R"({"name": "GameManager", "components": [{"type": "GameManager", )";
+  const Case cases[] = {
+      {"truncated", R"({"objects": [{"name": "A")", f + "not valid JSON (truncated or mistyped)"},
+      {"no object list", R"({"things": []})", f + "field 'things': not a key of a scene file"},
+      {"object without a name", R"({"objects": [{"components": []}]})", f + "field 'objects[0].name': missing"},
+      {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
+       f + "field 'objects[0].colour': not a key of an object"},
+      {"unknown class", R"({"objects": [{"name": "A", "components": [{"type": "Imag"}]}]})",
+       f + "field 'objects[0].components[0].type': no component class 'Imag'"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Image", "colour": "#FFFFFF"}]}]})",
+       f + "field 'objects[0].components[0].colour': Image has no field 'colour'"},
+      {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": "big"}]}]})",
+       f + "field 'objects[0].components[0].font_size': expected a number"},
+      {"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": "#12"}]}]})",
+       f + "field 'objects[0].components[0].color': expected a colour \"#RRGGBB\""},
+      {"unknown choice", R"({"objects": [{"name": "A", "components": [{"type": "Text", "align": "middle"}]}]})",
+       f + "field 'objects[0].components[0].align': 'middle' is not one of top_left, top, top_right, left, center, "
+           "right, bottom_left, bottom, bottom_right"},
+      {"dangling reference", R"({"objects": [)" + manager + R"("RewadPanel": "Canvas/RewardPanel"}]}]})",
+       f + "field 'objects[0].components[0].RewadPanel': no object 'Canvas/RewardPanel'"},
+      {"reference to an object without the component",
+       R"({"objects": [{"name": "T"}, )" + manager + R"("coinText": "T"}]}]})",
+       f + "field 'objects[1].components[0].coinText': object 'T' has no Text"},
+      {"unknown method",
+       R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]},
+           {"name": "B", "components": [{"type": "Button", "onClick": [{"target": "GameManager", "method": "Pauze"}]}]}]})",
+       f + "field 'objects[1].components[0].onClick[0].method': no method 'Pauze' on object 'GameManager'"},
+      {"wrong argument",
+       R"({"objects": [{"name": "GameManager", "components": [{"type": "GameManager"}]},
+           {"name": "B", "components": [{"type": "Button", "onClick": [{"target": "GameManager", "method": "_buttons", "arg": 3}]}]}]})",
+       f + "field 'objects[1].components[0].onClick[0].arg': _buttons takes a text"},
+      {"missing picture", R"({"objects": [{"name": "A", "components": [{"type": "Image", "picture": "icon_ad"}]}]})",
+       f + "field 'objects[0].components[0].picture': no picture 'icon_ad'"},
+      {"missing clip", R"({"objects": [)" + manager + R"("failClip": "boom"}]}]})",
+       f + "field 'objects[0].components[0].failClip': no clip 'boom'"},
+      {"unknown theme value", R"({"objects": [{"name": "A", "components": [{"type": "Image", "color": "$purple"}]}]})",
+       f + "field 'objects[0].components[0].color': no theme value 'purple'"},
+      {"missing setting", R"({"objects": [)" + manager + R"("store_page": "@store.nowhere"}]}]})",
+       f + "field 'objects[0].components[0].store_page': no setting 'nowhere' in settings/store.json"},
+      {"unknown prototype", R"({"objects": [{"prototype": "RoundThing"}]})",
+       f + "field 'objects[0].prototype': no prototype 'RoundThing'"},
+      {"prototype cycle",
+       R"({"prototypes": {"A": {"prototype": "B"}, "B": {"prototype": "A"}}, "objects": [{"prototype": "A"}]})",
+       f + "field 'prototypes.B.prototype': prototype 'A' is built from itself"},
+      {"override of a missing child", R"({"objects": [{"prototype": "IconButton", "overrides": {"Icn/Image.color": "#FFFFFF"}}]})",
+       f + "field 'objects[0].overrides.Icn/Image.color': no child 'Icn' in 'IconButton'"},
+      {"override with a wrong type", R"({"objects": [{"prototype": "IconButton", "overrides": {"Label/Text.text": 5}}]})",
+       f + "field 'objects[0].overrides.Label/Text.text': expected a text"},
+      {"list of itself",
+       R"({"prototypes": {"Row": {"name": "Row", "components": [{"type": "PooledList", "prototype": "Row", "count": 2}]}},
+           "objects": [{"prototype": "Row"}]})",
+       f + "field 'prototypes.Row.components[0].prototype': prototype 'Row' contains itself"},
+      {"unknown part", R"({"objects": [{"name": "A", "parts": ["Pedals"]}]})",
+       f + "field 'objects[0].parts[0]': no part 'Pedals'"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(problem(c.text), c.error) << c.what;
+}
+
+TEST_F(BrokenSceneTest, AFaultyGameplayFileBuildsNothingAndGoesBackToTheMenuWithOneLine) {
+  auto path = assets_.dir() / "scenes" / "GamePlay.json";
+  auto scene = read_json(path);
+  scene["objects"][0]["components"][1]["RewadPanel"] = "Canvas/RewardPanel";
+  write_text(path, scene.dump());
+
+  engine::LogCapture log;
+  ContentEngine ce;
+  ce.engine.set_build_order(build_order());
+  game::SaveData::_current_level_selected = 1;
+  ce.engine.load_scene_now(kGamePlayScene);
+  EXPECT_TRUE(ce.engine.active_scene()->roots().empty());
+  EXPECT_EQ(game::GameManager::_instance.get(), nullptr);
+  ce.engine.frame(1.0f / 60.0f);
+  EXPECT_EQ(ce.engine.active_scene()->name(), "MainMenu");
+  EXPECT_EQ(log.count("assets/scenes/GamePlay.json: field 'objects[0].components[1].RewadPanel': no object "
+                      "'Canvas/RewardPanel'; back to the menu"),
+            1)
+      << log.all();
+}
+
+TEST_F(BrokenSceneTest, AChangedFileIsWhatTheNextLoadBuilds) {
+  auto path = assets_.dir() / "scenes" / "MainMenu.json";
+  auto scene = read_json(path);
+  scene["objects"][1]["children"][2]["rect"]["position"] = {0, 200};  // the play button
+  write_text(path, scene.dump());
+  ContentEngine ce;
+  ce.engine.set_build_order(build_order());
+  ce.engine.load_scene_now(kMenuScene);
+  auto* play = ce.engine.find("play");
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->get_component<engine::UiRect>()->anchored_position, engine::Vec2(0.0f, 200.0f));
+}
+
+}  // namespace
+}  // namespace content::testing
