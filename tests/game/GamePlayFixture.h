@@ -70,7 +70,9 @@ class FunctionTemplate : public engine::Template {
   Build build_;
 };
 
+using testing_support::ScriptedBanner;
 using testing_support::ScriptedInterstitial;
+using testing_support::ScriptedRewarded;
 
 class GamePlayTest : public ::testing::Test {
  protected:
