@@ -170,6 +170,7 @@ class GamePlayTest : public ::testing::Test {
   float time_scale() const { return engine_->time().time_scale(); }
   const std::string& active_scene() const { return engine_->active_scene()->name(); }
   _ads_manager& ads() { return *_ads_manager::Instance(); }
+  const std::filesystem::path& data_dir() const { return dir_; }
 
   // What the engine reports when the car body touches `other` (first contact point at `point`).
   static engine::Contact contact_with(engine::SceneObject& other, engine::Vec3 point = engine::Vec3(0.0f)) {
