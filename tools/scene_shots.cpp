@@ -21,8 +21,8 @@
 namespace {
 
 // Panels of the gameplay scene, each shown alone over the HUD.
-const char* const kPanels[] = {"_level_pause_panel", "_level_complete_panel", "_level_fail_panel",
-                               "rateUsPanel",        "RewadPanel",            "_loading_panel"};
+const char* const kPanels[] = {"_level_pause_panel", "_level_complete_panel", "_level_fail_panel", "rateUsPanel",
+                               "RewadPanel",         "_loading_panel"};
 
 void run(engine::Engine& e, int frames) {
   for (int i = 0; i < frames; ++i) e.frame(1.0f / 60.0f);

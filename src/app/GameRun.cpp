@@ -26,6 +26,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "render/UiRenderer.h"
 #include "render/WindowSystem.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
@@ -64,6 +65,21 @@ bool read_file(const std::string& path, std::string& out) {
   out = ss.str();
   return true;
 }
+
+// F5 builds the active scene again from its file, so a layout can be tuned while looking at it.
+class SceneReloadKey : public engine::System {
+ public:
+  explicit SceneReloadKey(engine::Engine& engine) : engine_(engine) {}
+  void late_frame() override {
+    if (engine_.input().key_down(engine::Key::F5) && engine_.active_scene()) {
+      engine::log("F5: reloading " + engine_.active_scene()->name() + " from its file");
+      engine_.load_scene(engine_.active_scene()->build_index());
+    }
+  }
+
+ private:
+  engine::Engine& engine_;
+};
 
 }  // namespace
 
@@ -143,6 +159,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       ws->set_finish_frames(true);
     }
     window = &engine->add_system(std::move(ws));
+    engine->add_system(std::make_unique<SceneReloadKey>(*engine));
     engine::log("window: " + window->description());
     // On a CPU renderer multisampling costs a third of each frame or more (llvmpipe at 1280x720:
     // 16.5 ms with 4x on 15 threads, 30 ms on 5); smooth frames matter more than smooth edges there.
@@ -160,6 +177,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       .install();
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
+  auto& run = engine->add_system(std::make_unique<game::LevelRun>());
   content::register_content_templates(*engine);
   engine->set_build_order(content::build_order());
 
@@ -181,7 +199,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
     if (!windowed && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
     if (engine->quit_requested() || g_stop_requested) break;
-    if (level_run && game::LevelRun::settled) break;
+    if (level_run && run.settled()) break;
     auto f0 = Clock::now();
     float dt = 1.0f / 60.0f;
     if (windowed) {
@@ -206,6 +224,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       j["bench"]["frame_ms"]["median"] = std::round(r.median_ms * 1000.0) / 1000.0;
       j["bench"]["frame_ms"]["p99"] = std::round(r.p99_ms * 1000.0) / 1000.0;
       j["bench"]["draw_calls"] = window->draw_calls();
+      j["bench"]["ui_draw_calls"] = window->ui_renderer()->draw_calls();
       j["bench"]["peak_rss_mb"] = std::round(peak_rss_mb() * 10.0) / 10.0;
       out << j.dump() << "\n";
     } else {

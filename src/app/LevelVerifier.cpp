@@ -31,7 +31,6 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
@@ -186,7 +185,6 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   game::SaveData::RESET();
   game::_ads_manager::forget_run();
   game::SaveData::_current_level_selected = level;
-  game::LevelRun::reset();
 
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));

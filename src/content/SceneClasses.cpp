@@ -49,7 +49,8 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::GameManager>("GameManager");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
-    c.add_part("DriveControls", [](engine::Engine& e, engine::SceneObject& parent) { engine::build_drive_controls(e, parent); });
+    c.add_part("DriveControls",
+               [](engine::Engine& e, engine::SceneObject& parent) { engine::build_drive_controls(e, parent); });
     return c;
   }();
   return classes;

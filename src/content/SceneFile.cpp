@@ -102,7 +102,7 @@ class SceneFile::Reader {
 
   bool read_object(const json& j, const std::string& path, ObjectDescription& o) {
     if (!j.is_object()) return fail(path, "expected an object");
-    static const std::set<std::string> keys{"name",       "tag",      "active", "rect",    "transform",
+    static const std::set<std::string> keys{"name",       "tag",      "active", "rect",      "transform",
                                             "components", "children", "parts",  "prototype", "overrides"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!keys.count(it.key())) return fail(key_path(path, it.key()), "not a key of an object");
@@ -176,11 +176,12 @@ class SceneFile::Reader {
       if (!vec2(*a, key_path(path, "anchor"), v)) return false;
       d.anchor_min = d.anchor_max = d.pivot = v;  // the pivot follows unless given
     }
-    static const std::set<std::string> keys{"stretch", "anchor", "anchor_min", "anchor_max", "pivot", "position", "size"};
+    static const std::set<std::string> keys{"stretch", "anchor",   "anchor_min", "anchor_max",
+                                            "pivot",   "position", "size"};
     for (auto it = r.begin(); it != r.end(); ++it) {
       const std::string& k = it.key();
       if (!keys.count(k)) return fail(key_path(path, k), "not a key of a rectangle");
-      Vec2* target = k == "anchor_min" ? &d.anchor_min
+      Vec2* target = k == "anchor_min"   ? &d.anchor_min
                      : k == "anchor_max" ? &d.anchor_max
                      : k == "pivot"      ? &d.pivot
                      : k == "position"   ? &d.position
@@ -197,7 +198,10 @@ class SceneFile::Reader {
     engine::TransformDescription d = o.transform.value_or(engine::TransformDescription{});
     for (auto it = t.begin(); it != t.end(); ++it) {
       const std::string& k = it.key();
-      engine::Vec3* target = k == "position" ? &d.position : k == "rotation" ? &d.rotation_degrees : k == "scale" ? &d.scale : nullptr;
+      engine::Vec3* target = k == "position"   ? &d.position
+                             : k == "rotation" ? &d.rotation_degrees
+                             : k == "scale"    ? &d.scale
+                                               : nullptr;
       if (!target) return fail(key_path(path, k), "not a key of a transform");
       const json& v = it.value();
       if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
@@ -370,10 +374,14 @@ class SceneFile::Reader {
           d.target = target->get<std::string>();
           d.method = method->get<std::string>();
           if (auto a = b.find("arg"); a != b.end()) {
-            if (a->is_number_integer()) d.arg = a->get<int>();
-            else if (a->is_number()) d.arg = a->get<float>();
-            else if (a->is_string()) d.arg = a->get<std::string>();
-            else return fail(key_path(bp, "arg"), "expected a number or a text");
+            if (a->is_number_integer())
+              d.arg = a->get<int>();
+            else if (a->is_number())
+              d.arg = a->get<float>();
+            else if (a->is_string())
+              d.arg = a->get<std::string>();
+            else
+              return fail(key_path(bp, "arg"), "expected a number or a text");
           }
           for (auto it = b.begin(); it != b.end(); ++it)
             if (it.key() != "target" && it.key() != "method" && it.key() != "arg")
@@ -475,7 +483,8 @@ bool SceneFile::load_shared() {
   if (!read_json_file(scenes / "theme.json", "assets/scenes/theme.json", theme_, error_)) return false;
   if (!read_json_file(scenes / "prototypes.json", "assets/scenes/prototypes.json", prototypes_, error_)) return false;
   if (!theme_.is_object()) return (error_ = "assets/scenes/theme.json: expected an object of named values"), false;
-  if (!prototypes_.is_object()) return (error_ = "assets/scenes/prototypes.json: expected an object of prototypes"), false;
+  if (!prototypes_.is_object())
+    return (error_ = "assets/scenes/prototypes.json: expected an object of prototypes"), false;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(assets_ / "settings", ec)) {
     if (entry.path().extension() != ".json") continue;

@@ -8,9 +8,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/ComponentClasses.h"
 #include "engine/SceneDescription.h"

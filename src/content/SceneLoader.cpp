@@ -9,8 +9,8 @@
 namespace content {
 namespace {
 
-bool read_and_check(const std::string& file, engine::SceneDescription& scene,
-                    engine::SceneBuilder& builder, std::string& error) {
+bool read_and_check(const std::string& file, engine::SceneDescription& scene, engine::SceneBuilder& builder,
+                    std::string& error) {
   SceneFile reader(assets_dir(), scene_classes());
   if (!reader.read(file, scene)) {
     error = reader.error();

@@ -36,7 +36,8 @@ bool read_build_order(std::vector<SceneFileEntry>& out, std::string& error) {
   for (size_t i = 0; i < scenes->size(); ++i) {
     const auto& s = (*scenes)[i];
     const std::string at = name + ": field 'scenes[" + std::to_string(i) + "]'";
-    if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() || !s["file"].is_string()) {
+    if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+        !s["file"].is_string()) {
       error = at + ": expected {\"name\", \"file\"}";
       return false;
     }

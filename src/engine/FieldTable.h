@@ -66,9 +66,9 @@ struct ObjectPath {
 };
 
 // A field's value as a file gives it.
-using FieldData = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Vec4, std::vector<int>,
-                               std::vector<float>, std::vector<std::string>, ObjectPath, MaterialDef,
-                               std::vector<BindingDef>>;
+using FieldData =
+    std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Vec4, std::vector<int>, std::vector<float>,
+                 std::vector<std::string>, ObjectPath, MaterialDef, std::vector<BindingDef>>;
 
 // A binding whose target and method have been found.
 struct ResolvedBinding {
@@ -80,10 +80,10 @@ struct ResolvedBinding {
 // What a field's setter receives once references are resolved.
 struct FieldInput {
   const FieldData& data;
-  SceneObject* object = nullptr;                 // Object fields
-  Component* component = nullptr;                // Component fields
-  std::shared_ptr<AudioClip> clip;               // Clip fields
-  std::vector<ResolvedBinding> bindings;         // Bindings fields
+  SceneObject* object = nullptr;          // Object fields
+  Component* component = nullptr;         // Component fields
+  std::shared_ptr<AudioClip> clip;        // Clip fields
+  std::vector<ResolvedBinding> bindings;  // Bindings fields
 };
 
 struct FieldEntry {

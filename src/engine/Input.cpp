@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
     "Unknown", "Escape", "Enter", "Space", "Left", "Right", "Up", "Down", "W", "A", "S", "D",
-    "E",       "Q",      "R",     "P",     "H",    "N",     "C",  "M",    "Tab", "Backspace", "F11"};
+    "E",       "Q",      "R",     "P",     "H",    "N",     "C",  "M",    "Tab", "Backspace", "F5", "F11"};
 
 }  // namespace
 

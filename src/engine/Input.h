@@ -35,6 +35,7 @@ enum class Key {
   M,
   Tab,
   Backspace,
+  F5,  // reloads the active scene from its file (windowed runs)
   F11,
   Count
 };

@@ -3,6 +3,7 @@
 // every use; never keep the raw pointer across frames or across a co_await.
 #pragma once
 
+#include <cassert>
 #include <memory>
 
 namespace engine {
@@ -32,8 +33,13 @@ class Ref {
     T* t = p_.lock().get();
     return (t && t->alive()) ? t : nullptr;
   }
-  T* operator->() const { return get(); }
-  T& operator*() const { return *get(); }
+  // The target, which must be there: test the reference (if (ref)) before using it.
+  T* operator->() const {
+    T* t = get();
+    assert(t && "Ref: the target is gone or was never set; test the reference (if (ref)) before using it");
+    return t;
+  }
+  T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   const std::weak_ptr<T>& weak() const { return p_; }
   void reset() { p_.reset(); }

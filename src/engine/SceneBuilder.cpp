@@ -31,24 +31,37 @@ std::vector<std::string> split_path(const std::string& path) {
 // Whether `data` holds the alternative that a field of type `t` takes.
 bool holds(FieldType t, const FieldData& data) {
   switch (t) {
-    case FieldType::Bool: return std::holds_alternative<bool>(data);
+    case FieldType::Bool:
+      return std::holds_alternative<bool>(data);
     case FieldType::Int:
-    case FieldType::Choice: return std::holds_alternative<int>(data);
-    case FieldType::Float: return std::holds_alternative<float>(data);
+    case FieldType::Choice:
+      return std::holds_alternative<int>(data);
+    case FieldType::Float:
+      return std::holds_alternative<float>(data);
     case FieldType::Text:
     case FieldType::Clip:
     case FieldType::Prototype:
-    case FieldType::Picture: return std::holds_alternative<std::string>(data);
-    case FieldType::Vec2: return std::holds_alternative<Vec2>(data);
-    case FieldType::Vec3: return std::holds_alternative<Vec3>(data);
-    case FieldType::Color: return std::holds_alternative<Vec4>(data);
-    case FieldType::IntList: return std::holds_alternative<std::vector<int>>(data);
-    case FieldType::FloatList: return std::holds_alternative<std::vector<float>>(data);
-    case FieldType::TextList: return std::holds_alternative<std::vector<std::string>>(data);
+    case FieldType::Picture:
+      return std::holds_alternative<std::string>(data);
+    case FieldType::Vec2:
+      return std::holds_alternative<Vec2>(data);
+    case FieldType::Vec3:
+      return std::holds_alternative<Vec3>(data);
+    case FieldType::Color:
+      return std::holds_alternative<Vec4>(data);
+    case FieldType::IntList:
+      return std::holds_alternative<std::vector<int>>(data);
+    case FieldType::FloatList:
+      return std::holds_alternative<std::vector<float>>(data);
+    case FieldType::TextList:
+      return std::holds_alternative<std::vector<std::string>>(data);
     case FieldType::Object:
-    case FieldType::Component: return std::holds_alternative<ObjectPath>(data);
-    case FieldType::Material: return std::holds_alternative<MaterialDef>(data);
-    case FieldType::Bindings: return std::holds_alternative<std::vector<BindingDef>>(data);
+    case FieldType::Component:
+      return std::holds_alternative<ObjectPath>(data);
+    case FieldType::Material:
+      return std::holds_alternative<MaterialDef>(data);
+    case FieldType::Bindings:
+      return std::holds_alternative<std::vector<BindingDef>>(data);
   }
   return false;
 }
@@ -223,7 +236,8 @@ bool SceneBuilder::check_field(SceneDescription& scene, const ComponentClass& cl
       }
       return true;
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 

@@ -31,8 +31,8 @@ class SceneBuilder {
   std::vector<SceneObject*> build(Engine& engine, const SceneDescription& scene, SceneObject* parent = nullptr);
 
   // The object at `path` seen from the object chain `from` (root first, the object itself last); null if none.
-  static const ObjectDescription* resolve(const SceneDescription& scene, const std::vector<const ObjectDescription*>& from,
-                                          const std::string& path);
+  static const ObjectDescription* resolve(const SceneDescription& scene,
+                                          const std::vector<const ObjectDescription*>& from, const std::string& path);
 
  private:
   using Chain = std::vector<const ObjectDescription*>;

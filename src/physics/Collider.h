@@ -29,14 +29,14 @@ class Collider : public Component {
   float restitution = 0.0f;  // 0..1
   virtual ColliderShape shape() const = 0;
 
-  // The physics back end's data for this collider.
+  // The physics back end's data for this collider, opaque here (see PhysicsInternal.h).
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
   void on_enable() override;
   void on_disable() override;
 
  private:
+  friend struct PhysicsBackEnd;
   std::unique_ptr<Impl> impl_;
 };
 

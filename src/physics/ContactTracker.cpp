@@ -36,7 +36,7 @@ SceneObject& body_object_of(const PhysicsHandle& h, Collider* c) {
 Vec3 velocity_of(const PhysicsHandle& h) {
   if (h.kind == PhysicsHandle::Kind::Body) return static_cast<const RigidBody::Impl&>(h).pre_step_velocity;
   const auto& ci = static_cast<const Collider::Impl&>(h);
-  if (ci.body && ci.body->impl()) return ci.body->impl()->pre_step_velocity;
+  if (ci.body && PhysicsBackEnd::of(*ci.body)) return PhysicsBackEnd::of(*ci.body)->pre_step_velocity;
   return Vec3(0.0f);
 }
 
@@ -44,7 +44,7 @@ Vec3 velocity_of(const PhysicsHandle& h) {
 const PhysicsHandle* body_handle_of(const PhysicsHandle& h) {
   if (h.kind == PhysicsHandle::Kind::Body) return &h;
   const auto& ci = static_cast<const Collider::Impl&>(h);
-  return ci.body ? ci.body->impl() : nullptr;
+  return ci.body ? PhysicsBackEnd::of(*ci.body) : nullptr;
 }
 
 // Set while this object or one of its parents waits for destruction.

@@ -37,6 +37,13 @@ inline Vec3 to_vec3(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline Quat to_quat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 inline btTransform to_bt(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
 
+// The back end's way to the data behind the public physics types, which keep no accessor of their own.
+struct PhysicsBackEnd {
+  static RigidBody::Impl* of(const RigidBody& b) { return b.impl_.get(); }
+  static Collider::Impl* of(const Collider& c) { return c.impl_.get(); }
+  static PhysicsSystem::Impl& of(PhysicsSystem& s) { return *s.impl_; }
+};
+
 // What a Bullet collision object's user pointer names.
 struct PhysicsHandle {
   enum class Kind : uint8_t { Body, Static, Trigger };

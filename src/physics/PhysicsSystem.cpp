@@ -34,7 +34,7 @@ btTransform world_pose(const SceneObject& o) { return to_bt(o.transform().positi
 
 PhysicsSystem::Impl* physics_of(Engine& e) {
   auto* s = e.system<PhysicsSystem>();
-  return s ? &s->impl() : nullptr;
+  return s ? &PhysicsBackEnd::of(*s) : nullptr;
 }
 
 namespace {
@@ -152,7 +152,8 @@ void PhysicsSystem::Impl::collider_disabled(Collider::Impl& c) {
   erase_value(pending, &c);
   erase_value(colliders, &c);
   if (c.state == Collider::Impl::State::Standalone) drop_standalone(c);
-  if (c.state == Collider::Impl::State::InBody && c.body && c.body->impl()) c.body->impl()->dirty = true;
+  if (c.state == Collider::Impl::State::InBody && c.body && PhysicsBackEnd::of(*c.body))
+    PhysicsBackEnd::of(*c.body)->dirty = true;
   c.state = Collider::Impl::State::Off;
   c.body = nullptr;
   c.system = nullptr;
@@ -171,7 +172,7 @@ void PhysicsSystem::Impl::body_disabled(RigidBody::Impl& b) {
   b.registered = false;
   b.system = nullptr;
   erase_value(bodies, &b);
-  for (Collider* m : b.members) m->impl()->state = Collider::Impl::State::Dormant;
+  for (Collider* m : b.members) PhysicsBackEnd::of(*m)->state = Collider::Impl::State::Dormant;
   b.members.clear();
   for (size_t i = 0; i < moving_triggers.size();) {
     Collider::Impl* t = moving_triggers[i];
@@ -217,7 +218,7 @@ void PhysicsSystem::Impl::resolve(Collider::Impl& c) {
   // The body's rebuild takes it in (a child of the compound, or a trigger it carries).
   c.state = Collider::Impl::State::Dormant;
   c.body = rb;
-  if (rb->impl()->registered) rb->impl()->dirty = true;
+  if (PhysicsBackEnd::of(*rb)->registered) PhysicsBackEnd::of(*rb)->dirty = true;
 }
 
 void PhysicsSystem::Impl::make_standalone(Collider::Impl& c, RigidBody* carrier) {

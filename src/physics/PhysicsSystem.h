@@ -38,10 +38,11 @@ class PhysicsSystem : public System {
   int static_count() const;
   int trigger_count() const;
 
+  // The back end's data, opaque here (see PhysicsInternal.h).
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  friend struct PhysicsBackEnd;
   std::unique_ptr<Impl> impl_;
 };
 

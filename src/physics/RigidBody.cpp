@@ -167,7 +167,8 @@ void RigidBody::set_center_of_mass(Vec3 c) {
   }
   // In place, so the body keeps its contacts: shift the children, then the body frame.
   for (size_t i = 0; i < b.members.size(); ++i)
-    b.compound->updateChildTransform(static_cast<int>(i), offset(-c) * b.members[i]->impl()->relative, false);
+    b.compound->updateChildTransform(static_cast<int>(i), offset(-c) * PhysicsBackEnd::of(*b.members[i])->relative,
+                                     false);
   b.compound->recalculateLocalAabb();
   const float mass = valid_mass(*this);
   if (!b.members.empty()) b.compound->calculateLocalInertia(mass, b.local_inertia);
@@ -219,7 +220,7 @@ void RigidBody::teleport(Vec3 position, Quat rotation) {
 }
 
 btRigidBody* bullet_body(RigidBody& rb) {
-  RigidBody::Impl* b = rb.impl();
+  RigidBody::Impl* b = PhysicsBackEnd::of(rb);
   if (!b->registered || !b->system) return nullptr;
   if (b->dirty || !b->in_world) b->system->flush();
   return b->in_world ? b->body.get() : nullptr;
@@ -246,7 +247,7 @@ void PhysicsSystem::Impl::rebuild(RigidBody::Impl& b) {
   b.members_on_descendants = false;
   const btTransform com_shift = offset(-rb.center_of_mass());
   for (Collider* c : scratch_colliders) {
-    Collider::Impl* ci = c->impl();
+    Collider::Impl* ci = PhysicsBackEnd::of(*c);
     if (ci->system != this || ci->state == Collider::Impl::State::Off || !c->active_and_enabled()) continue;
     if (nearest_body(*c) != &rb) continue;
     if (c->is_trigger) {
@@ -324,7 +325,7 @@ void PhysicsSystem::Impl::update_child_poses(RigidBody::Impl& b) {
   const btTransform com_shift = offset(-b.owner.center_of_mass());
   bool changed = false;
   for (size_t i = 0; i < b.members.size(); ++i) {
-    Collider::Impl& ci = *b.members[i]->impl();
+    Collider::Impl& ci = *PhysicsBackEnd::of(*b.members[i]);
     const btTransform rel = relative_pose(b.members[i]->object(), o) * offset(b.members[i]->center);
     if (rel == ci.relative) continue;
     ci.relative = rel;

@@ -43,14 +43,14 @@ class RigidBody : public Component {
   // True while the body is simulated in a physics world.
   bool in_world() const;
 
-  // The physics back end's data for this body.
+  // The physics back end's data for this body, opaque here (see PhysicsInternal.h).
   struct Impl;
-  Impl* impl() const { return impl_.get(); }
 
   void on_enable() override;
   void on_disable() override;
 
  private:
+  friend struct PhysicsBackEnd;
   std::unique_ptr<Impl> impl_;
   bool kinematic_ = false;
   bool vehicle_chassis_ = false;

@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/graphics/PictureNames.h"
+#include "render/TextureLibrary.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,42 @@ const ImWchar kFullRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20BF, 0
                                0x2713, 0x2718, 0};
 const ImWchar kLargeRanges[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2018, 0x201D, 0x2026, 0x2026, 0x20AC, 0x20AC,
                                 0x2605, 0x2605, 0x2713, 0x2714, 0};
+
+// Pictures are packed at this many pixels per canvas unit of their largest common drawn size, with a
+// clear margin so that filtering never reaches a neighbour.
+constexpr float kPictureUnits = 80.0f;
+constexpr int kPictureMargin = 2;
+
+bool is_interface_picture(std::string_view name) {
+  return name.rfind("icon_", 0) == 0 || name == "coin" || name == "padlock";
+}
+
+// Box-filtered resampling of an RGBA picture to `size` x `size`, in premultiplied alpha.
+void resample(const Texture& t, int size, unsigned char* dst, int dst_stride) {
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const int x0 = x * t.width / size, x1 = std::max(x0 + 1, (x + 1) * t.width / size);
+      const int y0 = y * t.height / size, y1 = std::max(y0 + 1, (y + 1) * t.height / size);
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint8_t* p = &t.rgba[(static_cast<size_t>(sy) * t.width + sx) * 4];
+          const float pa = p[3] / 255.0f;
+          r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
+        }
+      unsigned char* d = dst + static_cast<size_t>(y) * dst_stride + static_cast<size_t>(x) * 4;
+      const float n = static_cast<float>((x1 - x0) * (y1 - y0));
+      if (a <= 0.0f) {
+        d[0] = d[1] = d[2] = 255;
+        d[3] = 0;
+        continue;
+      }
+      d[0] = static_cast<unsigned char>(std::lround(r / a));
+      d[1] = static_cast<unsigned char>(std::lround(g / a));
+      d[2] = static_cast<unsigned char>(std::lround(b / a));
+      d[3] = static_cast<unsigned char>(std::lround(255.0f * a / n));
+    }
+}
 
 std::vector<unsigned char> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,6 +121,7 @@ void FontSet::build(float scale) {
   };
   for (float c : kSmallSizes) add_size(c, kFullRanges);
   for (float c : kLargeSizes) add_size(c, kLargeRanges);
+  pack_pictures();
   if (!atlas_->Build()) {
     if (!logged_) log("font atlas could not be built; using ImGui's built-in font");
     logged_ = true;
@@ -92,9 +131,50 @@ void FontSet::build(float scale) {
     cfg.SizePixels = std::round(18.0f * scale);
     ImFont* f = atlas_->AddFontDefault(&cfg);
     fonts_.push_back({cfg.SizePixels, f, f});
+    pack_pictures();
     atlas_->Build();
   }
+  paint_pictures();
   changed_ = true;
+}
+
+void FontSet::pack_pictures() {
+  packed_.clear();
+  const int size = std::clamp(static_cast<int>(std::lround(kPictureUnits * scale_)), 8, 256);
+  for (std::string_view name : builtin_picture_names()) {
+    if (!is_interface_picture(name)) continue;
+    const int side = size + 2 * kPictureMargin;
+    packed_.push_back({std::string(name), atlas_->AddCustomRectRegular(side, side), size});
+  }
+}
+
+void FontSet::paint_pictures() {
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  atlas_->GetTexDataAsRGBA32(&pixels, &w, &h);
+  if (!pixels) return;
+  for (const auto& p : packed_) {
+    const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
+    auto t = builtin_texture(p.name);
+    if (!r->IsPacked() || !t) continue;
+    unsigned char* at = pixels + (static_cast<size_t>(r->Y + kPictureMargin) * w + r->X + kPictureMargin) * 4;
+    resample(*t, p.size, at, w * 4);
+  }
+}
+
+bool FontSet::picture_uv(const std::string& name, float uv[4]) const {
+  for (const auto& p : packed_) {
+    if (p.name != name && p.name != "icon_" + name) continue;
+    const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
+    if (!r->IsPacked() || atlas_->TexWidth <= 0 || atlas_->TexHeight <= 0) return false;
+    const float iw = 1.0f / static_cast<float>(atlas_->TexWidth), ih = 1.0f / static_cast<float>(atlas_->TexHeight);
+    uv[0] = static_cast<float>(r->X + kPictureMargin) * iw;
+    uv[1] = static_cast<float>(r->Y + kPictureMargin) * ih;
+    uv[2] = static_cast<float>(r->X + kPictureMargin + p.size) * iw;
+    uv[3] = static_cast<float>(r->Y + kPictureMargin + p.size) * ih;
+    return true;
+  }
+  return false;
 }
 
 ImFont* FontSet::pick(float pixel_size, bool bold) const {

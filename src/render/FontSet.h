@@ -1,6 +1,8 @@
 // The UI fonts: DejaVu Sans and DejaVu Sans Bold rasterised at a few sizes for the
 // current window scale, so text stays crisp. A missing font file is logged with its
-// path and ImGui's built-in font stands in.
+// path and ImGui's built-in font stands in. The built-in interface pictures (icons,
+// the coin, the padlock) are packed into the same texture at a size suited to the
+// scale, so a screen of text, cards and icons draws from one texture.
 #pragma once
 
 #include <memory>
@@ -36,6 +38,8 @@ class FontSet {
   bool using_fallback() const { return fallback_; }
   // The atlas changed since the last call (re-upload its texture).
   bool take_changed();
+  // Where the picture `name` ("icon_home", "home", "coin") lies in the atlas; false when it is not packed.
+  bool picture_uv(const std::string& name, float uv[4]) const;
 
  private:
   struct Sized {
@@ -43,6 +47,14 @@ class FontSet {
     ImFont* regular;
     ImFont* bold;
   };
+  void pack_pictures();
+  void paint_pictures();
+  struct Packed {
+    std::string name;
+    int rect = -1;  // the atlas' custom rectangle
+    int size = 0;   // pixels, without the margin
+  };
+  std::vector<Packed> packed_;
   FontPaths paths_;
   std::unique_ptr<ImFontAtlas> atlas_;
   std::vector<unsigned char> regular_data_, bold_data_;

@@ -27,12 +27,8 @@ const char* const kFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform int u_alpha_only;
 out vec4 o_color;
-void main() {
-  vec4 t = texture(u_texture, v_uv);
-  o_color = u_alpha_only == 1 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
-}
+void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
 }  // namespace
@@ -50,7 +46,6 @@ bool ImGuiGl::init(std::string& error) {
   if (!program_.build("ui", kVertex, kFragment, error)) return false;
   proj_ = program_.uniform("u_projection");
   tex_ = program_.uniform("u_texture");
-  alpha_only_ = program_.uniform("u_alpha_only");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -71,16 +66,17 @@ bool ImGuiGl::init(std::string& error) {
 void ImGuiGl::upload_font(ImFontAtlas& atlas) {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);  // white glyphs and the interface pictures
   if (!font_) glGenTextures(1, &font_);
   glBindTexture(GL_TEXTURE_2D, font_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_)));
+  atlas.ClearTexData();  // the GPU holds the pixels now; glyph metrics stay
 }
 
 void ImGuiGl::render(const ImDrawData& data, int width, int height) {
@@ -103,7 +99,6 @@ void ImGuiGl::render(const ImDrawData& data, int width, int height) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   bool base_vertex = has_base_vertex();
-  int alpha_only = -1;
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList* list = data.CmdLists[n];
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
@@ -118,8 +113,6 @@ void ImGuiGl::render(const ImDrawData& data, int width, int height) {
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(h - y1), static_cast<GLsizei>(x1 - x0 + 0.5f),
                 static_cast<GLsizei>(y1 - y0 + 0.5f));
       auto tex = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
-      int want = tex == font_ ? 1 : 0;
-      if (want != alpha_only) glUniform1i(alpha_only_, alpha_only = want);
       glBindTexture(GL_TEXTURE_2D, tex);
       const void* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx)));
       GLenum type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;

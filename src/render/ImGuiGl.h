@@ -32,7 +32,7 @@ class ImGuiGl {
 
  private:
   ShaderProgram program_;
-  int proj_ = -1, tex_ = -1, alpha_only_ = -1;
+  int proj_ = -1, tex_ = -1;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0;
   int draw_calls_ = 0;
 };

@@ -51,6 +51,7 @@ Key SdlInput::key_for_scancode(int scancode) {
     case SDL_SCANCODE_M: return Key::M;
     case SDL_SCANCODE_TAB: return Key::Tab;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_F5: return Key::F5;
     case SDL_SCANCODE_F11: return Key::F11;
     default: return Key::Unknown;
   }

@@ -136,15 +136,17 @@ void UiRenderer::draw_object(const SceneObject& o, const Rect& parent, Xf xf, Pa
   if (clip) list_->PopClipRect();
 }
 
-void* UiRenderer::picture(const std::string& name) {
+UiRenderer::Picture UiRenderer::picture(const std::string& name) {
+  float uv[4];
+  if (fonts_.picture_uv(name, uv)) return Picture{fonts_.atlas().TexID, Vec2(uv[0], uv[1]), Vec2(uv[2], uv[3])};
   auto it = pictures_.find(name);
   if (it == pictures_.end()) {
     auto t = TextureLibrary::shared().find(name);
     if (!t) log("picture not found: \"" + name + "\"; drawing a plain rectangle");
     it = pictures_.emplace(name, std::move(t)).first;
   }
-  if (!it->second) return nullptr;
-  return reinterpret_cast<void*>(static_cast<intptr_t>(textures_.get(it->second)));
+  if (!it->second) return {};
+  return Picture{reinterpret_cast<void*>(static_cast<intptr_t>(textures_.get(it->second)))};
 }
 
 void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint) {
@@ -155,10 +157,10 @@ void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, con
   ImU32 col = to_u32(color);
   float half = 0.5f * std::min(b.x - a.x, b.y - a.y);
   float rounding = std::clamp(image.corner_radius * xf.k, 0.0f, half);
-  void* tex = image.picture.empty() ? nullptr : picture(image.picture);
+  const Picture pic = image.picture.empty() ? Picture{} : picture(image.picture);
 
   if (image.fill == ImageFill::Radial) {
-    pie(a, b, image.fill_amount(), col, tex, rounding >= half - 0.5f);
+    pie(a, b, image.fill_amount(), col, pic, rounding >= half - 0.5f);
     return;
   }
   bool cut = image.fill == ImageFill::Horizontal;
@@ -166,8 +168,8 @@ void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, con
     if (image.fill_amount() <= 0.0f) return;
     list_->PushClipRect(iv(a), ImVec2(a.x + (b.x - a.x) * image.fill_amount(), b.y), true);
   }
-  if (tex) {
-    list_->AddImageRounded(tex, iv(a), iv(b), ImVec2(0, 0), ImVec2(1, 1), col, rounding);
+  if (pic.texture) {
+    list_->AddImageRounded(pic.texture, iv(a), iv(b), iv(pic.uv0), iv(pic.uv1), col, rounding);
   } else {
     // Cards and round buttons sit on a faint shadow.
     if (rounding > 0.0f && color.w > 0.6f && !cut) {
@@ -180,14 +182,14 @@ void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, con
   if (cut) list_->PopClipRect();
 }
 
-void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture, bool round) {
+void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, const Picture& picture, bool round) {
   if (amount <= 0.0f) return;
   Vec2 c = (a + b) * 0.5f, size = b - a;
   // A full disc for round images; otherwise a larger pie cut to the rectangle.
   float radius = round ? 0.5f * std::min(size.x, size.y) : 0.5f * glm::length(size);
   int segments = std::max(3, static_cast<int>(std::ceil(64.0f * amount)));
   list_->PushClipRect(iv(a), iv(b), true);
-  if (!texture) {
+  if (!picture.texture) {
     // Plain pies go through ImGui's paths for antialiased edges, in convex pieces of at most a half turn.
     float start = -0.5f * kPi, end = start + 2.0f * kPi * amount;
     for (float from = start; from < end - 1e-4f; from += kPi) {
@@ -199,8 +201,8 @@ void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture
     list_->PopClipRect();
     return;
   }
-  list_->PushTextureID(texture);
-  auto uv = [&](Vec2 p) { return ImVec2((p.x - a.x) / size.x, (p.y - a.y) / size.y); };
+  list_->PushTextureID(picture.texture);
+  auto uv = [&](Vec2 p) { return iv(glm::mix(picture.uv0, picture.uv1, (p - a) / size)); };
   list_->PrimReserve(segments * 3, segments + 2);
   auto base = static_cast<ImDrawIdx>(list_->_VtxCurrentIdx);
   list_->PrimWriteVtx(iv(c), uv(c), color);

@@ -68,8 +68,14 @@ class UiRenderer {
   void draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint);
   void draw_text(const Text& text, const Rect& r, const Xf& xf, const Paint& paint);
   void draw_slider(const Slider& slider, const Rect& r, const Xf& xf, const Paint& paint);
-  void pie(Vec2 a, Vec2 b, float amount, unsigned color, void* texture, bool round);
-  void* picture(const std::string& name);
+  // A picture's texture and its corner coordinates in it: the font atlas for the packed
+  // interface pictures, a texture of its own for any other.
+  struct Picture {
+    void* texture = nullptr;
+    Vec2 uv0{0.0f}, uv1{1.0f};
+  };
+  void pie(Vec2 a, Vec2 b, float amount, unsigned color, const Picture& picture, bool round);
+  Picture picture(const std::string& name);
 
   TextureCache& textures_;
   FontSet fonts_;

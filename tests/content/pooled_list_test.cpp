@@ -66,7 +66,7 @@ TEST_F(PooledListTest, ItemsShowTheModelFromTheFirstEntryAndHideThosePastItsEnd)
     const char* first_label;
   };
   const Case cases[] = {
-      {500, 0, 6, "1"},     // a full page
+      {500, 0, 6, "1"},      // a full page
       {500, 494, 6, "495"},  // the last full page
       {500, 498, 2, "499"},  // a short last page
       {4, 0, 4, "1"},        // a model smaller than the pool

@@ -95,6 +95,7 @@ class GamePlayTest : public ::testing::Test {
     store_ = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir_ / "prefs.sqlite3"));
     engine_->set_store(store_);
     engine_->add_system(std::make_unique<engine::PhysicsSystem>(*engine_));
+    engine_->add_system(std::make_unique<LevelRun>());
     for (const char* name : {"fail", "win", "siren", "cash"}) {
       auto clip = std::make_shared<engine::AudioClip>();
       clip->name = name;
@@ -171,6 +172,7 @@ class GamePlayTest : public ::testing::Test {
   const std::string& active_scene() const { return engine_->active_scene()->name(); }
   _ads_manager& ads() { return *_ads_manager::Instance(); }
   const std::filesystem::path& data_dir() const { return dir_; }
+  LevelRun& run() { return *engine_->system<LevelRun>(); }
 
   // What the engine reports when the car body touches `other` (first contact point at `point`).
   static engine::Contact contact_with(engine::SceneObject& other, engine::Vec3 point = engine::Vec3(0.0f)) {

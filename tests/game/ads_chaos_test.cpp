@@ -41,10 +41,10 @@ class ChaosRun {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     SaveData::RESET();
-    game::LevelRun::reset();
     game::_ads_manager::forget_run();
     engine_.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir_ / "prefs.sqlite3")));
     engine::synthesize_clips(engine_.clips());  // the scene file names its clips
+    engine_.add_system(std::make_unique<game::LevelRun>());
     engine_.add_system(std::make_unique<engine::PhysicsSystem>(engine_));
     engine_.add_system(std::make_unique<app::Autopilot>(engine_));
     engine_.add_system(std::make_unique<services::SimulatedAds>(engine_, services::AdsProfile::flaky(), seed, true))

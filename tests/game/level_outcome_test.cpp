@@ -50,7 +50,7 @@ TEST_F(LevelOutcomeTest, AWonLevelPaysItsNumberTimes25TheFirstTimeAnd50OnAReplay
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back()["event"], "level_complete_v59");
     EXPECT_EQ(events.back()["level_index"], c.level);
-    EXPECT_TRUE(LevelRun::settled);
+    EXPECT_TRUE(run().settled());
   }
 }
 
@@ -155,13 +155,13 @@ TEST_F(LevelOutcomeTest, TheLostPanelFollowsAfterTheDelay) {
   gm().MissionFail(0.25f);
   simulate(0.2f);
   EXPECT_FALSE(shown(gm()._level_fail_panel));
-  EXPECT_FALSE(LevelRun::settled);
+  EXPECT_FALSE(run().settled());
   simulate(0.1f);
   EXPECT_TRUE(shown(gm()._level_fail_panel));
   EXPECT_FALSE(shown(gm()._HUD));
   EXPECT_FALSE(car().active_self());
   EXPECT_FALSE(gm().GameOver_Text->object().active_self());
-  EXPECT_TRUE(LevelRun::settled);
+  EXPECT_TRUE(run().settled());
 }
 
 TEST_F(LevelOutcomeTest, TheEndOfALevelArrangesTheBanners) {

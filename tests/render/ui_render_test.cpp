@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiClip.h"
+#include "render/UiRenderer.h"
 
 namespace {
 
@@ -203,6 +204,21 @@ TEST_F(UiRenderTest, PicturesDrawTintedByTheImageColour) {
   EXPECT_GT(home, 0.2f);
   EXPECT_LT(home, 0.8f) << "an icon shape, not a filled square";
   EXPECT_GT(cover(f, {700, 200}, {300, 300}, Vec3(kGreen)), 0.98f) << "unknown pictures draw as a plain rectangle";
+}
+
+TEST_F(UiRenderTest, CardsTextsIconsAndTheCoinOfAScreenDrawInOneCall) {
+  auto& cv = canvas();
+  image(cv, "Card", {40, 40}, {1200, 640}, kNavy, 28.0f);
+  const char* pictures[] = {"icon_home", "icon_pause", "coin", "padlock", "gear"};  // "gear": without its prefix
+  for (int i = 0; i < 5; ++i) {
+    image(cv, "Face", {100.0f + 200.0f * float(i), 200}, {104, 104}, kGreen, 52.0f);
+    image(cv, "Icon", {120.0f + 200.0f * float(i), 220}, {64, 64}, kNavy).picture = pictures[i];
+    text(cv, "Label", {80.0f + 200.0f * float(i), 320}, {160, 30}, "LABEL", 22.0f).bold = true;
+  }
+  Frame f = frame();
+  EXPECT_EQ(window_->ui_renderer()->draw_calls(), 1);
+  EXPECT_GT(cover(f, {120, 220}, {64, 64}, Vec3(kNavy)), 0.2f) << "the icon is drawn";
+  EXPECT_LT(cover(f, {120, 220}, {64, 64}, Vec3(kNavy)), 0.9f) << "as a shape";
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ const FieldTable* PooledList::fields() const {
   using T = PooledList;
   static const FieldTable table("PooledList", {
                                                   [] {
-                                                    auto e = FieldTable::field<T>("prototype", &PooledListDef::prototype);
+                                                    auto e =
+                                                        FieldTable::field<T>("prototype", &PooledListDef::prototype);
                                                     e.type = FieldType::Prototype;
                                                     return e;
                                                   }(),

@@ -48,17 +48,16 @@ const FieldTable* Image::fields() const {
 
 const FieldTable* Text::fields() const {
   using T = Text;
-  static const FieldTable table(
-      "Text", {
-                  FieldTable::field<T>("text", &TextDef::text),
-                  FieldTable::field<T>("font_size", &TextDef::font_size),
-                  FieldTable::field<T>("color", &TextDef::color),
-                  FieldTable::choice<T>("align", &TextDef::align,
-                                        {"top_left", "top", "top_right", "left", "center", "right", "bottom_left",
-                                         "bottom", "bottom_right"}),
-                  FieldTable::field<T>("bold", &TextDef::bold),
-                  FieldTable::field<T>("blocks_pointer", &TextDef::blocks_pointer),
-              });
+  static const FieldTable table("Text", {
+                                            FieldTable::field<T>("text", &TextDef::text),
+                                            FieldTable::field<T>("font_size", &TextDef::font_size),
+                                            FieldTable::field<T>("color", &TextDef::color),
+                                            FieldTable::choice<T>("align", &TextDef::align,
+                                                                  {"top_left", "top", "top_right", "left", "center",
+                                                                   "right", "bottom_left", "bottom", "bottom_right"}),
+                                            FieldTable::field<T>("bold", &TextDef::bold),
+                                            FieldTable::field<T>("blocks_pointer", &TextDef::blocks_pointer),
+                                        });
   return &table;
 }
 

@@ -45,7 +45,7 @@ void audio_sources_of(const engine::Ref<engine::SceneObject>& root, std::vector<
 
 void GameManager::on_create() {
   SaveData::RESET();
-  LevelRun::reset();
+  if (auto* run = engine().system<LevelRun>()) run->reset();
   _instance = ref<GameManager>();
   engine().time().set_time_scale(1.0f);
   set_shown(_HUD, true);
@@ -258,7 +258,7 @@ engine::Routine GameManager::lost_routine(float delay) {
   set_shown(_level_fail_panel, true);
   set_shown(_HUD, false);
   set_shown(_vehicles, false);
-  LevelRun::settled = true;
+  if (auto* run = engine().system<LevelRun>()) run->settle();
 }
 
 engine::Routine GameManager::coin_routine() {
@@ -305,7 +305,7 @@ engine::Routine GameManager::coin_routine() {
   set_text(TotalCointText, n0(SaveData::Coins()));
   services::Analytics::record("level_complete_v59", {{"level_index", static_cast<long long>(level)}});
   coins_paid_ = true;
-  LevelRun::settled = true;
+  if (auto* run = engine().system<LevelRun>()) run->settle();
   if (double_reward_waiting_) pay_double_reward();
 }
 

@@ -1,14 +1,22 @@
 // How the current level run stands, for the program's exit summary and for headless
-// runs that end by themselves once a level's outcome panel has finished its work.
+// runs that end by themselves once a level's outcome panel has finished its work. The
+// program owns it as one of the engine's systems; the level manager reports to it.
 #pragma once
+
+#include "engine/System.h"
 
 namespace game {
 
-struct LevelRun {
-  // Set once the won panel has counted and added its coins, or the lost panel is shown.
-  static inline bool settled = false;
+class LevelRun : public engine::System {
+ public:
+  // True once the won panel has counted and added its coins, or the lost panel is shown.
+  bool settled() const { return settled_; }
+  void settle() { settled_ = true; }
   // Cleared when a level starts.
-  static void reset() { settled = false; }
+  void reset() { settled_ = false; }
+
+ private:
+  bool settled_ = false;
 };
 
 }  // namespace game
