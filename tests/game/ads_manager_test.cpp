@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "GamePlayFixture.h"
+#include "game/menu/QuickPlay.h"
 
 namespace game::testing {
 namespace {
@@ -365,6 +366,38 @@ TEST_F(GamePlayTest, TheRewardedPlacementsFailuresShowTheNoticeAndASkippedViewGr
   EXPECT_TRUE(networks.second->loads.empty());
   EXPECT_EQ(SaveData::_current_level_selected, level);
   EXPECT_FALSE(gm().leaving());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(GamePlayTest, TheMenusPlayButtonMakesAnInterstitialAttemptOnTheWayToTheLevel) {
+  with_ads = true;
+  build_menu = [](engine::Engine& e) {
+    auto& menu = e.create_object("QuickPlay");
+    auto& play = menu.add_component<QuickPlay>();
+    auto& panel = e.create_object("_loading_panel");
+    panel.set_active(false);
+    play.loadingPanel = panel.ref();
+  };
+  for (bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "an interstitial has loaded" : "none has loaded");
+    start();
+    engine_->load_scene(kMenuScene);
+    frame();
+    ASSERT_EQ(active_scene(), "MainMenu");
+    _ads_manager::InterstitalRequested = 5;
+    interstitial->loaded = loaded;
+    const int shows = interstitial->shows;
+    engine_->find("QuickPlay")->get_component<QuickPlay>()->Play();
+    EXPECT_TRUE(engine_->find("_loading_panel"));
+    EXPECT_EQ(interstitial->shows, shows + (loaded ? 1 : 0));
+    EXPECT_EQ(_ads_manager::InterstitalRequested, loaded ? 0 : 6);
+    EXPECT_FALSE(SaveData::is_pause_ad || SaveData::is_fail_ad || SaveData::is_complete_ad);
+  }
 }
 
 }  // namespace

@@ -215,3 +215,25 @@ TEST_F(AdSimulationTest, APersonClosesTheAdvertWithItsControlOrTheBackKeyAndTheG
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdSimulationTest, WhatTheGameAsksForUnderAnAdvertWaitsUntilItCloses) {
+  start(AdsProfile::demo());
+  auto ad = services::AdNetworks::first()->create_interstitial("unit");
+  ad->load({});
+  run(1.1f);
+  ad->show();
+  // A scene that loads under the advert sets its own time scale and sound.
+  engine_.time().set_time_scale(1.0f);
+  engine_.set_audio_paused(false);
+  engine_.frame(kFrame);
+  EXPECT_EQ(engine_.time().time_scale(), 0.0f);
+  EXPECT_TRUE(engine_.audio_paused());
+  run(3.1f);
+  EXPECT_FALSE(ads_->overlay().showing());
+  EXPECT_EQ(engine_.time().time_scale(), 1.0f);
+  EXPECT_FALSE(engine_.audio_paused());
+}
+
+}  // namespace

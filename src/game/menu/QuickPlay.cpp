@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
+#include "game/ads/_ads_manager.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
 
@@ -22,6 +23,8 @@ void QuickPlay::Play() {
   if (!panel || panel->active_self()) return;  // a load is already under way
   SaveData::_current_level_selected = std::clamp(SaveData::level() + 1, 1, 500);
   panel->set_active(true);
+  // The menu's hand-over makes an interstitial attempt; the load goes on under the advert.
+  _ads_manager::show_or_request(nullptr);
 }
 
 const engine::MethodTable* QuickPlay::methods() const {
