@@ -26,7 +26,7 @@ bool parse_double(const std::string& s, double& out) {
 std::string usage_text() {
   return "usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
          "               [--ads demo|none|flaky|FILE] [--locale NAME] [--seed K] [--script FILE]\n"
-         "               [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
+         "               [--screenshot FILE] [--verify-levels A-B] [--verify-scenes] [--bench] [--help] [--version]\n"
          "  --headless          no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
          "  --data-dir DIR      where the store, the analytics file and the log live\n"
          "  --level N           start in the gameplay scene with level N (1-500) and the stored selected car\n"
@@ -40,6 +40,7 @@ std::string usage_text() {
          "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE   windowed: write a PNG of the last frame\n"
          "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
+         "  --verify-scenes     check every scene file; one line per faulty file, then \"N passed, M failed\"\n"
          "  --bench             print frame-time and memory figures as one JSON line\n";
 }
 
@@ -99,6 +100,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a PNG file name");
       o.screenshot = v;
+    } else if (a == "--verify-scenes") {
+      o.verify_scenes = true;
     } else if (a == "--verify-levels") {
       if (!value(v)) return fail("--verify-levels needs a range A-B");
       auto dash = v.find('-');

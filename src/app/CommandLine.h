@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::string> script;
   std::optional<std::string> screenshot;
   std::optional<std::pair<int, int>> verify_levels;
+  bool verify_scenes = false;
   bool bench = false;
   bool help = false;
   bool version = false;

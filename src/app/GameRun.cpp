@@ -18,6 +18,7 @@
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/ContentTemplates.h"
+#include "content/SceneLoader.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -105,6 +106,11 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     vo.ads = o.ads_profile;
     vo.seed = o.seed;
     return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
+  }
+  if (o.verify_scenes) {
+    engine::Engine e;
+    engine::synthesize_clips(e.clips());
+    return content::verify_scene_files(e, out) == 0 ? 0 : 1;
   }
   const auto t0 = Clock::now();
   auto dir = engine::resolve_data_dir(o.data_dir);

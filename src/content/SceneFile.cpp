@@ -318,7 +318,18 @@ class SceneFile::Reader {
         out = std::move(list);
         return true;
       }
-      case FieldType::TextList: {
+      case FieldType::ObjectList: {
+        std::vector<engine::ObjectPath> list;
+        if (!v.is_array()) return wrong();
+        for (const auto& x : v) {
+          if (!x.is_string()) return wrong();
+          list.push_back({x.get<std::string>()});
+        }
+        out = std::move(list);
+        return true;
+      }
+      case FieldType::TextList:
+      case FieldType::PictureList: {
         std::vector<std::string> list;
         if (!v.is_array()) return wrong();
         for (const auto& x : v) {

@@ -1,8 +1,12 @@
 #include "content/SceneLoader.h"
 
+#include <ostream>
+#include <vector>
+
 #include "content/AssetsDir.h"
 #include "content/SceneClasses.h"
 #include "content/SceneFile.h"
+#include "content/StartupScenes.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
 
@@ -37,6 +41,23 @@ bool build_scene_file(engine::Engine& engine, const std::string& file, std::stri
   if (!read_and_check(file, scene, builder, error)) return false;
   builder.build(engine, scene);
   return true;
+}
+
+int verify_scene_files(engine::Engine& engine, std::ostream& out) {
+  std::vector<SceneFileEntry> files;
+  std::string error;
+  if (!read_build_order(files, error)) {
+    out << error << "\n0 passed, 1 failed\n";
+    return 1;
+  }
+  int failed = 0;
+  for (const auto& f : files)
+    if (!check_scene_file(engine, f.file, error)) {
+      out << error << "\n";
+      ++failed;
+    }
+  out << (static_cast<int>(files.size()) - failed) << " passed, " << failed << " failed\n";
+  return failed;
 }
 
 }  // namespace content

@@ -15,5 +15,8 @@ namespace content {
 bool check_scene_file(engine::Engine& engine, const std::string& file, std::string& error);
 // Checks, then builds scenes/<file> into the active scene; false with the reason, nothing built.
 bool build_scene_file(engine::Engine& engine, const std::string& file, std::string& error);
+// Checks every file of the build order: one line per faulty file on `out`, then "N passed, M failed".
+// Returns the number of faulty files (an unreadable build order counts as one).
+int verify_scene_files(engine::Engine& engine, std::ostream& out);
 
 }  // namespace content

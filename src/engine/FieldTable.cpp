@@ -49,6 +49,10 @@ std::string_view field_type_text(FieldType t) {
       return "a prototype name";
     case FieldType::Picture:
       return "a picture name";
+    case FieldType::PictureList:
+      return "a list of picture names";
+    case FieldType::ObjectList:
+      return "a list of paths to objects";
   }
   return "a value";
 }

@@ -31,18 +31,20 @@ enum class FieldType {
   Text,
   Vec2,
   Vec3,
-  Color,      // "#RRGGBB" or "#RRGGBBAA"
-  IntList,    // [1, 2, 3]
-  FloatList,  // [0.5, 1.5]
-  TextList,   // ["a", "b"]
-  Choice,     // one of the entry's choice names
-  Object,     // a path to a scene object
-  Component,  // a path to an object carrying a component of the entry's class
-  Clip,       // an audio clip by name
-  Material,   // {"name": ..., "color": ..., "shading": "lit"|"unlit"|"additive"}
-  Bindings,   // [{"target": path, "method": name, "arg": value}]
-  Prototype,  // the name of a prototype of the scene
-  Picture,    // a built-in picture by name (see PictureNames.h); empty for none
+  Color,        // "#RRGGBB" or "#RRGGBBAA"
+  IntList,      // [1, 2, 3]
+  FloatList,    // [0.5, 1.5]
+  TextList,     // ["a", "b"]
+  Choice,       // one of the entry's choice names
+  Object,       // a path to a scene object
+  Component,    // a path to an object carrying a component of the entry's class
+  Clip,         // an audio clip by name
+  Material,     // {"name": ..., "color": ..., "shading": "lit"|"unlit"|"additive"}
+  Bindings,     // [{"target": path, "method": name, "arg": value}]
+  Prototype,    // the name of a prototype of the scene
+  Picture,      // a built-in picture by name (see PictureNames.h); empty for none
+  PictureList,  // ["coin", "icon_star"]
+  ObjectList,   // ["Canvas/Shop/Spoilers", "./Rims"]: paths to objects
 };
 
 // A material written in a scene file.
@@ -68,7 +70,7 @@ struct ObjectPath {
 // A field's value as a file gives it.
 using FieldData =
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Vec4, std::vector<int>, std::vector<float>,
-                 std::vector<std::string>, ObjectPath, MaterialDef, std::vector<BindingDef>>;
+                 std::vector<std::string>, ObjectPath, MaterialDef, std::vector<BindingDef>, std::vector<ObjectPath>>;
 
 // A binding whose target and method have been found.
 struct ResolvedBinding {
@@ -83,6 +85,7 @@ struct FieldInput {
   SceneObject* object = nullptr;          // Object fields
   Component* component = nullptr;         // Component fields
   std::shared_ptr<AudioClip> clip;        // Clip fields
+  std::vector<SceneObject*> objects;      // ObjectList fields
   std::vector<ResolvedBinding> bindings;  // Bindings fields
 };
 
@@ -111,13 +114,26 @@ class FieldTable {
 
   // One row for a data member of T (or of a definition struct T derives from). The field type
   // follows the member's type: bool, int, float, std::string, Vec2, Vec3, Vec4 (a colour), lists
-  // of int, float or text, Ref<SceneObject>, Ref<C> (a component of class C, named `target_class`),
-  // a clip or a material.
+  // of int, float or text, Ref<SceneObject>, a list of Ref<SceneObject>, Ref<C> (a component of class C,
+  // named `target_class`), a clip or a material.
   template <class T, class D, class M>
   static FieldEntry field(std::string name, M D::*member, std::string target_class = {});
   // A choice stored in an enum member: `choices[i]` names the value static_cast<E>(i).
   template <class T, class D, class E>
   static FieldEntry choice(std::string name, E D::*member, std::vector<std::string> choices);
+  // A picture name (a text member) or a list of them (a list-of-texts member), checked against the pictures.
+  template <class T, class D>
+  static FieldEntry picture(std::string name, std::string D::*member) {
+    FieldEntry e = field<T>(std::move(name), member);
+    e.type = FieldType::Picture;
+    return e;
+  }
+  template <class T, class D>
+  static FieldEntry pictures(std::string name, std::vector<std::string> D::*member) {
+    FieldEntry e = field<T>(std::move(name), member);
+    e.type = FieldType::PictureList;
+    return e;
+  }
   // A row with its own setter (clamping setters, flags behind accessors).
   static FieldEntry custom(std::string name, FieldType type, std::function<void(Component&, const FieldInput&)> set) {
     FieldEntry e;
@@ -194,6 +210,13 @@ FieldEntry FieldTable::field(std::string name, M D::*member, std::string target_
   } else if constexpr (std::is_same_v<M, Ref<SceneObject>>) {
     e.type = FieldType::Object;
     e.set = [assign](Component& c, const FieldInput& in) { assign(c, in.object->ref()); };
+  } else if constexpr (std::is_same_v<M, std::vector<Ref<SceneObject>>>) {
+    e.type = FieldType::ObjectList;
+    e.set = [member](Component& c, const FieldInput& in) {
+      auto& list = static_cast<T&>(c).*member;
+      list.clear();
+      for (SceneObject* o : in.objects) list.push_back(o->ref());
+    };
   } else if constexpr (field_detail::IsRef<M>::value) {
     using Target = typename field_detail::IsRef<M>::Target;
     e.type = FieldType::Component;

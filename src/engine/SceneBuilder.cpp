@@ -54,7 +54,10 @@ bool holds(FieldType t, const FieldData& data) {
     case FieldType::FloatList:
       return std::holds_alternative<std::vector<float>>(data);
     case FieldType::TextList:
+    case FieldType::PictureList:
       return std::holds_alternative<std::vector<std::string>>(data);
+    case FieldType::ObjectList:
+      return std::holds_alternative<std::vector<ObjectPath>>(data);
     case FieldType::Object:
     case FieldType::Component:
       return std::holds_alternative<ObjectPath>(data);
@@ -210,6 +213,20 @@ bool SceneBuilder::check_field(SceneDescription& scene, const ComponentClass& cl
       if (!name.empty() && !is_builtin_picture(name)) return fail(f.path, "no picture '" + name + "'");
       return true;
     }
+    case FieldType::PictureList: {
+      const auto& names = std::get<std::vector<std::string>>(f.value);
+      for (size_t i = 0; i < names.size(); ++i)
+        if (!is_builtin_picture(names[i]))
+          return fail(f.path + "[" + std::to_string(i) + "]", "no picture '" + names[i] + "'");
+      return true;
+    }
+    case FieldType::ObjectList: {
+      const auto& paths = std::get<std::vector<ObjectPath>>(f.value);
+      for (size_t i = 0; i < paths.size(); ++i)
+        if (!resolve(scene, chain, paths[i].path))
+          return fail(f.path + "[" + std::to_string(i) + "]", "no object '" + paths[i].path + "'");
+      return true;
+    }
     case FieldType::Prototype: {
       const auto& name = std::get<std::string>(f.value);
       if (!scene.prototypes.count(name)) return fail(f.path, "no prototype '" + name + "'");
@@ -297,6 +314,9 @@ std::vector<SceneObject*> SceneBuilder::build(Engine& engine, const SceneDescrip
                 in.component = tc.get();
                 break;
               }
+        } else if (entry.type == FieldType::ObjectList) {
+          for (const auto& p : std::get<std::vector<ObjectPath>>(f.value))
+            in.objects.push_back(built[resolve(scene, chain, p.path)]);
         } else if (entry.type == FieldType::Clip) {
           in.clip = clips_->get(std::get<std::string>(f.value));
         } else if (entry.type == FieldType::Bindings) {

@@ -14,7 +14,7 @@ namespace {
 TEST(CommandLineTest, GoodLinesAreUnderstood) {
   auto r = app::parse_command_line({"--headless", "--data-dir", "/tmp/x", "--level", "12", "--autopilot", "--seconds",
                                     "2.5", "--ads", "none", "--locale", "de_DE", "--seed", "9", "--verify-levels",
-                                    "1-10", "--bench"});
+                                    "1-10", "--verify-scenes", "--bench"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.data_dir, "/tmp/x");
@@ -25,6 +25,7 @@ TEST(CommandLineTest, GoodLinesAreUnderstood) {
   EXPECT_EQ(r.options.locale, "de_DE");
   EXPECT_EQ(r.options.seed, 9u);
   EXPECT_EQ(r.options.verify_levels, std::make_pair(1, 10));
+  EXPECT_TRUE(r.options.verify_scenes);
   EXPECT_TRUE(r.options.bench);
 }
 

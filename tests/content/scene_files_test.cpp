@@ -161,5 +161,52 @@ TEST_F(BrokenSceneTest, AChangedFileIsWhatTheNextLoadBuilds) {
   EXPECT_EQ(play->get_component<engine::UiRect>()->anchored_position, engine::Vec2(0.0f, 200.0f));
 }
 
+// A component with lists of objects and pictures (a promotion banner, a shop's panels).
+class Gallery : public engine::Component {
+ public:
+  std::vector<engine::Ref<engine::SceneObject>> panels;
+  std::vector<std::string> sprites;
+  const engine::FieldTable* fields() const override {
+    static const engine::FieldTable table("Gallery",
+                                          {
+                                              engine::FieldTable::field<Gallery>("panels", &Gallery::panels),
+                                              engine::FieldTable::pictures<Gallery>("sprites", &Gallery::sprites),
+                                          });
+    return &table;
+  }
+};
+
+TEST(SceneFieldListsTest, ListsOfObjectsAndPicturesAreCheckedAndResolved) {
+  auto classes = scene_classes();
+  classes.add<Gallery>("Gallery");
+  auto load = [&](const std::string& panels, const std::string& sprites, engine::Engine& e) {
+    const std::string text = R"({"objects": [{"name": "A", "children": [{"name": "B"}]},
+        {"name": "G", "components": [{"type": "Gallery", "panels": )" +
+                             panels + R"(, "sprites": )" + sprites + "}]}]}";
+    engine::SceneDescription scene;
+    SceneFile reader(source_assets(), classes);
+    if (!reader.read_text("Test.json", text, scene)) return reader.error();
+    engine::SceneBuilder builder(classes, &e.clips());
+    if (!builder.check(scene)) return builder.error();
+    builder.build(e, scene);
+    return std::string();
+  };
+  {
+    ContentEngine ce;
+    ASSERT_EQ(load(R"(["A/B", "A"])", R"(["coin", "home"])", ce.engine), "");
+    auto* g = ce.engine.find("G")->get_component<Gallery>();
+    ASSERT_EQ(g->panels.size(), 2u);
+    EXPECT_EQ(g->panels[0]->name(), "B");
+    EXPECT_EQ(g->panels[1]->name(), "A");
+    EXPECT_EQ(g->sprites, (std::vector<std::string>{"coin", "home"}));
+  }
+  ContentEngine ce;
+  EXPECT_EQ(load(R"(["A", "Nope"])", "[]", ce.engine), "field 'objects[1].components[0].panels[1]': no object 'Nope'");
+  EXPECT_EQ(load("[]", R"(["coin", "moon"])", ce.engine),
+            "field 'objects[1].components[0].sprites[1]': no picture 'moon'");
+  EXPECT_EQ(load(R"("A")", "[]", ce.engine),
+            "assets/scenes/Test.json: field 'objects[1].components[0].panels': expected a list of paths to objects");
+}
+
 }  // namespace
 }  // namespace content::testing

@@ -118,6 +118,10 @@ TEST_F(EngineTest, DestructionWaitsForTheEndOfTheFrameAndThenReferencesReadAbsen
   EXPECT_FALSE(ref);
   EXPECT_FALSE(comp);
   EXPECT_EQ(j.back(), "r:destroy");
+#ifndef NDEBUG
+  // Using the absent target is a mistake of the caller, who should have tested the reference.
+  EXPECT_DEATH((void)ref->name(), "test the reference");
+#endif
 }
 
 TEST_F(EngineTest, ReferencesIntoAnUnloadedSceneReadAbsentWhileKeptObjectsSurvive) {

@@ -30,11 +30,7 @@ const FieldTable* Image::fields() const {
   static const FieldTable table(
       "Image", {
                    FieldTable::field<T>("color", &ImageDef::color),
-                   [] {
-                     auto e = FieldTable::field<T>("picture", &ImageDef::picture);
-                     e.type = FieldType::Picture;
-                     return e;
-                   }(),
+                   FieldTable::picture<T>("picture", &ImageDef::picture),
                    FieldTable::choice<T>("fill", &ImageDef::fill, {"none", "horizontal", "radial"}),
                    FieldTable::custom("fill_amount", FieldType::Float,
                                       [](Component& c, const FieldInput& in) {
