@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/_ads_manager.h"
 #include "game/menu/ButtonIndexManager.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/CarSheets.h"
@@ -52,6 +53,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<engine::AudioSource>("AudioSource");
     c.add<engine::CameraRig>("CameraRig");
     // The game's components.
+    c.add<game::_ads_manager>("_ads_manager");
     c.add<game::introLoader>("introLoader");
     c.add<game::Inro>("Inro");
     c.add<game::_loading_screen>("_loading_screen");

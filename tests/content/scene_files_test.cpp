@@ -159,10 +159,11 @@ TEST_F(BrokenSceneTest, AFaultyGameplayFileBuildsNothingAndGoesBackToTheMenuWith
 TEST_F(BrokenSceneTest, AChangedFileIsWhatTheNextLoadBuilds) {
   auto path = assets_.dir() / "scenes" / "MainMenu.json";
   auto scene = read_json(path);
+  // value(), not [], so that objects without a name (prototype instances) stay as they are.
   for (auto& root : scene["objects"])
-    if (root["name"] == "Canvas")
+    if (root.value("name", "") == "Canvas")
       for (auto& child : root["children"])
-        if (child["name"] == "CoinCounter") child["rect"]["position"] = {0, 200};
+        if (child.value("name", "") == "CoinCounter") child["rect"]["position"] = {0, 200};
   write_text(path, scene.dump());
   ContentEngine ce;
   ce.engine.set_build_order(build_order());

@@ -70,7 +70,9 @@ class FunctionTemplate : public engine::Template {
   Build build_;
 };
 
+using testing_support::ScriptedBanner;
 using testing_support::ScriptedInterstitial;
+using testing_support::ScriptedRewarded;
 
 class GamePlayTest : public ::testing::Test {
  protected:
@@ -113,7 +115,7 @@ class GamePlayTest : public ::testing::Test {
            std::string error;
            if (!content::build_scene_file(e, "GamePlay.json", error)) ADD_FAILURE() << error;
            if (auto* o = e.find("GameManager")) o->get_component<GameManager>()->store_page = kStorePage;
-           if (with_ads) add_ads(e);
+           set_up_ads(e);
          }},
     });
   }
@@ -171,6 +173,7 @@ class GamePlayTest : public ::testing::Test {
   float time_scale() const { return engine_->time().time_scale(); }
   const std::string& active_scene() const { return engine_->active_scene()->name(); }
   _ads_manager& ads() { return *_ads_manager::Instance(); }
+  const std::filesystem::path& data_dir() const { return dir_; }
   LevelRun& run() { return *engine_->system<LevelRun>(); }
 
   // What the engine reports when the car body touches `other` (first contact point at `point`).
@@ -224,9 +227,17 @@ class GamePlayTest : public ::testing::Test {
     }
   }
 
-  void add_ads(engine::Engine& e) {
-    auto& o = e.create_object("_ads_manager");
-    o.add_component<_ads_manager>().interstitial = interstitial;
+  // The scene file's service object: with `with_ads` it holds the scripted interstitial;
+  // without, it goes before its creation step, as if the scene carried none.
+  void set_up_ads(engine::Engine& e) {
+    engine::SceneObject* o = e.find("_ads_manager");
+    if (!o) return;
+    if (with_ads) {
+      o->get_component<_ads_manager>()->interstitial = interstitial;
+    } else {
+      o->set_active(false);
+      o->destroy();
+    }
   }
 
   static engine::SceneObject& box(engine::Engine& e, engine::SceneObject& parent, const std::string& name,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "game/menu/MainMenu.h"
@@ -10,6 +11,21 @@
 #include "services/ads/AdNetworks.h"
 
 namespace game {
+
+std::function<void()> _ads_manager::report(std::string line, NotificationEvent _ads_manager::*event) {
+  return [self = self_, line = std::move(line), event] {
+    PrintStatus(line);
+    if (_ads_manager* s = self.get(); s && event) (s->*event).raise();
+  };
+}
+
+std::function<void(const services::AdError&)> _ads_manager::report_error(std::string prefix,
+                                                                          NotificationEvent _ads_manager::*event) {
+  return [self = self_, prefix = std::move(prefix), event](const services::AdError& e) {
+    PrintStatus(prefix + e.message);
+    if (_ads_manager* s = self.get(); s && event) (s->*event).raise();
+  };
+}
 
 std::string _ads_manager::paid_line(const std::string& what, const services::AdValue& v) {
   // The log's own format, unbalanced bracket included.
@@ -155,23 +171,10 @@ void _ads_manager::show_banner(Slot slot, BannerPosition position) {
   const services::AdSize size =
       slot == Slot::LargeBanner ? services::AdSize::medium_rectangle() : services::AdSize::banner();
   v = first->create_banner(unit, size, position);
-  engine::Ref<_ads_manager> self = self_;
-  v->on_loaded = [self] {
-    PrintStatus("Banner ad loaded.");
-    if (auto* s = self.get()) s->OnAdLoadedEvent.raise();
-  };
-  v->on_failed_to_load = [self](const services::AdError& e) {
-    PrintStatus("Banner ad failed to load with error: " + e.message);
-    if (auto* s = self.get()) s->OnAdFailedToLoadEvent.raise();
-  };
-  v->on_opening = [self] {
-    PrintStatus("Banner ad opening.");
-    if (auto* s = self.get()) s->OnAdOpeningEvent.raise();
-  };
-  v->on_closed = [self] {
-    PrintStatus("Banner ad closed.");
-    if (auto* s = self.get()) s->OnAdClosedEvent.raise();
-  };
+  v->on_loaded = report("Banner ad loaded.", &_ads_manager::OnAdLoadedEvent);
+  v->on_failed_to_load = report_error("Banner ad failed to load with error: ", &_ads_manager::OnAdFailedToLoadEvent);
+  v->on_opening = report("Banner ad opening.", &_ads_manager::OnAdOpeningEvent);
+  v->on_closed = report("Banner ad closed.", &_ads_manager::OnAdClosedEvent);
   v->on_paid = [](const services::AdValue& value) { PrintStatus(paid_line("Banner ad received a paid event.", value)); };
   v->load(CreateAdRequest());
 }
@@ -211,6 +214,24 @@ void _ads_manager::show_reward_panel(bool shown) {
 void _ads_manager::show_reward_panel_notice(bool shown) {
   engine::SceneObject* panel = reward_panel();
   if (panel && panel->child_count() > 1) panel->child(1).set_active(shown);
+}
+
+const engine::FieldTable* _ads_manager::fields() const {
+  using engine::FieldTable;
+  using T = _ads_manager;
+  static const FieldTable table("_ads_manager", {
+      FieldTable::field<T>("_app_id", &T::_app_id),
+      FieldTable::field<T>("_AppOpen_id", &T::_AppOpen_id),
+      FieldTable::field<T>("_small_banner", &T::_small_banner),
+      FieldTable::field<T>("_small_banner2", &T::_small_banner2),
+      FieldTable::field<T>("_smart_banner", &T::_smart_banner),
+      FieldTable::field<T>("_large_banner", &T::_large_banner),
+      FieldTable::field<T>("_interstitial_id", &T::_interstitial_id),
+      FieldTable::field<T>("_rewardVideo_id", &T::_rewardVideo_id),
+      FieldTable::field<T>("_rewardInterstitialVideo_id", &T::_rewardInterstitialVideo_id),
+      FieldTable::field<T>("_kavri_id", &T::_kavri_id),
+  });
+  return &table;
 }
 
 const engine::MethodTable* _ads_manager::methods() const {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,6 +179,8 @@ class _ads_manager : public engine::Component,
   void ShowRewardedInterstitialAd();
 
   const engine::MethodTable* methods() const override;
+  // What a scene file may set: the networks' ids and the ad-unit ids.
+  const engine::FieldTable* fields() const override;
 
  private:
   // Continues the flow named by the first raised run flag (pause, lost, won).
@@ -185,6 +188,10 @@ class _ads_manager : public engine::Component,
   void gamePause();
   void ShowREWARD();
 
+  // An advert event's handler: its log line, then the notification it raises (none: null).
+  std::function<void()> report(std::string line, NotificationEvent _ads_manager::*event = nullptr);
+  // The same for an event with an error: the line is `prefix` followed by the error's text.
+  std::function<void(const services::AdError&)> report_error(std::string prefix, NotificationEvent _ads_manager::*event);
   // A paid event's log line: "<what> (currency: <code>, value: <value>".
   static std::string paid_line(const std::string& what, const services::AdValue& v);
   std::shared_ptr<services::BannerView>& view(Slot slot);

@@ -20,18 +20,10 @@ void _ads_manager::RequestInterstitial() {
   }
   interstitial = first->create_interstitial(_interstitial_id);
   engine::Ref<_ads_manager> self = self_;
-  interstitial->on_loaded = [self] {
-    PrintStatus("Interstitial ad loaded.");
-    if (auto* s = self.get()) s->OnAdLoadedEvent.raise();
-  };
-  interstitial->on_failed_to_load = [self](const services::AdError& e) {
-    PrintStatus("Interstitial ad failed to load with error: " + e.message);
-    if (auto* s = self.get()) s->OnAdFailedToLoadEvent.raise();
-  };
-  interstitial->on_opening = [self] {
-    PrintStatus("Interstitial ad opening.");
-    if (auto* s = self.get()) s->OnAdOpeningEvent.raise();
-  };
+  interstitial->on_loaded = report("Interstitial ad loaded.", &_ads_manager::OnAdLoadedEvent);
+  interstitial->on_failed_to_load =
+      report_error("Interstitial ad failed to load with error: ", &_ads_manager::OnAdFailedToLoadEvent);
+  interstitial->on_opening = report("Interstitial ad opening.", &_ads_manager::OnAdOpeningEvent);
   interstitial->on_closed = [self] {
     _ads_manager* s = self.get();
     if (s) {
@@ -41,7 +33,7 @@ void _ads_manager::RequestInterstitial() {
     PrintStatus("Interstitial ad closed.");
     if (s) s->OnAdClosedEvent.raise();
   };
-  interstitial->on_impression = [] { PrintStatus("Interstitial ad recorded an impression."); };
+  interstitial->on_impression = report("Interstitial ad recorded an impression.");
   interstitial->on_failed_to_show = [self](const services::AdError&) {
     PrintStatus("Interstitial ad failed to show.");
     if (auto* s = self.get()) s->AdsClosed();

@@ -53,34 +53,24 @@ void _ads_manager::RequestAndLoadRewardedAd() {
   // The previous advert is not destroyed: its events still arrive.
   rewardedAd = first->create_rewarded(_rewardVideo_id);
   engine::Ref<_ads_manager> self = self_;
-  rewardedAd->on_loaded = [self] {
-    PrintStatus("Reward ad loaded.");
-    if (auto* s = self.get()) s->OnAdLoadedEvent.raise();
-  };
-  rewardedAd->on_failed_to_load = [self](const services::AdError&) {
-    PrintStatus("Reward ad failed to load.");
-    if (auto* s = self.get()) s->OnAdFailedToLoadEvent.raise();
-  };
+  rewardedAd->on_loaded = report("Reward ad loaded.", &_ads_manager::OnAdLoadedEvent);
+  rewardedAd->on_failed_to_load = [fail = report("Reward ad failed to load.", &_ads_manager::OnAdFailedToLoadEvent)](
+                                      const services::AdError&) { fail(); };
   rewardedAd->on_opening = [self] {
     show_reward_panel(false);
     PrintStatus("Reward ad opening.");
     if (auto* s = self.get()) s->OnAdOpeningEvent.raise();
   };
-  rewardedAd->on_failed_to_show = [self](const services::AdError& e) {
-    PrintStatus("Reward ad failed to show with error: " + e.message);
-    if (auto* s = self.get()) s->OnAdFailedToShowEvent.raise();
-  };
-  rewardedAd->on_closed = [self] {
-    PrintStatus("Reward ad closed.");
-    if (auto* s = self.get()) s->OnAdClosedEvent.raise();
-  };
+  rewardedAd->on_failed_to_show =
+      report_error("Reward ad failed to show with error: ", &_ads_manager::OnAdFailedToShowEvent);
+  rewardedAd->on_closed = report("Reward ad closed.", &_ads_manager::OnAdClosedEvent);
   rewardedAd->on_earned = [self](const services::AdReward& r) {
     _ads_manager* s = self.get();
     if (s) s->invoke("GetReward", 0.5f);
     PrintStatus("User earned Reward ad reward: " + amount_text(r.amount));
     if (s) s->OnUserEarnedRewardEvent.raise();
   };
-  rewardedAd->on_impression = [] { PrintStatus("Reward ad recorded an impression."); };
+  rewardedAd->on_impression = report("Reward ad recorded an impression.");
   rewardedAd->on_paid = [](const services::AdValue& v) {
     PrintStatus(paid_line("Rewarded ad received a paid event.", v));
   };

@@ -175,6 +175,7 @@ bool AdOverlay::back_key() {
 
 void AdOverlay::tick(double seconds) {
   if (!current_) return;
+  hold_game();
   elapsed_ += seconds;
   if (automatic_viewer_ && current_->skippable && current_->skip_at && !countdown_done_ &&
       elapsed_ >= *current_->skip_at) {
@@ -219,12 +220,24 @@ void AdOverlay::pause_game() {
   engine_.send_app_pause(true);
 }
 
+void AdOverlay::hold_game() {
+  // A scene that loaded under the advert set its own time scale and sound: they take effect
+  // once the advert closes.
+  if (const float scale = engine_.time().time_scale(); scale != 0.0f) {
+    saved_time_scale_ = scale;
+    engine_.time().set_time_scale(0.0f);
+  }
+  if (!engine_.audio_paused()) {
+    saved_audio_paused_ = false;
+    engine_.set_audio_paused(true);
+  }
+}
+
 void AdOverlay::resume_game() {
   engine_.send_app_pause(false);
   engine_.send_app_focus(true);
   engine_.set_audio_paused(saved_audio_paused_);
-  // Whatever set the time scale meanwhile wins; an untouched pause is given back.
-  if (engine_.time().time_scale() == 0.0f) engine_.time().set_time_scale(saved_time_scale_);
+  engine_.time().set_time_scale(saved_time_scale_);
 }
 
 void AdOverlay::clear() {

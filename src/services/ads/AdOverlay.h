@@ -72,6 +72,8 @@ class AdOverlay {
   void build_full_screen(const FullScreen& advert);
   void finish(End end);
   void pause_game();
+  // Keeps the game still while the advert shows, remembering what the game asked for meanwhile.
+  void hold_game();
   void resume_game();
 
   engine::Engine& engine_;
