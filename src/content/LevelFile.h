@@ -1,6 +1,6 @@
 // The level file format (assets/levels/Level_N.json) and its validation:
 //
-//   { "level": 4, "title": "Back it in",
+//   { "level": 4, "title": "Back it in", "theme": "lot",
 //     "ground": { "center": [0, 20], "size": [40, 70] },
 //     "spawn":  { "position": [0, 0], "heading": 0 },
 //     "bay":    { "center": [0, 30], "heading": 180, "size": [3.2, 6], "trigger": [1.0, 1.5] },
@@ -16,6 +16,7 @@
 // bay centre, each segment joined to the one before, and no bend tighter than
 // kMinPathRadius; the gear changes only between segments. Every car drives bends of
 // 5.5 m forwards and 6 m in reverse (measured on the middle's path) with lock to spare.
+// Themes: lot (the default), street, harbour, night, depot (LevelTheme.h).
 // "name", "heading", "size", "height", "color" and "style" may be left out (defaults per
 // kind; names become "<Prefix>_<n>"). Every problem is reported as
 // "<file>: field '<path>': <problem>" and refuses the file.
