@@ -85,6 +85,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     // Its own output: one line per failed level, then "N passed, M failed".
     VerifyOptions vo;
     vo.out = &out;
+    vo.step = o.verify_step;
+    vo.car = o.verify_cars.first - 1;
+    vo.last_car = o.verify_cars.second - 1;
     return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
   }
   const auto t0 = Clock::now();

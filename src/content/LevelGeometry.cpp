@@ -110,9 +110,9 @@ SweptPath::SweptPath(const std::vector<PathSegment>& path, float step) {
         lag = std::asin(std::min(1.0f, kEnvelopeHalfWheelbase * k)) / kRadians * (turn > 0.0f ? -gear : gear);
       }
       // Reversing from a standstill the car starts behind its bend and turns harder to catch
-      // up, swinging its front wider: twice the lag covers it.
-      const float extra = gear < 0.0f ? facing + 2.0f * lag : facing + lag;
-      for (float h : {facing, facing + lag, extra}) {
+      // up, swinging its front wider: up to three times the lag (measured in every car).
+      const float wide = gear < 0.0f ? 3.0f : 1.0f;
+      for (float h : {facing, facing + lag, facing + 0.5f * (1.0f + wide) * lag, facing + wide * lag}) {
         const GroundBox box{pts[i], half, h};
         boxes_.push_back(box);
         centers_.push_back(pts[i]);

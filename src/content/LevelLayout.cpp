@@ -361,7 +361,8 @@ void Layout::parallel(int side) {
 
 void Layout::three_point(int side) {
   // Into the end of the lane, back round, and out the other way.
-  const float r = std::max(6.0f, c_.radius * 0.9f), rr = reverse_radius();
+  // The reverse leg starts with the wheels at the other lock: a wider bend gives them time to swing over.
+  const float r = std::max(6.0f, c_.radius * 0.9f), rr = reverse_radius() + 1.5f;
   const size_t mark = path_.mark();
   path_.arc(r, 90.0f * static_cast<float>(side));
   lanes_.push_back(lane(path_.trail(mark), kCarHalfWidth + c_.clearance));
