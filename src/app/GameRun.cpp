@@ -18,6 +18,7 @@
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/ContentTemplates.h"
+#include "content/GeneratedTextures.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -122,7 +123,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
   const bool windowed = !o.headless;
-  engine::synthesize_clips(engine->clips());
+  // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
+  engine::synthesize_clips(engine->clips(), windowed);
+  content::set_pictures_wanted(windowed);
   engine->add_system(engine::make_mixer(*engine, !windowed));
   engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
   // The window goes after the mixer: systems are destroyed in order, and the window ends SDL.

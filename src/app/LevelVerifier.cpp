@@ -22,6 +22,7 @@
 #include "content/AssetsDir.h"
 #include "content/CarLibrary.h"
 #include "content/ContentTemplates.h"
+#include "content/GeneratedTextures.h"
 #include "content/LevelLibrary.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
@@ -274,6 +275,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     return 2;
   }
 
+  content::set_pictures_wanted(false);  // the workers draw nothing
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);

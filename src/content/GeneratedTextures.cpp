@@ -1,6 +1,7 @@
 #include "content/GeneratedTextures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -26,8 +27,11 @@ std::map<std::string, std::shared_ptr<Texture>>& cache() {
   return c;
 }
 
+std::atomic<bool> g_pictures_wanted{true};
+
 template <class Fill>
-std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill) {
+std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill, bool optional = true) {
+  if (optional && !g_pictures_wanted.load(std::memory_order_relaxed)) return nullptr;
   std::lock_guard lock(cache_mutex());
   auto& c = cache();
   if (auto it = c.find(key); it != c.end()) return it->second;
@@ -70,6 +74,8 @@ std::shared_ptr<Texture> stripes(const char* kind, Vec2 size_m, float stripe_m, 
 
 }  // namespace
 
+void set_pictures_wanted(bool wanted) { g_pictures_wanted.store(wanted, std::memory_order_relaxed); }
+
 std::shared_ptr<Texture> asphalt_texture() {
   // Fine, low-contrast grain: one picture stretches over the whole ground.
   return cached("asphalt", 512, 512, [](int x, int y) {
@@ -106,7 +112,8 @@ std::shared_ptr<Texture> water_texture() {
 }
 
 std::shared_ptr<Texture> flat_texture(const char* name, Vec4 color) {
-  return cached(name, 4, 4, [=](int, int) { return color; });
+  // Tiny, and the siren swaps them as its state: made even when pictures are off.
+  return cached(name, 4, 4, [=](int, int) { return color; }, false);
 }
 
 }  // namespace content

@@ -11,6 +11,11 @@
 
 namespace content {
 
+// Whether pictures are made at all (default yes). A headless run draws nothing, so it turns
+// them off: every function below but flat_texture then returns null and materials keep
+// their plain colours.
+void set_pictures_wanted(bool wanted);
+
 // Grey asphalt grain, tiled by the renderer's UVs over the whole ground.
 std::shared_ptr<engine::Texture> asphalt_texture();
 // Diagonal red and white stripes about 0.5 m wide over a surface of `size_m` (width, length) metres.
