@@ -27,6 +27,9 @@ std::shared_ptr<engine::Texture> hazard_texture(engine::Vec2 size_m);
 std::shared_ptr<engine::Texture> bump_texture(float length_m);
 // Blue water with soft ripples.
 std::shared_ptr<engine::Texture> water_texture();
+// The car body's emission map: black but for two red tail lamps on the rear face of the
+// rounded box's face atlas (see MeshShape), so braking lights the lamps and not the paint.
+std::shared_ptr<engine::Texture> tail_light_map();
 // A small flat picture of one colour (light-bar emission maps), named `name`.
 std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
 

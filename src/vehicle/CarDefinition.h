@@ -69,7 +69,9 @@ std::optional<std::string> validate(const CarDefinition& car);
 // and "ReverseFlare" (inactive); "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" (each with
 // "Pivot" carrying the WheelCollider and "Visual" carrying the tyre and "Rims" with
 // "Rim_0".. of which only the first is active); "CenterOfMass"; "ParkingSensor" at the
-// rear bumper. An invalid definition is logged and the defaults are built instead.
+// rear bumper; "SensingVolume" (a trigger BoxCollider 0.3 m larger than the body on every
+// side, from above the speed bumps to over the cabin, which senses obstacles for the
+// parking sensor). An invalid definition is logged and the defaults are built instead.
 SceneObject& build_car(Engine& engine, const CarDefinition& car, SceneObject* parent = nullptr);
 
 }  // namespace engine
