@@ -15,6 +15,7 @@
 #include "app/InputScript.h"
 #include "app/LevelVerifier.h"
 #include "app/RunStats.h"
+#include "app/TopView.h"
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/ContentTemplates.h"
@@ -164,6 +165,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.level) {
     game::SaveData::_current_level_selected = *o.level;
     engine->load_scene_now(content::kGamePlayScene);
+    if (o.top_view && !add_top_view(*engine)) err << "marvane: no lot to look down on\n";
   } else {
     engine->load_scene_now(content::kSplashScene);
   }

@@ -427,7 +427,8 @@ void Layout::edges(const SweptPath& swept, std::vector<GroundBox>& placed, Layou
       const Edge e = l.edge[s];
       const float side = s == 0 ? -1.0f : 1.0f;
       const float spacing = e == Edge::Parked ? 6.0f : e == Edge::Cone ? c_.edge_spacing : 2.0f;
-      const float length = e == Edge::Cone ? 0.4f : e == Edge::Parked ? 4.4f : 2.0f;
+      // Runs of kerb, wall or paint in segments with a hand's breadth between them, so no two touch.
+      const float length = e == Edge::Cone ? 0.4f : e == Edge::Parked ? 4.4f : spacing - 0.12f;
       float carry = spacing * 0.5f;
       for (size_t i = 1; i < l.guide.size(); ++i) {
         const Vec2 a = l.guide[i - 1], d = l.guide[i] - a;

@@ -23,8 +23,8 @@ const ThemeLook kLooks[] = {
      Vec4(0.6f, 0.8f, 0.96f, 1.0f), false},
     {"night", Vec3(0.7f, 0.72f, 0.8f), Vec3(0.62f, 0.7f, 0.95f), 0.55f, Vec3(0.3f, 0.33f, 0.45f),
      Vec4(0.07f, 0.1f, 0.2f, 1.0f), true},
-    {"depot", Vec3(0.95f, 0.88f, 0.8f), Vec3(1.0f, 0.86f, 0.7f), 0.95f, Vec3(0.5f, 0.46f, 0.46f),
-     Vec4(0.93f, 0.72f, 0.55f, 1.0f), false},
+    {"depot", Vec3(0.94f, 0.92f, 0.9f), Vec3(1.0f, 0.9f, 0.78f), 1.0f, Vec3(0.48f, 0.47f, 0.5f),
+     Vec4(0.86f, 0.8f, 0.72f, 1.0f), false},
 };
 
 }  // namespace
