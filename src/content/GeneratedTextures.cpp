@@ -111,16 +111,29 @@ std::shared_ptr<Texture> water_texture() {
   });
 }
 
+namespace {
+
+// True on the tail lamps: the rear face is the atlas cell of the z axis' minus side (u in
+// [2/3, 1], v in [0, 1/2]); in it the face's x runs along u and its y along v.
+bool on_tail_lamp(int x, int y, int w, int h) {
+  const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 3.0f - 2.0f;
+  const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f;
+  const bool rear = u >= 0.0f && v <= 1.0f;
+  const bool lamp = (u > 0.05f && u < 0.24f) || (u > 0.76f && u < 0.95f);
+  return rear && lamp && v > 0.5f && v < 0.82f;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> tail_light_map() {
-  // The rear face is the atlas cell of the z axis' minus side: u in [2/3, 1], v in [0, 1/2];
-  // in it the face's x runs along u and its y along v.
   return cached("tail_lights", 96, 64, [](int x, int y) {
-    const float u = (static_cast<float>(x) + 0.5f) / 96.0f * 3.0f - 2.0f;
-    const float v = (static_cast<float>(y) + 0.5f) / 64.0f * 2.0f;
-    const bool rear = u >= 0.0f && v <= 1.0f;
-    const bool lamp = (u > 0.05f && u < 0.24f) || (u > 0.76f && u < 0.95f);
-    const bool height = v > 0.5f && v < 0.82f;
-    return rear && lamp && height ? Vec4(1.0f, 0.1f, 0.06f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    return on_tail_lamp(x, y, 96, 64) ? Vec4(1.0f, 0.1f, 0.06f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> tail_lamp_lenses() {
+  return cached("tail_lenses", 96, 64, [](int x, int y) {
+    return on_tail_lamp(x, y, 96, 64) ? Vec4(0.45f, 0.05f, 0.05f, 1.0f) : Vec4(1.0f);
   });
 }
 

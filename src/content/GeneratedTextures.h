@@ -30,6 +30,9 @@ std::shared_ptr<engine::Texture> water_texture();
 // The car body's emission map: black but for two red tail lamps on the rear face of the
 // rounded box's face atlas (see MeshShape), so braking lights the lamps and not the paint.
 std::shared_ptr<engine::Texture> tail_light_map();
+// The body's picture to go with it: white (the paint's own colour) but for dark red lenses
+// where the lamps are, so they glow red however light the paint.
+std::shared_ptr<engine::Texture> tail_lamp_lenses();
 // A small flat picture of one colour (light-bar emission maps), named `name`.
 std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
 
