@@ -283,8 +283,12 @@ LevelParse read_level_file(const std::string& path, std::optional<int> expected_
 }
 
 std::string validate_level(const LevelDefinition& level, std::string_view origin) {
-  // The same rules as for files: write it out and read it back.
-  return parse_level(json::parse(level_to_json(level).dump()), origin, level.number).error;
+  // The rules that need the whole level, as for a file; the generator keeps every field
+  // in its range by construction (a test reads every generated level back as a file).
+  LevelDefinition copy = level;
+  FieldReader r{std::string(origin)};
+  check_level(r, copy);
+  return r.error();
 }
 
 nlohmann::ordered_json level_to_json(const LevelDefinition& L) {

@@ -46,7 +46,8 @@ struct LevelParse {
 LevelParse parse_level(const nlohmann::json& j, std::string_view file, std::optional<int> expected_number);
 // Reads a level file from disk (missing file and bad JSON are errors too).
 LevelParse read_level_file(const std::string& path, std::optional<int> expected_number);
-// Checks a level built in code (the generator) by the same rules as a file.
+// Checks a level built in code (the generator) by the rules a file's whole level must keep
+// (spawn and bay on the ground, trigger inside the bay, names, the path's joins and bends).
 std::string validate_level(const LevelDefinition& level, std::string_view origin);
 // Writes a level in the file format; parse_level of the result gives the level back.
 nlohmann::ordered_json level_to_json(const LevelDefinition& level);

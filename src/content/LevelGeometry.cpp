@@ -1,6 +1,7 @@
 #include "content/LevelGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,11 +22,13 @@ float point_segment(Vec2 p, Vec2 a, Vec2 b) {
   return glm::length(p - (a + ab * u));
 }
 
-// Separating-axis test on the two boxes' edge normals.
-bool overlap(const Vec2 a[4], const Vec2 b[4]) {
+// The widest gap between the two boxes along their edge directions: positive when some
+// axis separates them, and never more than their distance (so a cheap lower bound of it).
+float separating_gap(const Vec2 a[4], const Vec2 b[4]) {
+  float gap = -std::numeric_limits<float>::max();
   for (const Vec2* poly : {a, b})
     for (int e = 0; e < 2; ++e) {
-      const Vec2 axis = poly[e + 1] - poly[e];
+      const Vec2 axis = glm::normalize(poly[e + 1] - poly[e]);
       float amin = std::numeric_limits<float>::max(), amax = -amin, bmin = amin, bmax = -amin;
       for (int i = 0; i < 4; ++i) {
         const float pa = glm::dot(a[i], axis), pb = glm::dot(b[i], axis);
@@ -34,12 +37,30 @@ bool overlap(const Vec2 a[4], const Vec2 b[4]) {
         bmin = std::min(bmin, pb);
         bmax = std::max(bmax, pb);
       }
-      if (amax < bmin || bmax < amin) return false;
+      gap = std::max(gap, std::max(bmin - amax, amin - bmax));
     }
-  return true;
+  return gap;
+}
+
+float corners_distance(const Vec2 ca[4], const Vec2 cb[4]) {
+  if (separating_gap(ca, cb) < 0.0f) return 0.0f;
+  float d = std::numeric_limits<float>::max();
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      d = std::min(d, point_segment(ca[i], cb[j], cb[(j + 1) % 4]));
+      d = std::min(d, point_segment(cb[i], ca[j], ca[(j + 1) % 4]));
+    }
+  return d;
 }
 
 float radius_of(const GroundBox& b) { return glm::length(b.half); }
+
+// Metres from a point to a box (0 inside it).
+float point_box(Vec2 p, const GroundBox& b) {
+  const Vec2 f = heading_direction(b.heading), r = right_of(f), d = p - b.center;
+  const Vec2 local(std::abs(glm::dot(d, r)) - b.half.x, std::abs(glm::dot(d, f)) - b.half.y);
+  return glm::length(glm::max(local, Vec2(0.0f)));
+}
 
 }  // namespace
 
@@ -60,14 +81,13 @@ float box_distance(const GroundBox& a, const GroundBox& b) {
   Vec2 ca[4], cb[4];
   box_corners(a, ca);
   box_corners(b, cb);
-  if (overlap(ca, cb)) return 0.0f;
-  float d = std::numeric_limits<float>::max();
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      d = std::min(d, point_segment(ca[i], cb[j], cb[(j + 1) % 4]));
-      d = std::min(d, point_segment(cb[i], ca[j], ca[(j + 1) % 4]));
-    }
-  return d;
+  return corners_distance(ca, cb);
+}
+
+bool boxes_closer_than(const GroundBox& a, const GroundBox& b, float metres) {
+  // Bounding circles first: most pairs of a level are far apart.
+  if (glm::length(a.center - b.center) - radius_of(a) - radius_of(b) >= metres) return false;
+  return box_distance(a, b) < metres;
 }
 
 GroundBox piece_box(const LevelPiece& p) { return {p.center, p.size * 0.5f, p.heading}; }
@@ -111,13 +131,14 @@ SweptPath::SweptPath(const std::vector<PathSegment>& path, float step) {
       }
       // Reversing from a standstill the car starts behind its bend and turns harder to catch
       // up, swinging its front wider: up to three times the lag (measured in every car).
-      const float wide = gear < 0.0f ? 3.0f : 1.0f;
-      for (float h : {facing, facing + lag, facing + 0.5f * (1.0f + wide) * lag, facing + wide * lag}) {
+      const int turns = gear < 0.0f ? 3 : 1;
+      for (int k = 0; k <= turns; ++k) {
+        const float h = facing + lag * static_cast<float>(k);
         const GroundBox box{pts[i], half, h};
         boxes_.push_back(box);
         centers_.push_back(pts[i]);
-        Vec2 c[4];
-        box_corners(box, c);
+        std::array<Vec2, 4>& c = corners_.emplace_back();
+        box_corners(box, c.data());
         for (const Vec2& q : c) {
           low_ = glm::min(low_, q);
           high_ = glm::max(high_, q);
@@ -125,26 +146,50 @@ SweptPath::SweptPath(const std::vector<PathSegment>& path, float step) {
       }
     }
   }
+  if (boxes_.empty()) return;
+  columns_ = static_cast<int>((high_.x - low_.x) / kCell) + 1;
+  rows_ = static_cast<int>((high_.y - low_.y) / kCell) + 1;
+  cells_.resize(static_cast<size_t>(columns_) * static_cast<size_t>(rows_));
+  for (size_t i = 0; i < centers_.size(); ++i)
+    cells_[static_cast<size_t>(cell_z(centers_[i].y) * columns_ + cell_x(centers_[i].x))].push_back(
+        static_cast<uint32_t>(i));
 }
 
-float SweptPath::clearance(const GroundBox& box) const {
-  float best = std::numeric_limits<float>::max();
-  const float reach = radius_of(box) + glm::length(Vec2(kEnvelopeWidth, kEnvelopeLength)) * 0.5f;
-  for (size_t i = 0; i < boxes_.size(); ++i) {
-    // Far boxes cannot be nearer than their bounding circles allow.
-    const float gap = glm::length(centers_[i] - box.center) - reach;
-    if (gap >= best) continue;
-    best = std::min(best, box_distance(boxes_[i], box));
-    if (best <= 0.0f) return 0.0f;
-  }
+int SweptPath::cell_x(float x) const {
+  return std::clamp(static_cast<int>(std::floor((x - low_.x) / kCell)), 0, columns_ - 1);
+}
+int SweptPath::cell_z(float z) const {
+  return std::clamp(static_cast<int>(std::floor((z - low_.y) / kCell)), 0, rows_ - 1);
+}
+
+float SweptPath::clearance(const GroundBox& box, float limit) const {
+  if (boxes_.empty()) return limit;
+  float best = limit;
+  const float envelope_radius = glm::length(Vec2(kEnvelopeWidth, kEnvelopeLength)) * 0.5f;
+  Vec2 query[4];
+  box_corners(box, query);
+  const float reach = radius_of(box) + envelope_radius;
+  // Only centres within reach + limit can be nearer than the limit.
+  const float r = reach + limit;
+  for (int z = cell_z(box.center.y - r); z <= cell_z(box.center.y + r); ++z)
+    for (int x = cell_x(box.center.x - r); x <= cell_x(box.center.x + r); ++x)
+      for (uint32_t i : cells_[static_cast<size_t>(z * columns_ + x)]) {
+        // A footprint is no nearer than its centre's distance less its own bounding circle,
+        // nor than the gap along an axis that separates the two.
+        if (point_box(centers_[i], box) - envelope_radius >= best) continue;
+        const Vec2* c = corners_[i].data();
+        if (separating_gap(c, query) >= best) continue;
+        best = std::min(best, corners_distance(c, query));
+        if (best <= 0.0f) return 0.0f;
+      }
   return best;
 }
 
-std::optional<NearestPiece> nearest_piece(const LevelDefinition& level, const SweptPath& swept) {
+std::optional<NearestPiece> nearest_piece(const LevelDefinition& level, const SweptPath& swept, float limit) {
   std::optional<NearestPiece> out;
   for (size_t i = 0; i < level.pieces.size(); ++i) {
     if (is_harmless(level.pieces[i].kind)) continue;
-    const float c = swept.clearance(piece_box(level.pieces[i]));
+    const float c = swept.clearance(piece_box(level.pieces[i]), limit);
     if (!out || c < out->clearance) out = NearestPiece{i, c};
   }
   return out;

@@ -3,6 +3,8 @@
 // metres; headings are degrees about the up axis as in LevelDefinition.h.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,6 +27,8 @@ float direction_heading(engine::Vec2 d);
 void box_corners(const GroundBox& b, engine::Vec2 out[4]);
 // Metres between two boxes; 0 when they touch or overlap.
 float box_distance(const GroundBox& a, const GroundBox& b);
+// True when the boxes come nearer each other than `metres` (touching counts for any metres > 0).
+bool boxes_closer_than(const GroundBox& a, const GroundBox& b, float metres);
 // The footprint of a piece.
 GroundBox piece_box(const LevelPiece& p);
 
@@ -41,26 +45,38 @@ inline constexpr float kSafetyMargin = 0.3f;
 class SweptPath {
  public:
   explicit SweptPath(const std::vector<PathSegment>& path, float step = 0.5f);
-  // Metres from `box` to the nearest footprint (0 when they overlap).
-  float clearance(const GroundBox& box) const;
+  // Metres from `box` to the nearest footprint (0 when they overlap), or `limit` when
+  // nothing is nearer than that.
+  float clearance(const GroundBox& box, float limit = kFarEnough) const;
+  static constexpr float kFarEnough = 8.0f;
   // The swept footprints' bounds, min and max corners.
   engine::Vec2 low() const { return low_; }
   engine::Vec2 high() const { return high_; }
   const std::vector<GroundBox>& boxes() const { return boxes_; }
 
  private:
+  // The cell of the bucket grid that holds point p, clamped to the grid.
+  int cell_x(float x) const;
+  int cell_z(float z) const;
+
   std::vector<GroundBox> boxes_;
   std::vector<engine::Vec2> centers_;
+  std::vector<std::array<engine::Vec2, 4>> corners_;
   engine::Vec2 low_{0.0f}, high_{0.0f};
+  // Box indices bucketed by centre on a grid of kCell metres, so a query looks near itself only.
+  static constexpr float kCell = 3.0f;
+  int columns_ = 0, rows_ = 0;
+  std::vector<std::vector<uint32_t>> cells_;
 };
 
 // What comes nearest the swept path among the pieces that count (everything but bumps
-// and painted lines): its index and its clearance in metres; nullopt for a level with none.
+// and painted lines): its index and its clearance in metres, up to `limit` (pieces farther
+// off count as `limit` away); nullopt for a level with none.
 struct NearestPiece {
   size_t index = 0;
   float clearance = 0.0f;
 };
-std::optional<NearestPiece> nearest_piece(const LevelDefinition& level, const SweptPath& swept);
+std::optional<NearestPiece> nearest_piece(const LevelDefinition& level, const SweptPath& swept, float limit = 2.0f);
 // True for pieces a car may touch or pass over (bumps, lines).
 bool is_harmless(PieceKind kind);
 

@@ -386,14 +386,16 @@ void Layout::place(const SweptPath& swept, Intent in, bool edge, std::vector<Gro
   const bool harmless = is_harmless(in.piece.kind);
   if (edge) {
     for (const auto& k : keep_out_)
-      if (box_distance(k, box) <= 0.0f) return;
+      if (boxes_closer_than(k, box, 1e-4f)) return;
   }
   if (!harmless) {
     // Move away from the path until the clearance holds.
     float moved = 0.0f;
-    for (int i = 0; i < 40; ++i) {
-      const float gap = swept.clearance(box);
-      if (gap >= in.clearance) break;
+    bool clear = false;
+    for (int i = 0; i < 40 && !clear; ++i) {
+      const float gap = swept.clearance(box, in.clearance);
+      clear = gap >= in.clearance;
+      if (clear) break;
       const float step = in.clearance - gap + 0.03f;
       moved += step;
       if (moved > in.max_push || glm::length(in.push) < 0.5f) {
@@ -402,14 +404,14 @@ void Layout::place(const SweptPath& swept, Intent in, bool edge, std::vector<Gro
       }
       box.center += in.push * step;
     }
-    if (swept.clearance(box) < std::max(kSafetyMargin, in.clearance - 0.05f)) {
+    if (!clear) {
       if (in.required) r.fail("no room for " + std::string(piece_object_prefix(in.piece.kind)));
       return;
     }
   }
   // Pieces never stand in one another.
   for (const auto& p : placed)
-    if (box_distance(p, box) < (edge ? 0.05f : 0.0f)) {
+    if (boxes_closer_than(p, box, edge ? 0.05f : 1e-4f)) {
       if (in.required && !harmless) r.fail(std::string(piece_object_prefix(in.piece.kind)) + " stands in another piece");
       if (edge || !in.required) return;
     }
