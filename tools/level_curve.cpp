@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   last = std::min(last, content::kLevelCount);
   struct Range {
     std::vector<double> lane, bay, turns, reverse, drive;
+    int reversing_levels = 0;
     std::map<std::string, int> families;
   };
   std::map<int, Range> ranges;
@@ -78,19 +79,22 @@ int main(int argc, char** argv) {
     r.bay.push_back(g.curve.bay_clearance);
     r.turns.push_back(g.quarter_turns);
     r.reverse.push_back(reverse);
+    r.reversing_levels += g.reverse_length > 0.0f ? 1 : 0;
     r.drive.push_back(seconds);
     r.families[content::family_name(g.family)]++;
   }
   if (!per_level) {
     std::printf("| levels | theme | median lane width (m) | median bay clearance (m) | median quarter turns | "
-                "mean reversing share | median autopilot time (s) |\n|---|---|---|---|---|---|---|\n");
+                "levels with reversing | path driven in reverse | median autopilot time (s) |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     for (const auto& [k, r] : ranges) {
       double rev = 0.0;
       for (double x : r.reverse) rev += x;
       const int lo = std::max(first, k * 50 + 1), hi = std::min(last, k * 50 + 50);
-      std::printf("| %d-%d | %s | %.2f | %.2f | %.0f | %.0f%% | %s |\n", lo, hi,
+      std::printf("| %d-%d | %s | %.2f | %.2f | %.0f | %.0f%% | %.0f%% | %s |\n", lo, hi,
                   content::theme_look(content::level_theme(lo)).name, median(r.lane), median(r.bay),
-                  median(r.turns), 100.0 * rev / static_cast<double>(r.reverse.size()),
+                  median(r.turns), 100.0 * r.reversing_levels / static_cast<double>(r.reverse.size()),
+                  100.0 * rev / static_cast<double>(r.reverse.size()),
                   drive ? std::to_string(static_cast<int>(median(r.drive) + 0.5)).c_str() : "-");
     }
   }

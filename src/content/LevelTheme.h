@@ -20,7 +20,6 @@ struct ThemeLook {
   float sun_intensity;
   engine::Vec3 ambient;
   engine::Vec4 sky;           // the cameras' clear colour (and the fog's)
-  bool lamps;                 // lamp posts with glowing heads along the lot's edge
 };
 
 const ThemeLook& theme_look(Theme theme);
