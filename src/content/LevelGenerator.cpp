@@ -54,7 +54,7 @@ LevelCurve level_curve(int number) {
                                  static_cast<float>(kLevelCount - kHandMadeLevels - 1),
                              0.0f, 1.0f);
   c.difficulty = d;
-  c.clearance = lerp(1.6f, 0.7f, d);
+  c.clearance = lerp(1.6f, 0.8f, d);
   c.bay_clearance = lerp(1.1f, 0.55f, d);
   c.radius = lerp(11.0f, 6.5f, d);
   c.turns = 1 + static_cast<int>(std::lround(4.0f * d));

@@ -100,7 +100,8 @@ class Layout {
 
   Lane lane(std::vector<Vec2> guide, float half_width);
   Edge pick_edge();
-  void bay_row(int neighbours_each_side);
+  // `back_side`: +1 when the row's back is ahead of the parked car (nose-in), -1 behind it (backed in).
+  void bay_row(int neighbours_each_side, int back_side);
   void place(const SweptPath& swept, Intent intent, bool edge, std::vector<GroundBox>& placed, LayoutResult& r);
   void edges(const SweptPath& swept, std::vector<GroundBox>& placed, LayoutResult& r);
   LevelPiece piece(PieceKind kind, Vec2 center, float heading, Vec2 size) const;
@@ -262,7 +263,7 @@ void Layout::gates(int count) {
   const Vec2 base = path_.position(), dir = heading_direction(path_.travel()), right = right_of(dir);
   const float heading = path_.travel();
   const float spread = 1.0f + 1.5f * c_.difficulty;
-  const float narrow = std::max(kSafetyMargin + 0.15f, c_.clearance * 0.85f);
+  const float narrow = std::max(kSafetyMargin + 0.15f, c_.clearance * 0.9f);
   const bool walls = rng_.chance(0.5f);
   float offset = 0.0f;
   for (int i = 0; i < count; ++i) {
@@ -287,7 +288,7 @@ void Layout::gates(int count) {
   lanes_.push_back(lane({base, end}, spread + kCarHalfWidth + c_.clearance + 0.4f));
 }
 
-void Layout::bay_row(int neighbours) {
+void Layout::bay_row(int neighbours, int back_side) {
   // Parked cars in the bays either side, as near as the curve's bay clearance lets them.
   const Vec2 along = heading_direction(bay_.heading), side = right_of(along);
   const float pitch = kCarHalfWidth + c_.bay_clearance + 0.9f;
@@ -298,11 +299,16 @@ void Layout::bay_row(int neighbours) {
       auto car = edge_piece(Edge::Parked, bay_.center + side * (s * pitch * static_cast<float>(k)), facing, 4.4f);
       intents_.push_back({car, side * s, c_.bay_clearance, 3.0f, k == 1});
     }
-  // The row's back: a kerb behind the bay.
-  auto back = edge_piece(Edge::Kerb, bay_.center + along * (bay_.size.y * 0.5f + 0.4f), bay_.heading + 90.0f,
+  // The row's back: a kerb behind the bay, on the side away from the way in (ahead of a car
+  // parked nose-in, behind one that backed in).
+  const Vec2 behind = along * static_cast<float>(back_side);
+  auto back = edge_piece(Edge::Kerb, bay_.center + behind * (bay_.size.y * 0.5f + 0.4f), bay_.heading + 90.0f,
                          2.0f * pitch * static_cast<float>(neighbours) + bay_.size.x);
-  intents_.push_back({back, along, c_.bay_clearance, 2.0f, false});
-  GroundBox row{bay_.center, Vec2(pitch * (static_cast<float>(neighbours) + 0.5f), bay_.size.y * 0.5f + 0.6f),
+  intents_.push_back({back, behind, c_.bay_clearance, 2.0f, false});
+  // No lane edge in the row nor in front of it, where the car swings in (more so backing in).
+  const float apron = back_side > 0 ? 1.5f : 3.0f;
+  GroundBox row{bay_.center - behind * (apron * 0.5f),
+                Vec2(pitch * (static_cast<float>(neighbours) + 0.5f) + 1.0f, bay_.size.y * 0.5f + 0.6f + apron * 0.5f),
                 bay_.heading};
   keep_out_.push_back(row);
 }
@@ -311,7 +317,7 @@ void Layout::nose_in() {
   straight(rng_.uniform(5.0f, 8.0f), false);
   bay_.center = path_.position();
   bay_.heading = path_.facing();
-  bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f));
+  bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f), 1);
 }
 
 void Layout::reverse_bay(int side) {
@@ -323,7 +329,7 @@ void Layout::reverse_bay(int side) {
   path_.straight(rng_.uniform(1.5f, 2.5f));
   bay_.center = path_.position();
   bay_.heading = path_.facing();
-  bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f));
+  bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f), -1);
 }
 
 void Layout::parallel(int side) {
@@ -362,7 +368,7 @@ void Layout::parallel(int side) {
 void Layout::three_point(int side) {
   // Into the end of the lane, back round, and out the other way.
   // The reverse leg starts with the wheels at the other lock: a wider bend gives them time to swing over.
-  const float r = std::max(6.0f, c_.radius * 0.9f), rr = reverse_radius() + 1.5f;
+  const float r = std::max(7.0f, c_.radius * 0.9f), rr = reverse_radius() + 3.0f;
   const size_t mark = path_.mark();
   path_.arc(r, 90.0f * static_cast<float>(side));
   lanes_.push_back(lane(path_.trail(mark), kCarHalfWidth + c_.clearance));

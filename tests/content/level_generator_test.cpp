@@ -36,9 +36,9 @@ TEST(LevelGenerator, PinnedLayoutsNeverChange) {
   };
   const Pin pins[] = {
       {11, 0x3e0f9c70ed3d06aaull},   // the first generated level
-      {100, 0x4d9a9f54690e56f6ull},  // the end of the first theme
-      {250, 0xc959ca22452c9be1ull},  // half way
-      {500, 0x82c490c56dc51f5full},  // the last level
+      {100, 0x9cfe60efd5e5f7deull},  // the end of the first theme
+      {250, 0x1d5f9f68e4085e21ull},  // half way
+      {500, 0x51e8709eef306482ull},  // the last level
   };
   for (const auto& p : pins) {
     SCOPED_TRACE("level " + std::to_string(p.level));
@@ -112,7 +112,7 @@ TEST(LevelGenerator, TheCurveRisesSteadilyAndStartsGentle) {
     EXPECT_EQ(g.reverse_length, 0.0f);
     EXPECT_LE(g.quarter_turns, 4);
   }
-  EXPECT_LT(level_curve(kLevelCount).clearance, 0.8f);
+  EXPECT_LE(level_curve(kLevelCount).clearance, 0.5f * level_curve(kHandMadeLevels + 1).clearance);
 }
 
 TEST(LevelGenerator, EveryCarFitsTheEnvelopeTheLayoutsKeepClearOf) {
