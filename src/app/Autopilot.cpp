@@ -77,6 +77,7 @@ void Autopilot::build_tracks(float wheelbase) {
   // middle's direction of travel by the slip angle asin(d * curvature), which puts the
   // rear axle on the inside of the middle's path.
   tracks_.clear();
+  middles_.clear();
   const float d = wheelbase * 0.5f;
   for (const auto& seg : path_->segments) {
     Track middle;
@@ -100,6 +101,7 @@ void Autopilot::build_tracks(float wheelbase) {
     t.arc.assign(t.points.size(), 0.0f);
     for (size_t i = 1; i < t.points.size(); ++i) t.arc[i] = t.arc[i - 1] + glm::length(t.points[i] - t.points[i - 1]);
     tracks_.push_back(std::move(t));
+    middles_.push_back(std::move(middle));
   }
 }
 
@@ -230,6 +232,9 @@ void Autopilot::set_pedals(engine::Gamepad& g, float dir, float speed_along, flo
     go = std::clamp(0.2f + 0.7f * error, 0.0f, 1.0f);
   } else if (error < -0.2f && speed_along > 0.0f) {
     hold = std::clamp(-0.6f * error, 0.15f, 1.0f);
+  } else if (speed_along < 1.0f) {
+    // A little over a crawl: a light pedal, as with no pedal the car's brakes would grab and the wheels not steer.
+    go = 0.12f;
   }
 }
 
@@ -275,18 +280,27 @@ void Autopilot::drive(const Pose& pose, engine::Gamepad& g) {
   // planned down to a crawl before the stop.
   float target = dir > 0.0f ? settings_.cruise_speed : settings_.reverse_speed;
   const float horizon = progress_ + lookahead + along * along / (2.0f * settings_.planned_deceleration) + 1.0f;
-  const float bend = std::max(curvature_between(t, progress_ - 1.0f, horizon), std::abs(curvature) * 0.7f);
-  if (bend > 1e-3f) {
-    target = std::min(target, std::sqrt(settings_.lateral_acceleration / bend));
-    const float need = lock_share(pose, bend) * settings_.lock_margin;
+  // Bends are read on the middle's path: the rear axle's track kinks where a bend changes
+  // hand (its offset from the middle swings across), which is no tighter a bend to drive.
+  const float middle_bend = curvature_between(middles_[static_cast<size_t>(segment_)], progress_ - 1.0f, horizon);
+  const float d = pose.wheelbase * 0.5f;
+  const float rear_bend = middle_bend / std::sqrt(std::max(1e-3f, 1.0f - d * d * middle_bend * middle_bend));
+  if (rear_bend > 1e-3f) {
+    target = std::min(target, std::sqrt(settings_.lateral_acceleration / rear_bend));
+    const float need = lock_share(pose, rear_bend) * settings_.lock_margin;
     const float lock_speed = pose.top_speed * (1.0f - need) / settings_.lock_loss_at_top_speed;
-    target = std::min(target, std::max(settings_.approach_speed * 0.5f, lock_speed));
+    target = std::min(target, std::max(settings_.crawl_speed, lock_speed));
   }
+  // Off the path (after a change of gear) the steering asks for more than the bend: slower,
+  // but never down to a crawl, at which the tyres turn the car too little to get back.
+  const float asked = std::abs(curvature) * 0.7f;
+  if (asked > 1e-3f)
+    target = std::min(target, std::max(settings_.recovery_speed, std::sqrt(settings_.lateral_acceleration / asked)));
   const float to_crawl = std::max(0.0f, remaining - settings_.approach_distance);
   target = std::min(target, settings_.approach_speed +
                                 std::sqrt(2.0f * settings_.planned_deceleration * to_crawl));
-  if (last) target = std::min(target, std::max(settings_.approach_speed * 0.6f, remaining));
-  set_pedals(g, dir, along, std::max(target, 0.3f));
+  if (last) target = std::min(target, std::max(settings_.crawl_speed, remaining));
+  set_pedals(g, dir, along, std::max(target, settings_.crawl_speed));
 }
 
 void Autopilot::stop(const Pose& pose, engine::Gamepad& g) {

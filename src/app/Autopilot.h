@@ -37,6 +37,8 @@ struct AutopilotSettings {
   float reverse_speed = 2.5f;         // backwards, on open path
   float approach_speed = 0.9f;        // crawl over the last metres before a stop
   float approach_distance = 1.5f;     // how far before a stop the crawl begins
+  float recovery_speed = 1.5f;        // the slowest it drives to get back on the path
+  float crawl_speed = 0.7f;           // the slowest it drives on purpose: above the speed at which the car's brakes hold it
   float planned_deceleration = 1.6f;  // m/s^2 used to plan slowing down
   float lateral_acceleration = 1.8f;  // m/s^2 allowed in curves
   float lookahead_min = 2.0f;         // pursuit distance at a standstill
@@ -113,7 +115,8 @@ class Autopilot : public engine::System {
   AutopilotSettings settings_;
   engine::Ref<engine::CarController> car_;
   engine::Ref<content::ReferencePath> path_;
-  std::vector<Track> tracks_;
+  std::vector<Track> tracks_;   // the rear axle's, one per path segment
+  std::vector<Track> middles_;  // the path itself (the car's middle), one per segment
   std::vector<engine::SceneObject*> scratch_;
   Phase phase_ = Phase::Drive;
   int segment_ = 0;

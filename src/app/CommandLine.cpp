@@ -45,9 +45,12 @@ std::string usage_text() {
          "                       \"<seconds> click <object name>\", \"<seconds> slide <name> <value>\",\n"
          "                       \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE    windowed: write a PNG of the last frame\n"
+         "  --top-view           the camera looks straight down on the whole lot (with --level)\n"
          "  --window WxH         windowed: the window's size in pixels (default 1280x720)\n"
          "  --verify-levels A-B  autopilot over each level, headless; one line per failure, then \"N passed, M failed\";\n"
          "                       with --data-dir, the store's selected car wearing its customisations\n"
+         "  --verify-step K      verify every K-th level of the range only\n"
+         "  --verify-cars C      the cars that drive each level: all, a car number or a range A-B (default 1)\n"
          "  --verify-scenes      check every scene file; one line per faulty file, then \"N passed, M failed\"\n"
          "  --bench              print frame-time and memory figures as one JSON line\n"
          "  --help               print this help and exit\n"
@@ -133,6 +136,24 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
           first < 1 || last > 500 || first > last)
         return fail("--verify-levels needs a range A-B with 1 <= A <= B <= 500");
       o.verify_levels = std::make_pair(static_cast<int>(first), static_cast<int>(last));
+    } else if (a == "--verify-step") {
+      long long n;
+      if (!value(v) || !parse_int(v, n) || n < 1 || n > 500) return fail("--verify-step needs a whole number from 1 to 500");
+      o.verify_step = static_cast<int>(n);
+    } else if (a == "--verify-cars") {
+      if (!value(v)) return fail("--verify-cars needs all, a car number or a range A-B");
+      long long first = 1, last = 15;
+      if (v != "all") {
+        const auto dash = v.find('-');
+        const bool ok = dash == std::string::npos
+                            ? parse_int(v, first) && (last = first, true)
+                            : parse_int(v.substr(0, dash), first) && parse_int(v.substr(dash + 1), last);
+        if (!ok || first < 1 || last > 15 || first > last)
+          return fail("--verify-cars needs all, a car number or a range A-B with 1 <= A <= B <= 15");
+      }
+      o.verify_cars = {static_cast<int>(first), static_cast<int>(last)};
+    } else if (a == "--top-view") {
+      o.top_view = true;
     } else {
       return fail("unknown option: " + a);
     }

@@ -17,12 +17,14 @@
 #include "app/InputScript.h"
 #include "app/LevelVerifier.h"
 #include "app/RunStats.h"
+#include "app/TopView.h"
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
 #include "content/SceneLoader.h"
 #include "content/RewardSettings.h"
+#include "content/GeneratedTextures.h"
 #include "content/StartupScenes.h"
 #include "engine/DataDir.h"
 #include "engine/Engine.h"
@@ -126,6 +128,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       player = engine::KeyValueStore::open(file);
       vo.player_store = player.get();
     }
+    vo.step = o.verify_step;
+    vo.car = o.verify_cars.first - 1;
+    vo.last_car = o.verify_cars.second - 1;
     return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
   }
   if (o.verify_scenes) {
@@ -167,7 +172,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
   const bool windowed = !o.headless;
-  engine::synthesize_clips(engine->clips());
+  // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
+  engine::synthesize_clips(engine->clips(), windowed);
+  content::set_pictures_wanted(windowed);
   engine->add_system(engine::make_mixer(*engine, !windowed));
   {
     auto device = std::make_unique<services::DesktopDevice>(windowed);
@@ -222,6 +229,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   if (o.level) {
     game::SaveData::_current_level_selected = *o.level;
     engine->load_scene_now(content::kGamePlayScene);
+    if (o.top_view && !add_top_view(*engine)) err << "marvane: no lot to look down on\n";
   } else {
     engine->load_scene_now(content::kSplashScene);
   }

@@ -23,6 +23,7 @@
 #include "content/AssetsDir.h"
 #include "content/CarLibrary.h"
 #include "content/ContentTemplates.h"
+#include "content/GeneratedTextures.h"
 #include "content/LevelLibrary.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
@@ -121,10 +122,10 @@ std::string metres_text(double m) {
   return buf;
 }
 
-// One result as a line for the pipe: "level passed game wall frames reason".
+// One result as a line for the pipe: "level car passed game wall frames reason".
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
-  ss << r.level << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
+  ss << r.level << ' ' << r.car << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
      << r.frame_seconds << ' ' << r.frames << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
@@ -136,7 +137,7 @@ std::string encode(const LevelResult& r) {
 bool decode(const std::string& line, LevelResult& r) {
   std::istringstream ss(line);
   int passed = 0;
-  if (!(ss >> r.level >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames)) return false;
+  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames)) return false;
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
@@ -165,6 +166,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   const auto t0 = Clock::now();
   LevelResult result;
   result.level = level;
+  result.car = options.car;
   std::optional<Clock::time_point> frames_start;
   auto finish = [&](bool passed, std::string reason, const engine::Engine* e) {
     if (frames_start) result.frame_seconds = std::chrono::duration<double>(Clock::now() - *frames_start).count();
@@ -252,7 +254,14 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     out << "no levels to verify in " << first << "-" << last << "\n";
     return 2;
   }
-  const int count = last - first + 1;
+  // The runs: each level of the range (every step-th) in each car.
+  const int step = std::max(1, options.step);
+  const int first_car = options.car, last_car = std::max(options.car, options.last_car);
+  const int cars = last_car - first_car + 1;
+  std::vector<std::pair<int, int>> jobs;
+  for (int level = first; level <= last; level += step)
+    for (int car = first_car; car <= last_car; ++car) jobs.emplace_back(level, car);
+  const int count = static_cast<int>(jobs.size());
   int workers = options.workers > 0 ? options.workers : usable_cores();
   workers = std::clamp(workers, 1, count);
 
@@ -262,7 +271,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     out << "cannot share the level counter: " << std::strerror(errno) << "\n";
     return 2;
   }
-  auto* next = new (shared) std::atomic<int>(first);
+  auto* next = new (shared) std::atomic<int>(0);
   int fds[2];
   if (::pipe(fds) != 0) {
     out << "cannot open the result pipe: " << std::strerror(errno) << "\n";
@@ -270,6 +279,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     return 2;
   }
 
+  content::set_pictures_wanted(false);  // the workers draw nothing
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -278,8 +288,11 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
-      for (int level = next->fetch_add(1); level <= last; level = next->fetch_add(1))
-        write_all(fds[1], encode(run_level(level, options)));
+      for (int job = next->fetch_add(1); job < count; job = next->fetch_add(1)) {
+        VerifyOptions one = options;
+        one.car = jobs[static_cast<size_t>(job)].second;
+        write_all(fds[1], encode(run_level(jobs[static_cast<size_t>(job)].first, one)));
+      }
       ::close(fds[1]);
       ::_exit(0);
     }
@@ -287,7 +300,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
   }
   ::close(fds[1]);
 
-  std::map<int, LevelResult> results;
+  std::map<std::pair<int, int>, LevelResult> results;
   std::string buffer;
   char chunk[4096];
   for (;;) {
@@ -297,7 +310,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     buffer.append(chunk, static_cast<size_t>(n));
     for (size_t nl = buffer.find('\n'); nl != std::string::npos; nl = buffer.find('\n')) {
       LevelResult r;
-      if (decode(buffer.substr(0, nl), r)) results[r.level] = r;
+      if (decode(buffer.substr(0, nl), r)) results[{r.level, r.car}] = r;
       buffer.erase(0, nl + 1);
     }
   }
@@ -310,15 +323,17 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
   ::munmap(shared, sizeof(std::atomic<int>));
 
   int passed = 0, failed = 0;
-  for (int level = first; level <= last; ++level) {
-    auto it = results.find(level);
+  for (const auto& [level, car] : jobs) {
+    const std::string name =
+        "Level " + std::to_string(level) + (cars > 1 ? " (car " + std::to_string(car + 1) + ")" : std::string());
+    auto it = results.find({level, car});
     if (it == results.end()) {
-      out << "Level " << level << ": failed: no result (its worker stopped)\n";
+      out << name << ": failed: no result (its worker stopped)\n";
       ++failed;
     } else if (it->second.passed) {
       ++passed;
     } else {
-      out << "Level " << level << ": failed: " << it->second.reason << "\n";
+      out << name << ": failed: " << it->second.reason << "\n";
       ++failed;
     }
   }

@@ -4,7 +4,8 @@
 // spread over forked worker processes (engines and the game's run flags are
 // process-global), which take the next level from a shared counter and report each
 // result through a pipe. Output: one line per failed level, in level order, e.g.
-// "Level 7: failed: hit Cone_3 at 12.4 s", then exactly "N passed, M failed".
+// "Level 7: failed: hit Cone_3 at 12.4 s" ("Level 7 (car 4): ..." when several cars
+// drive), then exactly "N passed, M failed", counting each level in each car.
 #pragma once
 
 #include <iosfwd>
@@ -24,6 +25,8 @@ struct VerifyOptions {
   // A player's store: when set, every level drives its selected car wearing that car's
   // customisation keys instead of `car` as never customised (--verify-levels with --data-dir).
   const engine::KeyValueStore* player_store = nullptr;
+  int last_car = -1;           // above `car`: every car from `car` to this one drives each level
+  int step = 1;                // every step-th level of the range (the first, first + step, ...)
   bool gameplay_scene = true;  // the real gameplay scene; false: a bare scene with the same rules
   std::ostream* out = nullptr; // where the lines go; null: standard output
   services::AdsProfile ads = services::AdsProfile::demo();  // the simulated advertising networks
@@ -33,6 +36,7 @@ struct VerifyOptions {
 // What one level run came to.
 struct LevelResult {
   int level = 0;
+  int car = 0;
   bool passed = false;
   std::string reason;         // why it failed ("hit Cone_3 at 12.4 s", "timed out ..."); empty when passed
   double game_seconds = 0.0;  // game time when it was decided

@@ -176,25 +176,30 @@ Samples cash() {
   return s;
 }
 
-void add(AudioClips& clips, std::string name, Samples samples) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
-  clip->sample_rate = kRate;
-  clip->samples = std::move(samples);
-  clips.add(std::move(clip));
-}
+struct ClipRecipe {
+  const char* name;
+  double seconds;  // the length the recipe makes
+  Samples (*make)();
+};
+
+const ClipRecipe kRecipes[] = {
+    {"siren", 2.0, siren}, {"sensor_beep", 0.25, sensor_beep}, {"coin", 0.12, coin}, {"click", 0.03, click},
+    {"win", 1.2, win},     {"fail", 1.0, fail},                {"engine", 1.0, engine_hum}, {"cash", 0.4, cash},
+};
 
 }  // namespace
 
-void synthesize_clips(AudioClips& clips) {
-  add(clips, "siren", siren());
-  add(clips, "sensor_beep", sensor_beep());
-  add(clips, "coin", coin());
-  add(clips, "click", click());
-  add(clips, "win", win());
-  add(clips, "fail", fail());
-  add(clips, "engine", engine_hum());
-  add(clips, "cash", cash());
+void synthesize_clips(AudioClips& clips, bool sound) {
+  for (const auto& recipe : kRecipes) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = recipe.name;
+    clip->sample_rate = kRate;
+    if (sound)
+      clip->samples = recipe.make();
+    else
+      clip->silent_length = static_cast<float>(recipe.seconds);
+    clips.add(std::move(clip));
+  }
 }
 
 }  // namespace engine

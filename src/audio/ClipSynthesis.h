@@ -1,4 +1,4 @@
-// The game's sounds, synthesised at start-up (mono float, 44.1 kHz, peaks below 1):
+// The game's sounds, synthesised at start-up of a run with sound (mono float, 44.1 kHz, peaks below 1):
 // "siren" (rising and falling wail, 2 s loop), "sensor_beep" (a beep and its silence, a
 // loop whose rate the pitch sets), "coin" (tick), "click" (button), "win" (bright jingle,
 // 1.2 s), "fail" (low thud and buzz, 1 s), "engine" (hum, 1 s loop at idle pitch),
@@ -9,7 +9,9 @@ namespace engine {
 
 class AudioClips;
 
-// Adds (or replaces) every clip above by its name.
-void synthesize_clips(AudioClips& clips);
+// Adds (or replaces) every clip above by its name. Without `sound` (a headless run, which
+// nobody hears) the clips get their lengths only, so sources still play and end on time,
+// and nothing is synthesised.
+void synthesize_clips(AudioClips& clips, bool sound = true);
 
 }  // namespace engine

@@ -68,7 +68,12 @@ engine::SceneObject& CarTemplate::build(engine::Engine& engine, engine::SceneObj
     body.sensorAduio = beep.ref<engine::AudioSource>();
   }
   if (auto* shell = root.find_descendant("Body"))
-    if (auto* r = shell->get_component<engine::MeshRenderer>()) body.BodyMaterial = r->shared_material();
+    if (auto* r = shell->get_component<engine::MeshRenderer>()) {
+      body.BodyMaterial = r->shared_material();
+      // Braking switches the body's emission on: only the tail lamps of this map glow.
+      body.BodyMaterial->set_texture("_EmissionMap", tail_light_map());
+      body.BodyMaterial->set_texture("_MainTex", tail_lamp_lenses());
+    }
   if (auto* o = root.find_descendant("BrakeFlare")) body.brakeFlare = o->ref();
   if (auto* o = root.find_descendant("ReverseFlare")) body.reverseFlare = o->ref();
 

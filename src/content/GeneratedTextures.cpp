@@ -1,6 +1,7 @@
 #include "content/GeneratedTextures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -26,8 +27,11 @@ std::map<std::string, std::shared_ptr<Texture>>& cache() {
   return c;
 }
 
+std::atomic<bool> g_pictures_wanted{true};
+
 template <class Fill>
-std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill) {
+std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill, bool optional = true) {
+  if (optional && !g_pictures_wanted.load(std::memory_order_relaxed)) return nullptr;
   std::lock_guard lock(cache_mutex());
   auto& c = cache();
   if (auto it = c.find(key); it != c.end()) return it->second;
@@ -70,6 +74,8 @@ std::shared_ptr<Texture> stripes(const char* kind, Vec2 size_m, float stripe_m, 
 
 }  // namespace
 
+void set_pictures_wanted(bool wanted) { g_pictures_wanted.store(wanted, std::memory_order_relaxed); }
+
 std::shared_ptr<Texture> asphalt_texture() {
   // Fine, low-contrast grain: one picture stretches over the whole ground.
   return cached("asphalt", 512, 512, [](int x, int y) {
@@ -105,8 +111,35 @@ std::shared_ptr<Texture> water_texture() {
   });
 }
 
+namespace {
+
+// True on the tail lamps: the rear face is the atlas cell of the z axis' minus side (u in
+// [2/3, 1], v in [0, 1/2]); in it the face's x runs along u and its y along v.
+bool on_tail_lamp(int x, int y, int w, int h) {
+  const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 3.0f - 2.0f;
+  const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f;
+  const bool rear = u >= 0.0f && v <= 1.0f;
+  const bool lamp = (u > 0.05f && u < 0.24f) || (u > 0.76f && u < 0.95f);
+  return rear && lamp && v > 0.5f && v < 0.82f;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> tail_light_map() {
+  return cached("tail_lights", 96, 64, [](int x, int y) {
+    return on_tail_lamp(x, y, 96, 64) ? Vec4(1.0f, 0.1f, 0.06f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> tail_lamp_lenses() {
+  return cached("tail_lenses", 96, 64, [](int x, int y) {
+    return on_tail_lamp(x, y, 96, 64) ? Vec4(0.45f, 0.05f, 0.05f, 1.0f) : Vec4(1.0f);
+  });
+}
+
 std::shared_ptr<Texture> flat_texture(const char* name, Vec4 color) {
-  return cached(name, 4, 4, [=](int, int) { return color; });
+  // Tiny, and the siren swaps them as its state: made even when pictures are off.
+  return cached(name, 4, 4, [=](int, int) { return color; }, false);
 }
 
 }  // namespace content

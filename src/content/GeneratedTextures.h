@@ -11,6 +11,11 @@
 
 namespace content {
 
+// Whether pictures are made at all (default yes). A headless run draws nothing, so it turns
+// them off: every function below but flat_texture then returns null and materials keep
+// their plain colours.
+void set_pictures_wanted(bool wanted);
+
 // Grey asphalt grain, tiled by the renderer's UVs over the whole ground.
 std::shared_ptr<engine::Texture> asphalt_texture();
 // Diagonal red and white stripes about 0.5 m wide over a surface of `size_m` (width, length) metres.
@@ -22,6 +27,12 @@ std::shared_ptr<engine::Texture> hazard_texture(engine::Vec2 size_m);
 std::shared_ptr<engine::Texture> bump_texture(float length_m);
 // Blue water with soft ripples.
 std::shared_ptr<engine::Texture> water_texture();
+// The car body's emission map: black but for two red tail lamps on the rear face of the
+// rounded box's face atlas (see MeshShape), so braking lights the lamps and not the paint.
+std::shared_ptr<engine::Texture> tail_light_map();
+// The body's picture to go with it: white (the paint's own colour) but for dark red lenses
+// where the lamps are, so they glow red however light the paint.
+std::shared_ptr<engine::Texture> tail_lamp_lenses();
 // A small flat picture of one colour (light-bar emission maps), named `name`.
 std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
 

@@ -2,12 +2,13 @@
 // point "_pos" and the reference path the autopilot follows. Positions are metres on
 // the ground plane as (x, z) (x right, z forward); headings are degrees about the up
 // axis, 0 looking along +z, 90 along +x. Levels come from assets/levels/Level_N.json
-// (see LevelFile.h), written by hand or by the level generator in the same format.
+// (see LevelFile.h), written by hand, or from the level generator (LevelGenerator.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "content/LevelTheme.h"
 #include "engine/Math.h"
 
 namespace content {
@@ -60,6 +61,7 @@ struct PathSegment {
 struct LevelDefinition {
   int number = 0;                      // 1..500, matches the file name
   std::string title;                   // a short name shown nowhere but in tools
+  Theme theme = Theme::Lot;            // the look of the surroundings
   engine::Vec2 ground_center{0.0f};    // (x, z) metres
   engine::Vec2 ground_size{60.0f};     // metres
   SpawnDefinition spawn;

@@ -215,6 +215,13 @@ LevelParse parse_level(const json& j, std::string_view file, std::optional<int> 
     r.fail("level", std::to_string(L.number) + " does not match the file's number " +
                         std::to_string(*expected_number));
   L.title = r.text(j, "title", "title", std::string());
+  if (r.ok() && j.contains("theme")) {
+    const std::string theme = r.text(j, "theme", "theme");
+    if (auto t = theme_named(theme))
+      L.theme = *t;
+    else if (r.ok())
+      r.fail("theme", "unknown theme \"" + theme + "\" (lot, street, harbour, night, depot)");
+  }
 
   if (const json* g = r.object(j, "ground", "ground")) {
     L.ground_center = r.vec2(*g, "center", "ground.center", -kWorld, kWorld, Vec2(0.0f));
@@ -276,8 +283,12 @@ LevelParse read_level_file(const std::string& path, std::optional<int> expected_
 }
 
 std::string validate_level(const LevelDefinition& level, std::string_view origin) {
-  // The same rules as for files: write it out and read it back.
-  return parse_level(json::parse(level_to_json(level).dump()), origin, level.number).error;
+  // The rules that need the whole level, as for a file; the generator keeps every field
+  // in its range by construction (a test reads every generated level back as a file).
+  LevelDefinition copy = level;
+  FieldReader r{std::string(origin)};
+  check_level(r, copy);
+  return r.error();
 }
 
 nlohmann::ordered_json level_to_json(const LevelDefinition& L) {
@@ -286,6 +297,7 @@ nlohmann::ordered_json level_to_json(const LevelDefinition& L) {
   oj j;
   j["level"] = L.number;
   if (!L.title.empty()) j["title"] = L.title;
+  if (L.theme != Theme::Lot) j["theme"] = theme_look(L.theme).name;
   j["ground"] = {{"center", v2(L.ground_center)}, {"size", v2(L.ground_size)}};
   j["spawn"] = {{"position", v2(L.spawn.position)}, {"heading", L.spawn.heading}};
   j["bay"] = {{"center", v2(L.bay.center)},

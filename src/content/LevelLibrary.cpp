@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "content/LevelGenerator.h"
 #include "content/LevelTemplate.h"
 #include "engine/Log.h"
 
@@ -11,7 +12,23 @@ std::filesystem::path LevelLibrary::file_of(int number) const {
   return dir_ / ("Level_" + std::to_string(number) + ".json");
 }
 
-LevelParse LevelLibrary::load(int number) const { return read_level_file(file_of(number).string(), number); }
+LevelParse LevelLibrary::load(int number) const {
+  if (number < 1 || number > kLevelCount) {
+    LevelParse out;
+    out.error = "Levels/Level_" + std::to_string(number) + ": there is no level " + std::to_string(number) +
+                " (levels run from 1 to " + std::to_string(kLevelCount) + ")";
+    return out;
+  }
+  if (number <= kHandMadeLevels) return read_level_file(file_of(number).string(), number);
+  LevelParse out;
+  auto generated = generate_level(number);
+  out.level = std::move(generated.level);
+  // The generator checks its own output by the file rules and more.
+  if (!generated.ok)
+    out.error = "generated level " + std::to_string(number) + ": no layout passed the checks in " +
+                std::to_string(generated.attempts) + " attempts";
+  return out;
+}
 
 std::shared_ptr<const engine::Template> LevelLibrary::load_template(std::string_view path) const {
   const auto number = level_number(path);

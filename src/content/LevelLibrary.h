@@ -1,7 +1,8 @@
-// The levels on disk: "Levels/Level_N" is the file levels/Level_N.json in the assets
-// directory. Loading reads and validates the file; a missing or invalid level logs one
-// line naming the file and the field, and its template is null (the game goes back to
-// the menu).
+// The levels: "Levels/Level_N" is the hand-made file levels/Level_N.json in the assets
+// directory for N up to kHandMadeLevels, and the level generator's level N above that,
+// up to kLevelCount. Loading reads and validates the level; a number outside 1..500, a
+// missing or an invalid level logs one line naming the level (the file and the field),
+// and its template is null (the game goes back to the menu).
 #pragma once
 
 #include <filesystem>
@@ -19,7 +20,7 @@ class LevelLibrary {
   // Levels are read from `levels_dir` (normally assets_dir() / "levels").
   explicit LevelLibrary(std::filesystem::path levels_dir) : dir_(std::move(levels_dir)) {}
 
-  // The file of level `number`.
+  // The file of hand-made level `number`.
   std::filesystem::path file_of(int number) const;
   // Reads and validates level `number`; the error names the file and the field.
   LevelParse load(int number) const;

@@ -181,9 +181,9 @@ void build_line(Engine& engine, SceneObject& parent, const LevelPiece& p, const 
 
 engine::Quat heading_rotation(float degrees) { return engine::angle_axis_degrees(degrees, engine::kWorldUp); }
 
-LevelMaterials LevelMaterials::make() {
+LevelMaterials LevelMaterials::make(Theme theme) {
   LevelMaterials m;
-  m.asphalt = material("asphalt", rgb(0x6E6F71), 0.1f);
+  m.asphalt = material("asphalt", rgb(0x6E6F71) * Vec4(theme_look(theme).asphalt, 1.0f), 0.1f);
   m.asphalt->set_texture("_MainTex", asphalt_texture());
   m.paint = material("paint", rgb(0xF2F2EE));
   m.concrete = material("concrete", rgb(0x9C9A94));

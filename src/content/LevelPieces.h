@@ -20,8 +20,8 @@ namespace content {
 struct LevelMaterials {
   std::shared_ptr<engine::Material> asphalt, paint, concrete, kerb, cone, cone_band, tyre, glass, bay_line,
       bay_floor, water;
-  // A fresh set in the game's palette.
-  static LevelMaterials make();
+  // A fresh set in the game's palette, the asphalt tinted for `theme`.
+  static LevelMaterials make(Theme theme = Theme::Lot);
 };
 
 // The ground plane (tag "hurdle") whose top is at height 0.

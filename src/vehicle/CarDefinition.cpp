@@ -25,6 +25,8 @@ namespace {
 constexpr float kRoofThickness = 0.08f;
 constexpr float kStripeProud = 0.005f;  // the stripe sits this far proud of the body sides
 constexpr float kTyreProud = 0.03f;     // the tyres' outer faces this far outside the body sides
+constexpr float kSensingReach = 0.3f;      // metres the sensing volume reaches past the body on every side
+constexpr float kSensingMinHeight = 0.17f; // its underside: clear of the ground, the speed bumps and the finish trigger
 constexpr const char* kWheelNames[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
 
 std::string number(float v) {
@@ -321,6 +323,16 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
     o.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), kWorldRight));
     draw(o, MeshShape::Cylinder, Vec3(0.07f, 0.02f, 0.07f), eye, 12);
   }
+
+  // The parking sensor's feelers: a trigger a little larger than the body, from above the
+  // speed bumps to over the cabin. A trigger the car carries senses solid pieces and other
+  // bodies only, never another trigger (the bay, a failure zone) nor the car itself.
+  const float bottom = std::max(kSensingMinHeight, c.ground_clearance - 0.04f);
+  const float reach_top = c.ground_clearance + c.body_height + c.cabin_height + kSensingReach;
+  SceneObject& sensing = child(e, "SensingVolume", root, Vec3(0.0f, 0.5f * (bottom + reach_top), 0.0f));
+  auto& feel = sensing.add_component<BoxCollider>();
+  feel.is_trigger = true;
+  feel.size = Vec3(c.body_width + 2.0f * kSensingReach, reach_top - bottom, c.body_length + 2.0f * kSensingReach);
 
   e.end_build();
   return root;

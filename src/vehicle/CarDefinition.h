@@ -75,8 +75,10 @@ std::optional<std::string> validate(const CarDefinition& car);
 // and "ReverseFlare" (inactive); "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" (each with
 // "Pivot" carrying the WheelCollider and "Visual" carrying the rim variants "Rim_0"..,
 // each a tyre with its rim, of which only the first is active); "CenterOfMassRest" with "CenterOfMass";
-// "ParkingSensor" with its sensor eyes on the rear bumper. An invalid definition is
-// logged and the defaults are built instead.
+// "ParkingSensor" with its sensor eyes on the rear bumper; "SensingVolume" (a trigger BoxCollider
+// 0.3 m larger than the body on every side, from above the speed bumps to over the cabin, which
+// senses obstacles for the parking sensor). An invalid definition is logged and the defaults are
+// built instead.
 SceneObject& build_car(Engine& engine, const CarDefinition& car, SceneObject* parent = nullptr);
 
 }  // namespace engine

@@ -40,6 +40,16 @@ TEST(CommandLineTest, TheClockOffsetTakesNegativeAndFractionalHours) {
   EXPECT_DOUBLE_EQ(app::parse_command_line({}).options.clock_offset_hours, 0.0);
 }
 
+TEST(CommandLineTest, VerificationTakesAStepAndTheCarsToDrive) {
+  auto r = app::parse_command_line({"--verify-levels", "11-500", "--verify-step", "10", "--verify-cars", "all"});
+  ASSERT_TRUE(r.ok()) << r.error;
+  EXPECT_EQ(r.options.verify_step, 10);
+  EXPECT_EQ(r.options.verify_cars, std::make_pair(1, 15));
+  EXPECT_EQ(app::parse_command_line({"--verify-cars", "4"}).options.verify_cars, std::make_pair(4, 4));
+  EXPECT_EQ(app::parse_command_line({"--verify-cars", "2-5"}).options.verify_cars, std::make_pair(2, 5));
+  EXPECT_TRUE(app::parse_command_line({"--top-view"}).options.top_view);
+}
+
 TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},                         // unknown option
@@ -59,6 +69,9 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--window", "2400"},                 // no height
       {"--window", "10x10"},                // too small to show anything
       {"--headless", "--window", "1280x720"},  // a size without a window
+      {"--verify-step", "0"},               // no step
+      {"--verify-cars", "16"},              // beyond the last car
+      {"--verify-cars", "5-2"},             // backwards range
   };
   for (const auto& line : bad) {
     auto r = app::parse_command_line(line);

@@ -126,4 +126,16 @@ TEST_F(SynthesizedClips, SynthesisingAgainReplacesTheClipsByName) {
   EXPECT_EQ(clips.get("coin")->samples, first->samples);
 }
 
+TEST_F(SynthesizedClips, WithoutSoundEveryClipKeepsItsLengthAndHoldsNoSamples) {
+  engine::AudioClips silent;
+  engine::synthesize_clips(silent, false);
+  for (const auto& e : kClips) {
+    SCOPED_TRACE(e.name);
+    auto clip = silent.get(e.name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_NEAR(clip->length(), clips_->get(e.name)->length(), 1e-4f);
+  }
+}
+
 }  // namespace

@@ -126,6 +126,7 @@ TEST(CarTemplates, EveryCarRestsWithOnlyItsProbeBelowTheFinishTriggersTop) {
     std::vector<engine::BoxCollider*> boxes;
     car->get_components_in_children(boxes, true);
     for (auto* b : boxes) {
+      if (b->is_trigger) continue;  // the sensing volume senses no trigger (car_sensing_test.cpp)
       const float bottom = b->object().transform().transform_point(b->center).y - b->size.y * 0.5f;
       (b->object().name() == "FinishProbe" ? probe_bottom : body_bottom) =
           std::min(b->object().name() == "FinishProbe" ? probe_bottom : body_bottom, bottom);

@@ -216,6 +216,8 @@ class GamePlayTest : public ::testing::Test {
 
   std::unique_ptr<engine::Engine> engine_;
   std::shared_ptr<engine::KeyValueStore> store_;
+  // The store's file, to read what reached the disk.
+  std::filesystem::path store_file() const { return dir_ / "prefs.sqlite3"; }
 
  private:
   static int number_after(std::string_view path, std::string_view prefix) {

@@ -102,6 +102,31 @@ TEST_F(LevelOutcomeTest, LeavingBeforeTheCountHasFinishedKeepsTheUnlockButPaysNo
   EXPECT_EQ(SaveData::Coins(), 200);
 }
 
+TEST_F(LevelOutcomeTest, TheLastLevelPaysItsBonusOnceAndThenAsAReplay) {
+  SaveData::Coins(200);
+  // Left before its count: nothing paid, so nothing marked.
+  start(500);
+  SaveData::level(499);
+  gm().MissionComplete(0.0f);
+  simulate(1.5f);
+  ASSERT_TRUE(click("home"));
+  simulate(1.5f);
+  EXPECT_EQ(store_->get_int(GameManager::kLastLevelWonKey, 0), 0);
+
+  win(500, 499);
+  EXPECT_EQ(SaveData::Coins(), 200 + 12500);
+  // The marker and the coins reached the disk together.
+  auto reopened = engine::KeyValueStore::open(store_file());
+  EXPECT_EQ(reopened->get_int(GameManager::kLastLevelWonKey, 0), 1);
+  EXPECT_EQ(reopened->get_int("coins", 0), 200 + 12500);
+  reopened.reset();
+
+  win(500, 499);  // "LevelsUnlocked" stays 499: the marker makes it a replay
+  EXPECT_EQ(SaveData::Coins(), 200 + 12500 + 50);
+  EXPECT_EQ(coin_text(), "50");
+  EXPECT_EQ(SaveData::level(), 499);
+}
+
 TEST_F(LevelOutcomeTest, TheCountWaitsWhileTheRatingPromptIsShown) {
   SaveData::Coins(200);
   start(15);

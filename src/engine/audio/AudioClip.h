@@ -13,8 +13,12 @@ struct AudioClip {
   std::string name;
   int sample_rate = 44100;
   std::vector<float> samples;  // mono, -1..1
+  float silent_length = 0.0f;  // seconds of a clip made without samples (a run with no listener)
   // Length in seconds.
-  float length() const { return sample_rate > 0 ? static_cast<float>(samples.size()) / sample_rate : 0.0f; }
+  float length() const {
+    if (samples.empty()) return silent_length;
+    return sample_rate > 0 ? static_cast<float>(samples.size()) / sample_rate : 0.0f;
+  }
 };
 
 class AudioClips {

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// A rounded box (and the light bar) lays its six faces out as a 3 x 2 atlas, so a picture can
+// mark one face alone: column = the face's axis (x, y, z), row 0 its -side and row 1 its +side;
+// within a cell the face's two other axes in order (x then y on a z face) run 0..1.
 enum class MeshShape { Box, RoundedBox, Cylinder, Cone, Plane, Sphere, Wheel, LightBar, Capsule };
 
 struct MeshVertex {

@@ -109,7 +109,11 @@ void rounded_box(Builder& b, Vec3 s, float radius, int seg) {
         base[va] = steps[size_t(j)].c * inner[va];
         return base + r * glm::normalize(dir);
       };
-      auto uv = [&](Vec3 p) { return Vec2(p[ua] / s[ua] + 0.5f, p[va] / s[va] + 0.5f); };
+      // Each face in its own cell of a 3 x 2 atlas (see MeshShape), so the rear can carry lights alone.
+      const Vec2 cell(static_cast<float>(axis), side < 0.0f ? 0.0f : 1.0f);
+      auto uv = [&](Vec3 p) {
+        return (cell + glm::clamp(Vec2(p[ua] / s[ua] + 0.5f, p[va] / s[va] + 0.5f), 0.0f, 1.0f)) / Vec2(3.0f, 2.0f);
+      };
       for (int i = 0; i + 1 < n; ++i)
         for (int j = 0; j + 1 < n; ++j) {
           Vec3 p0 = point(i, j), p1 = point(i + 1, j), p2 = point(i + 1, j + 1), p3 = point(i, j + 1);

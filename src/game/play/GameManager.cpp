@@ -221,8 +221,9 @@ void GameManager::HideLevelText(const std::string& text) {
 
 // ---------------------------------------------------------------- outcome
 
-int GameManager::level_bonus(int level, int levels_finished) {
-  return level > levels_finished ? level * kCoinsPerLevel : kReplayCoins;
+int GameManager::level_bonus(int level, int levels_finished, bool last_level_won) {
+  const bool first_win = level >= kLastLevel ? !last_level_won : level > levels_finished;
+  return first_win ? level * kCoinsPerLevel : kReplayCoins;
 }
 
 void GameManager::MissionComplete(float delay) {
@@ -262,7 +263,9 @@ engine::Routine GameManager::coin_routine() {
   co_await engine::wait_seconds(1.0f);
 
   const int level = SaveData::_current_level_selected;
-  const int bonus = level_bonus(level, SaveData::level());
+  engine::KeyValueStore* store = engine().store();
+  const bool last_level_won = store && store->get_int(kLastLevelWonKey, 0) == 1;
+  const int bonus = level_bonus(level, SaveData::level(), last_level_won);
   if (level > SaveData::level() && level < kLastLevel) SaveData::level(level);
   set_text(TotalCointText, n0(SaveData::Coins()));
 
@@ -296,6 +299,9 @@ engine::Routine GameManager::coin_routine() {
   if (engine::SceneObject* panel = _level_complete_panel.get())
     if (auto* animation = panel->get_component<engine::Animation>()) animation->set_enabled(true);
 
+  // The last level's marker goes with its coins in the one save that add_coins makes.
+  if (level >= kLastLevel && !last_level_won)
+    if (engine::KeyValueStore* s = engine().store()) s->set_int(kLastLevelWonKey, 1);
   SaveData::add_coins(bonus);
   set_text(coinText, n0(bonus));
   set_text(TotalCointText, n0(SaveData::Coins()));

@@ -44,6 +44,9 @@ class GameManager : public engine::Component {
   // Store keys: the game has been rated (1); the siren is switched off (1).
   static constexpr const char* kRateKey = "rate";
   static constexpr const char* kSirenKey = "siren";
+  // 1 once the last level's first-win bonus was paid ("LevelsUnlocked" never reaches the
+  // last level, so without it every win of level 500 would pay as a first one); default 0.
+  static constexpr const char* kLastLevelWonKey = "LastLevelWon";
 
   // The live level manager; absent once the gameplay scene has unloaded.
   static inline engine::Ref<GameManager> _instance;
@@ -141,8 +144,9 @@ class GameManager : public engine::Component {
   engine::Routine lost_routine(float delay);
   engine::Routine coin_routine();
 
-  // The coins a won level pays: level x 25 the first time (above `levels_finished`), else 50.
-  static int level_bonus(int level, int levels_finished);
+  // The coins a won level pays: level x 25 the first time (above `levels_finished`, or the
+  // last level while `last_level_won` is false), else 50.
+  static int level_bonus(int level, int levels_finished, bool last_level_won);
   // The control mode after `mode` in the control-mode button's cycle.
   static int next_control_mode(int mode);
 
