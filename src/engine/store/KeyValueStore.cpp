@@ -268,6 +268,13 @@ void KeyValueStore::set_string(std::string_view key, std::string_view value) {
   mark_dirty(key);
 }
 
+KeyValueStore::Type KeyValueStore::type_of(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return Type::none;
+  if (std::holds_alternative<int>(it->second)) return Type::integer;
+  return std::holds_alternative<float>(it->second) ? Type::real : Type::text;
+}
+
 bool KeyValueStore::has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void KeyValueStore::remove(std::string_view key) {

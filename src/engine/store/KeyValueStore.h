@@ -53,6 +53,9 @@ class KeyValueStore {
   // Stores a text in memory (any bytes, NUL included); durable at the next save().
   void set_string(std::string_view key, std::string_view value);
 
+  enum class Type { none, integer, real, text };
+  // The type of the value the key holds; none when it holds nothing.
+  Type type_of(std::string_view key) const;
   // True when the key holds a value of any type.
   bool has(std::string_view key) const;
   // Forgets the key; the row is deleted at the next save().

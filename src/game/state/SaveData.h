@@ -20,6 +20,8 @@ inline constexpr std::string_view vehicle_key_prefix = "vehicle";
 
 // Coins of a fresh install.
 inline constexpr int default_coins = 200;
+// The highest level number there is.
+inline constexpr int max_level = 500;
 
 class SaveData {
  public:
@@ -46,6 +48,13 @@ class SaveData {
 
   // The ownership key of car `index` (>= 0): "vehicle" followed by its decimal digits.
   static std::string vehicle_key(int index);
+
+  // Makes the saved properties of the current store sane for a game of `car_count` cars, once
+  // at start-up, with one log line per repair; saves when it repaired anything. A value stored
+  // as a float or text is read as the whole number it spells (a text that spells none gives
+  // the default); coins below 0 become 0; "LevelsUnlocked" is held within 0..500; a selected
+  // car that does not exist or is not owned becomes car 0. Returns the number of repairs.
+  static int repair_stored_values(int car_count);
 
   // Clears every bool run flag; _current_level_selected and Vehicle_index stay.
   static void RESET();
