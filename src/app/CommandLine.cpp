@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cmath>
-#include <functional>
-#include <map>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace app {
 namespace {
@@ -24,7 +24,7 @@ bool parse_double(const std::string& s, double& out) {
 std::string usage_text() {
   return "usage: marvane [--headless] [--data-dir DIR] [--level N] [--autopilot] [--seconds S | --frames N]\n"
          "               [--ads demo|none|flaky|FILE] [--locale NAME] [--seed K] [--script FILE]\n"
-         "               [--screenshot FILE] [--verify-levels A-B] [--bench] [--help] [--version]\n"
+         "               [--screenshot FILE] [--verify-levels A-B] [--monkey N] [--bench] [--help] [--version]\n"
          "  --headless          no window and no audio device; fixed 1/60 s frames, as fast as the CPU allows\n"
          "  --data-dir DIR      where the store, the analytics file and the log live\n"
          "  --level N           start in the gameplay scene with level N (1-500) and the stored selected car\n"
@@ -38,7 +38,38 @@ std::string usage_text() {
          "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE   windowed: write a PNG of the last frame\n"
          "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
+         "  --monkey N          headless: N random player actions from start-up (taps, drags, back key,\n"
+         "                      driving), the game's rules checked after every frame; exit 1 on a violation\n"
          "  --bench             print frame-time and memory figures as one JSON line\n";
+}
+
+std::string usage_error_line(const std::string& error) { return "marvane: " + error + " (see marvane --help)"; }
+
+bool read_input_file(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + " is a directory, not a file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Read with a cap rather than by the reported size: /dev/zero and pipes report none.
+  text.assign(kMaxInputFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (text.size() > kMaxInputFileBytes) {
+    error = path + " is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB";
+    text.clear();
+    return false;
+  }
+  return true;
 }
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {
@@ -105,12 +136,19 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
           first < 1 || last > 500 || first > last)
         return fail("--verify-levels needs a range A-B with 1 <= A <= B <= 500");
       o.verify_levels = std::make_pair(static_cast<int>(first), static_cast<int>(last));
+    } else if (a == "--monkey") {
+      long long n;
+      if (!value(v) || !parse_int(v, n) || n < 1) return fail("--monkey needs a number of events >= 1");
+      o.monkey = n;
     } else {
       return fail("unknown option: " + a);
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
+  if (o.monkey && (o.screenshot || o.bench || o.verify_levels || o.script || o.autopilot || o.level))
+    return fail("--monkey plays the whole game itself from start-up; use it without --level, --autopilot, --script, "
+                "--screenshot, --bench and --verify-levels");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
   return r;

@@ -14,6 +14,7 @@
 #include "app/Autopilot.h"
 #include "app/InputScript.h"
 #include "app/LevelVerifier.h"
+#include "app/Monkey.h"
 #include "app/RunStats.h"
 #include "audio/ClipSynthesis.h"
 #include "audio/Mixer.h"
@@ -27,6 +28,7 @@
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
 #include "render/WindowSystem.h"
+#include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
@@ -55,15 +57,6 @@ std::string outcome_of(const engine::Engine& engine) {
   return "playing";
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 }  // namespace
 
 std::string summary_json(const engine::Engine& engine, double wall_seconds) {
@@ -74,6 +67,7 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
+  j["saving"] = engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
@@ -90,10 +84,12 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   const auto t0 = Clock::now();
   auto dir = engine::resolve_data_dir(o.data_dir);
   if (!dir.ok()) {
-    err << "marvane: " << dir.error << "\n";
-    return 1;
+    err << usage_error_line(dir.error) << "\n";
+    return 2;
   }
-  engine::open_log_file((dir.path / "marvane.log").string());
+  std::string no_saving = dir.unwritable;
+  if (dir.writable() && !engine::open_log_file((dir.path / "marvane.log").string()))
+    err << "marvane: cannot write the log " << (dir.path / "marvane.log").string() << "\n";
   engine::log("marvane " MARVANE_VERSION " starting; data directory " + dir.path.string());
   services::Culture::set_current(services::Culture::resolve(o.locale));
   services::Analytics::open(dir.path);
@@ -101,15 +97,15 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
 
   std::vector<ScriptLine> script;
   if (o.script) {
-    std::string text;
-    if (!read_file(*o.script, text)) {
-      err << "marvane: cannot read the script " << *o.script << "\n";
-      return 1;
+    std::string text, error;
+    if (!read_input_file(*o.script, text, error)) {
+      err << usage_error_line("--script: " + error) << "\n";
+      return 2;
     }
     auto parsed = parse_script(text);
     if (!parsed.error.empty()) {
-      err << "marvane: " << *o.script << ": " << parsed.error << "\n";
-      return 1;
+      err << usage_error_line("--script: " + *o.script + ": " + parsed.error) << "\n";
+      return 2;
     }
     script = std::move(parsed.lines);
   }
@@ -118,7 +114,11 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
-  const bool windowed = !o.headless;
+  if (no_saving.empty() && !engine->store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
+  // Once, where a player sees it: the run goes on with what could be read.
+  if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  game::SaveData::repair_stored_values(game::GameManager::kCarCount);
+  const bool windowed = !o.headless && !o.monkey;
   engine::synthesize_clips(engine->clips());
   engine->add_system(engine::make_mixer(*engine, !windowed));
   engine->set_device(std::make_unique<services::DesktopDevice>(windowed));
@@ -152,6 +152,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
+  Monkey* monkey = o.monkey ? &engine->add_system(std::make_unique<Monkey>(*engine, *o.monkey, o.seed)) : nullptr;
   content::register_content_templates(*engine);
   engine->set_build_order(content::build_order());
 
@@ -171,7 +172,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   for (;;) {
     if (o.frames && engine->time().frame_count() >= *o.frames) break;
     if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
-    if (!windowed && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
+    if (!windowed && !monkey && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
     if (engine->quit_requested() || g_stop_requested) break;
     if (level_run && game::LevelRun::settled) break;
     auto f0 = Clock::now();
@@ -205,11 +206,16 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   out << summary_json(*engine, seconds_since(t0)) << "\n";
+  int code = 0;
+  if (monkey) {
+    err << monkey->report() << "\n";
+    if (monkey->violation()) code = 1;
+  }
   engine.reset();
   services::Analytics::close();
   engine::log("marvane stopped");
   engine::close_log_file();
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -83,6 +83,8 @@ class Engine {
   std::shared_ptr<AsyncLoad> load_scene_async(int index);
   // Loads a scene immediately (start-up and tests; never from inside a frame).
   void load_scene_now(int index);
+  // Loads asked for while another was still under way (a scene change started twice); 0 in a sound game.
+  int repeated_scene_loads() const { return repeated_scene_loads_; }
   // Frames an asynchronous load takes before it switches.
   void set_async_load_frames(int frames) { async_frames_ = frames < 1 ? 1 : frames; }
 
@@ -167,6 +169,7 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> kept_;  // objects kept across loads
   int pending_load_ = -1;
+  int repeated_scene_loads_ = 0;
   std::shared_ptr<AsyncLoad> async_load_;
   int async_frames_ = 3;
   int max_physics_steps_ = 8;
