@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/play/PlayWidgets.h"
+#include "vehicle/ControlMode.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ MonkeyRun run_monkey(long long events, unsigned long long seed) {
   std::ifstream log(dir / "marvane.log");
   r.log.assign(std::istreambuf_iterator<char>(log), {});
   std::filesystem::remove_all(dir);
+  engine::ControlMode::set_current(0);  // the monkey taps the mode button; the mode is global for the process
   return r;
 }
 
