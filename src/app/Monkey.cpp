@@ -15,9 +15,9 @@ namespace app {
 namespace {
 
 // The keys a player drives and brakes with.
-constexpr engine::Key kDrivingKeys[] = {engine::Key::Up, engine::Key::Down, engine::Key::Left, engine::Key::Right,
-                                        engine::Key::W,  engine::Key::A,    engine::Key::S,    engine::Key::D,
-                                        engine::Key::Space};
+constexpr engine::Key kDrivingKeys[] = {engine::Key::Up,    engine::Key::Down, engine::Key::Left,
+                                        engine::Key::Right, engine::Key::W,    engine::Key::A,
+                                        engine::Key::S,     engine::Key::D,    engine::Key::Space};
 
 // Share of each kind of action, in percent; the rest are taps anywhere.
 constexpr int kTapWidget = 35, kDragWidget = 10, kLongPressWidget = 10, kBackKey = 5, kDrivingKey = 30, kLongDrive = 1;
@@ -141,8 +141,8 @@ void Monkey::press(engine::Vec2 at, int hold_frames, int drag_frames) {
     at = glm::clamp(at + engine::Vec2(uniform(-40, 40), uniform(-40, 40)), engine::Vec2(0.0f), screen);
     steps_.push_back(Step{++f, Step::Kind::Touch, engine::Key::Unknown, id, engine::TouchPhase::Moved, at});
   }
-  steps_.push_back(Step{f + std::max(1, hold_frames), Step::Kind::Touch, engine::Key::Unknown, id,
-                        engine::TouchPhase::Ended, at});
+  steps_.push_back(
+      Step{f + std::max(1, hold_frames), Step::Kind::Touch, engine::Key::Unknown, id, engine::TouchPhase::Ended, at});
 }
 
 void Monkey::hold_key(engine::Key key, int frames) {

@@ -34,7 +34,7 @@ std::string check_coin_change(CoinWatch& w, engine::Engine& engine) {
     const int level = SaveData::_current_level_selected;
     w.paid = 0;
     w.allowed = 2LL * (level > SaveData::level() ? static_cast<long long>(level) * GameManager::kCoinsPerLevel
-                                                  : GameManager::kReplayCoins);
+                                                 : GameManager::kReplayCoins);
   }
   const int before = w.last;
   w.last = coins;
@@ -47,9 +47,9 @@ std::string check_coin_change(CoinWatch& w, engine::Engine& engine) {
   }
   // The menu's purchases and rewards add their rules here.
   return "coins went from " + std::to_string(before) + " to " + std::to_string(coins) + " in " + scene_name(engine) +
-         (manager ? " (this level run has paid " + std::to_string(w.paid) + " of at most " +
-                        std::to_string(w.allowed) + ")"
-                  : std::string());
+         (manager
+              ? " (this level run has paid " + std::to_string(w.paid) + " of at most " + std::to_string(w.allowed) + ")"
+              : std::string());
 }
 
 }  // namespace
@@ -59,10 +59,9 @@ void add_game_invariants(engine::Invariants& invariants) {
     const int coins = SaveData::Coins();
     return coins < 0 ? "coins are " + std::to_string(coins) : std::string();
   });
-  invariants.add("coins change only by a payment or purchase the rules allow",
-                 [watch = std::make_shared<CoinWatch>()](engine::Engine& engine) {
-                   return check_coin_change(*watch, engine);
-                 });
+  invariants.add(
+      "coins change only by a payment or purchase the rules allow",
+      [watch = std::make_shared<CoinWatch>()](engine::Engine& engine) { return check_coin_change(*watch, engine); });
   invariants.add("\"LevelsUnlocked\" never above 500 and never lower",
                  [last = std::make_shared<int>(-1)](engine::Engine&) -> std::string {
                    const int levels = SaveData::level();
@@ -85,8 +84,7 @@ void add_game_invariants(engine::Invariants& invariants) {
       root.get_components_in_children(found, true);
       for (_ads_manager* ads : found) live += ads->object().destroy_pending() ? 0 : 1;
     });
-    return live > 1 ? std::to_string(live) + " advertising services are alive in " + scene_name(engine)
-                    : std::string();
+    return live > 1 ? std::to_string(live) + " advertising services are alive in " + scene_name(engine) : std::string();
   });
   invariants.add("no scene load started twice", [](engine::Engine& engine) -> std::string {
     const int repeated = engine.repeated_scene_loads();

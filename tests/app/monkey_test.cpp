@@ -2,20 +2,23 @@
 // a broken rule ends the run with the seed, the frame and the rule.
 #include "app/Monkey.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
-#include <sstream>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/GameRun.h"
 #include "engine/Engine.h"
+#include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/play/PlayWidgets.h"
+#include "game/state/SaveData.h"
 #include "vehicle/ControlMode.h"
 
 namespace {
@@ -60,27 +63,47 @@ TEST(MonkeyTest, ItPlaysFromStartUpThroughTheMenuIntoLevelsAndRepeatsItsRunFromT
   EXPECT_EQ(first.summary, again.summary);
 }
 
-// A screen whose only button stops time, with no pause panel: a fault the monkey must find.
-void build_faulty_screen(engine::Engine& e) {
-  auto& canvas = e.create_object("Canvas");
-  canvas.add_component<engine::Canvas>();
-  auto& stop = game::widgets::image(e, canvas, "stop", engine::Vec2(0.5f), engine::Vec2(0.0f),
-                                    engine::Vec2(1280.0f, 720.0f), game::widgets::kGreen);
-  stop.object().add_component<engine::Button>().add_listener([&e] { e.time().set_time_scale(0.0f); });
-}
+// A screen whose only button does something the game's rules forbid: faults the monkey must find.
+struct PlantedFault {
+  const char* rule;
+  std::function<void(engine::Engine&)> press;
+};
 
-TEST(MonkeyTest, ABrokenRuleEndsTheRunNamingTheSeedTheFrameAndTheRule) {
-  engine::Engine e;
-  e.set_build_order({{"Faulty", build_faulty_screen}});
-  e.load_scene_now(0);
-  auto& monkey = e.add_system(std::make_unique<app::Monkey>(e, 100000, 3));
-  while (!e.quit_requested() && e.time().frame_count() < 100000) e.frame(1.0f / 60.0f);
-  ASSERT_TRUE(monkey.violation().has_value());
-  EXPECT_EQ(monkey.violation()->name, "time never stopped without the pause panel");
-  EXPECT_LT(monkey.events_started(), 100000);
-  const std::string report = monkey.report();
-  EXPECT_NE(report.find("seed 3, frame " + std::to_string(e.time().frame_count())), std::string::npos) << report;
-  EXPECT_NE(report.find("\"time never stopped without the pause panel\""), std::string::npos) << report;
+TEST(MonkeyTest, EachBrokenRuleEndsTheRunNamingTheSeedTheFrameAndTheRule) {
+  const PlantedFault faults[] = {
+      {"time never stopped without the pause panel", [](engine::Engine& e) { e.time().set_time_scale(0.0f); }},
+      {"coins change only by a payment or purchase the rules allow",
+       [](engine::Engine&) { game::SaveData::add_coins(5); }},
+      {"\"LevelsUnlocked\" never above 500 and never lower",
+       [](engine::Engine&) { game::SaveData::level(game::SaveData::level() == 3 ? 2 : 3); }},
+      {"no scene load started twice",
+       [](engine::Engine& e) {
+         e.load_scene(0);
+         e.load_scene(0);
+       }},
+  };
+  for (const PlantedFault& fault : faults) {
+    SCOPED_TRACE(fault.rule);
+    engine::Engine e;
+    e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
+    e.set_build_order(
+        {{"Faulty", [&fault](engine::Engine& en) {
+            auto& canvas = en.create_object("Canvas");
+            canvas.add_component<engine::Canvas>();
+            auto& button = game::widgets::image(en, canvas, "fault", engine::Vec2(0.5f), engine::Vec2(0.0f),
+                                                engine::Vec2(1280.0f, 720.0f), game::widgets::kGreen);
+            button.object().add_component<engine::Button>().add_listener([&en, &fault] { fault.press(en); });
+          }}});
+    e.load_scene_now(0);
+    auto& monkey = e.add_system(std::make_unique<app::Monkey>(e, 100000, 3));
+    while (!e.quit_requested() && e.time().frame_count() < 100000) e.frame(1.0f / 60.0f);
+    ASSERT_TRUE(monkey.violation().has_value());
+    EXPECT_EQ(monkey.violation()->name, fault.rule);
+    EXPECT_LT(monkey.events_started(), 100000);
+    const std::string report = monkey.report();
+    EXPECT_NE(report.find("seed 3, frame " + std::to_string(e.time().frame_count()) + ": rule \""), std::string::npos)
+        << report;
+  }
 }
 
 }  // namespace
