@@ -37,7 +37,8 @@ std::string usage_text() {
          "  --script FILE       replay timed input lines: \"<seconds> key down|up <Key>\",\n"
          "                      \"<seconds> click <object name>\", \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE   windowed: write a PNG of the last frame\n"
-         "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M failed\"\n"
+         "  --verify-levels A-B autopilot over each level, headless; one line per failure, then \"N passed, M "
+         "failed\"\n"
          "  --monkey N          headless: N random player actions from start-up (taps, drags, back key,\n"
          "                      driving), the game's rules checked after every frame; exit 1 on a violation\n"
          "  --bench             print frame-time and memory figures as one JSON line\n";
@@ -147,8 +148,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.monkey && (o.screenshot || o.bench || o.verify_levels || o.script || o.autopilot || o.level))
-    return fail("--monkey plays the whole game itself from start-up; use it without --level, --autopilot, --script, "
-                "--screenshot, --bench and --verify-levels");
+    return fail(
+        "--monkey plays the whole game itself from start-up; use it without --level, --autopilot, --script, "
+        "--screenshot, --bench and --verify-levels");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
   return r;

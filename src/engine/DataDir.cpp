@@ -54,8 +54,8 @@ DataDir resolve_data_dir(std::optional<std::string> flag) {
   for (fs::path p = absolute; !p.empty(); p = p.parent_path()) {
     if (fs::exists(p, ec)) {
       if (!fs::is_directory(p, ec)) {
-        return failure(source, "the data directory " + absolute.string() + " is not a directory (" + p.string() +
-                                   " is a file)");
+        return failure(
+            source, "the data directory " + absolute.string() + " is not a directory (" + p.string() + " is a file)");
       }
       break;
     }

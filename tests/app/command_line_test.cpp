@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <fstream>
-#include <sstream>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
@@ -32,15 +32,15 @@ TEST(CommandLineTest, GoodLinesAreUnderstood) {
 
 TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},                         // unknown option
-      {"--level"},                         // missing value
-      {"--level", "12x"},                  // not a number
-      {"--level", "0"},                    // below the first level
-      {"--level", "501"},                  // beyond the last level
-      {"--frames", "-3"},                  // negative
-      {"--seconds", "nan"},                // not finite
-      {"--verify-levels", "10-1"},         // backwards range
-      {"--verify-levels", "1-600"},        // beyond the last level
+      {"--bogus"},                          // unknown option
+      {"--level"},                          // missing value
+      {"--level", "12x"},                   // not a number
+      {"--level", "0"},                     // below the first level
+      {"--level", "501"},                   // beyond the last level
+      {"--frames", "-3"},                   // negative
+      {"--seconds", "nan"},                 // not finite
+      {"--verify-levels", "10-1"},          // backwards range
+      {"--verify-levels", "1-600"},         // beyond the last level
       {"--seconds", "1", "--frames", "2"},  // both limits
       {"--ads", "sometimes"},               // neither a profile nor a file
       {"--monkey", "0"},                    // no events
@@ -74,11 +74,9 @@ TEST(CommandLineTest, InputFilesAreReadWithinTheSizeLimit) {
     bool ok;
     const char* error;  // part of the error text
   } cases[] = {
-      {(dir / "small.txt").string(), true, ""},
-      {(dir / "big.txt").string(), false, "larger than 1 MiB"},
+      {(dir / "small.txt").string(), true, ""},  {(dir / "big.txt").string(), false, "larger than 1 MiB"},
       {"/dev/zero", false, "larger than 1 MiB"},  // endless, and reports no size
-      {dir.string(), false, "is a directory"},
-      {(dir / "missing.txt").string(), false, "No such file"},
+      {dir.string(), false, "is a directory"},   {(dir / "missing.txt").string(), false, "No such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,7 +1,5 @@
-#include "engine/DataDir.h"
-
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/DataDir.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ TEST_F(DataDirTest, TheFirstUsableSourceWinsInOrderFlagOwnVariableXdgHome) {
       {"XDG gets a marvane folder", nullptr, nullptr, "xdg", "home", "xdg/marvane", "XDG_DATA_HOME"},
       {"HOME gets the XDG default", nullptr, nullptr, nullptr, "home", "home/.local/share/marvane", "HOME"},
       {"empty variables count as unset", nullptr, "", "", "home", "home/.local/share/marvane", "HOME"},
-      {"a relative XDG_DATA_HOME is ignored", nullptr, nullptr, "rel:relative/xdg", "home",
-       "home/.local/share/marvane", "HOME"},
+      {"a relative XDG_DATA_HOME is ignored", nullptr, nullptr, "rel:relative/xdg", "home", "home/.local/share/marvane",
+       "HOME"},
       {"nested folders are created", "a/b/c", nullptr, nullptr, nullptr, "a/b/c", "--data-dir"},
   };
   for (const Case& c : cases) {
@@ -136,7 +136,11 @@ TEST_F(DataDirTest, AFolderThatCannotBeMadeOrWrittenIsNamedButNotWritable) {
     if (pid == 0) {
       if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
       engine::DataDir dir = resolve_data_dir(wanted.string());
-      _exit(!dir.ok() ? 11 : dir.writable() ? 12 : dir.path != wanted ? 13 : dir.unwritable.find(wanted.string()) == std::string::npos ? 14 : 0);
+      _exit(!dir.ok()                                                   ? 11
+            : dir.writable()                                            ? 12
+            : dir.path != wanted                                        ? 13
+            : dir.unwritable.find(wanted.string()) == std::string::npos ? 14
+                                                                        : 0);
     }
     int status = 0;
     waitpid(pid, &status, 0);

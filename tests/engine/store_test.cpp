@@ -1,7 +1,5 @@
-#include "engine/store/KeyValueStore.h"
-
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -335,7 +334,9 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
        true},
       {"a text file", [](const fs::path& f) { write_bytes(f, "coins=200\n"); }, false},
       {"wrong schema",
-       [](const fs::path& f) { run_sql(f, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');"); },
+       [](const fs::path& f) {
+         run_sql(f, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');");
+       },
        false},
       {"prefs without the type check",
        [](const fs::path& f) {
@@ -454,7 +455,8 @@ TEST_F(StoreTest, ANewStoreInAReadOnlyDirectoryPlaysFromMemoryAndSavesOnceTheFol
         engine::LogCapture log;
         auto store = open();
         check.expect(!store->saving(), "store should not be saving");
-        check.expect(log.count("saving is off") == 1 && log.contains(file().string()), "no clear log line: " + log.all());
+        check.expect(log.count("saving is off") == 1 && log.contains(file().string()),
+                     "no clear log line: " + log.all());
         store->set_int("coins", 300);
         check.expect(store->get_int("coins", 0) == 300, "memory store lost a value");
         check.expect(!store->save() && !store->save(), "save into a read-only folder should fail");
@@ -511,10 +513,8 @@ TEST_F(StoreTest, ASoundFileThatCannotBeWrittenKeepsItsValuesAndIsNeverReplaced)
          fs::permissions(dir, fs::perms(0555));
        },
        nullptr, true, [](const fs::path& dir, const fs::path&) { fs::permissions(dir, fs::perms(0755)); }},
-      {"a read-only file in a read-only folder", [](const fs::path&, const fs::path& file) {
-         fs::permissions(file, fs::perms(0444));
-       },
-       nullptr, true, nullptr},
+      {"a read-only file in a read-only folder",
+       [](const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms(0444)); }, nullptr, true, nullptr},
   };
   for (const UnwritableFile& c : cases) {
     SCOPED_TRACE(c.name);
@@ -534,12 +534,14 @@ TEST_F(StoreTest, ASoundFileThatCannotBeWrittenKeepsItsValuesAndIsNeverReplaced)
           auto store = KeyValueStore::open(file);
           check.expect(store->get_int("coins", 0) == 999 && store->get_string("name", "") == "Ada",
                        "the file's values were not read: " + log.all());
-          check.expect(!log.contains("corrupt") && !log.contains("moved"), "a sound file was called corrupt: " + log.all());
+          check.expect(!log.contains("corrupt") && !log.contains("moved"),
+                       "a sound file was called corrupt: " + log.all());
           store->set_int("coins", 1000);
           store->set_string("big", std::string(1 << 20, 'b'));
           check.expect(!store->save() && !store->saving(), "the save should fail");
           check.expect(!store->save(), "the save should fail again");
-          check.expect(store->get_int("coins", 0) == 1000 && store->has_pending_changes(), "pending changes were dropped");
+          check.expect(store->get_int("coins", 0) == 1000 && store->has_pending_changes(),
+                       "pending changes were dropped");
           check.expect(log.count("prefs:") <= 2, "more than one line for the fault: " + log.all());
           if (!c.lift) return;
           c.lift(dir.path(), file);

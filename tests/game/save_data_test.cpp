@@ -1,5 +1,3 @@
-#include "game/state/SaveData.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +15,7 @@
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/SaveData.h"
 
 namespace {
 
@@ -190,8 +189,8 @@ struct Tampered {
   const char* what;
   std::function<void(KeyValueStore&)> write;
   const char* key;
-  int repaired;     // the value read after the repair
-  int repairs;      // log lines expected, one per repair
+  int repaired;  // the value read after the repair
+  int repairs;   // log lines expected, one per repair
 };
 
 TEST_F(SaveDataTest, TamperedValuesAreRepairedOnceWithOneLineEach) {
@@ -205,8 +204,7 @@ TEST_F(SaveDataTest, TamperedValuesAreRepairedOnceWithOneLineEach) {
       {"coins as a negative text", [](KeyValueStore& s) { s.set_string("coins", "-7"); }, "coins", 0, 2},
       {"coins as a word", [](KeyValueStore& s) { s.set_string("coins", "lots"); }, "coins", 200, 1},
       {"levels below 0", [](KeyValueStore& s) { s.set_int("LevelsUnlocked", -3); }, "LevelsUnlocked", 0, 1},
-      {"levels beyond the last", [](KeyValueStore& s) { s.set_int("LevelsUnlocked", 9999); }, "LevelsUnlocked", 500,
-       1},
+      {"levels beyond the last", [](KeyValueStore& s) { s.set_int("LevelsUnlocked", 9999); }, "LevelsUnlocked", 500, 1},
       {"levels as text", [](KeyValueStore& s) { s.set_string("LevelsUnlocked", "12"); }, "LevelsUnlocked", 12, 1},
       {"no such car", [](KeyValueStore& s) { s.set_int("default_vehicle", 15); }, "default_vehicle", 0, 1},
       {"a negative car", [](KeyValueStore& s) { s.set_int("default_vehicle", -1); }, "default_vehicle", 0, 1},

@@ -43,7 +43,8 @@ Writable open_for_writing(const fs::path& file) {
   PrefsFile shared = PrefsFile::open_existing(file);
   if (shared.state() != PrefsFile::State::unavailable) return {shared.release(), shared.state(), shared.problem()};
   PrefsFile exclusive = PrefsFile::open_existing(file, PrefsFile::Locking::exclusive);
-  if (exclusive.state() == PrefsFile::State::ready) return {exclusive.release(), exclusive.state(), shared.problem(), true};
+  if (exclusive.state() == PrefsFile::State::ready)
+    return {exclusive.release(), exclusive.state(), shared.problem(), true};
   if (exclusive.state() == PrefsFile::State::corrupt) return {nullptr, exclusive.state(), exclusive.problem()};
   return {nullptr, shared.state(), shared.problem()};
 }
@@ -151,8 +152,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
   if (fresh.state() != PrefsFile::State::ready || !store->adopt(fresh.release())) {
     // Nothing on disk to protect: every value of the run is pending, so a later save may create the file.
     store->retry_open_ = true;
-    log("prefs: saving is off: could not create " + name + " (" + fresh.problem() +
-        "); every save tries again");
+    log("prefs: saving is off: could not create " + name + " (" + fresh.problem() + "); every save tries again");
   }
   return store;
 }
@@ -358,7 +358,7 @@ void KeyValueStore::log_failure_once(FailureKind kind, std::string_view detail) 
     log("prefs: changes are not saved: this store is memory-only");
     return;
   }
-  const char* what = kind == FailureKind::read_only  ? "the file is read-only"
+  const char* what = kind == FailureKind::read_only   ? "the file is read-only"
                      : kind == FailureKind::disk_full ? "the disk is full"
                      : kind == FailureKind::io_error  ? "a disk write failed"
                      : kind == FailureKind::busy      ? "another process holds the file locked"

@@ -88,8 +88,7 @@ std::string schema_mismatch(sqlite3* db, const Rows& objects) {
     const char* notnull;
     const char* pk;
   };
-  static constexpr Column expected[] = {
-      {"key", "TEXT", "1", "1"}, {"type", "TEXT", "1", "0"}, {"value", "", "1", "0"}};
+  static constexpr Column expected[] = {{"key", "TEXT", "1", "1"}, {"type", "TEXT", "1", "0"}, {"value", "", "1", "0"}};
   Rows columns = query(db, "PRAGMA table_info(prefs)");
   if (columns.rc != SQLITE_OK) return "could not read the prefs columns: " + columns.error;
   bool same = columns.rows.size() == std::size(expected);
@@ -164,7 +163,7 @@ PrefsFile PrefsFile::failed(sqlite3* db, int rc, std::string problem) {
     sqlite3_close(db);
   }
   const int primary = rc & 0xff;
-  State state = is_busy(rc)                                           ? State::in_use
+  State state = is_busy(rc)                                             ? State::in_use
                 : primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? State::corrupt
                                                                         : State::unavailable;
   return PrefsFile(nullptr, state, std::move(problem));
@@ -216,8 +215,8 @@ PrefsFile PrefsFile::open_existing(const fs::path& file, Locking locking) {
     return failed(db, rc, "cannot be opened: " + open_error(db, rc));
   }
   // Set before the first read, so the WAL index is kept in this process's memory.
-  if (locking == Locking::exclusive && (rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr,
-                                                          nullptr)) != SQLITE_OK) {
+  if (locking == Locking::exclusive &&
+      (rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
     return failed(db, rc, "could not lock it: " + open_error(db, rc));
   }
   return configure(db, Use::write_existing);

@@ -78,8 +78,8 @@ int read_repairing_type(engine::KeyValueStore& store, std::string_view key, int 
   if (type == engine::KeyValueStore::Type::none) return fallback;
   if (type == engine::KeyValueStore::Type::integer) return store.get_int(key, fallback);
   std::optional<int> n = whole_number(store, key);
-  const std::string shown =
-      type == engine::KeyValueStore::Type::real ? std::to_string(store.get_float(key, 0.0f)) : '"' + store.get_string(key, "") + '"';
+  const std::string shown = type == engine::KeyValueStore::Type::real ? std::to_string(store.get_float(key, 0.0f))
+                                                                      : '"' + store.get_string(key, "") + '"';
   ++repairs;
   if (n) {
     engine::log("SaveData: '" + std::string(key) + "' was stored as " + type_name(type) + " (" + shown + "); read as " +
