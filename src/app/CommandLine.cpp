@@ -3,10 +3,10 @@
 #include "services/ads/AdsProfile.h"
 
 #include <charconv>
-#include <filesystem>
 #include <cmath>
-#include <functional>
-#include <map>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace app {
 namespace {
@@ -52,9 +52,40 @@ std::string usage_text() {
          "  --verify-step K      verify every K-th level of the range only\n"
          "  --verify-cars C      the cars that drive each level: all, a car number or a range A-B (default 1)\n"
          "  --verify-scenes      check every scene file; one line per faulty file, then \"N passed, M failed\"\n"
+         "  --monkey N           headless: N random player actions from start-up (taps, drags, back key,\n"
+         "                       driving), the game's rules checked after every frame; exit 1 on a violation\n"
          "  --bench              print frame-time and memory figures as one JSON line\n"
          "  --help               print this help and exit\n"
          "  --version            print the version and exit\n";
+}
+
+std::string usage_error_line(const std::string& error) { return "marvane: " + error + " (see marvane --help)"; }
+
+bool read_input_file(const std::string& path, std::string& text, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path + " is a directory, not a file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Read with a cap rather than by the reported size: /dev/zero and pipes report none.
+  text.assign(kMaxInputFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  if (text.size() > kMaxInputFileBytes) {
+    error = path + " is larger than " + std::to_string(kMaxInputFileBytes >> 20) + " MiB";
+    text.clear();
+    return false;
+  }
+  return true;
 }
 
 ParseResult parse_command_line(const std::vector<std::string>& args) {
@@ -154,6 +185,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       o.verify_cars = {static_cast<int>(first), static_cast<int>(last)};
     } else if (a == "--top-view") {
       o.top_view = true;
+    } else if (a == "--monkey") {
+      long long n;
+      if (!value(v) || !parse_int(v, n) || n < 1) return fail("--monkey needs a number of events >= 1");
+      o.monkey = n;
     } else {
       return fail("unknown option: " + a);
     }
@@ -161,6 +196,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
+  if (o.monkey && (o.screenshot || o.bench || o.verify_levels || o.script || o.autopilot || o.level))
+    return fail(
+        "--monkey plays the whole game itself from start-up; use it without --level, --autopilot, --script, "
+        "--screenshot, --bench and --verify-levels");
   if (o.ads != "demo" && o.ads != "none" && o.ads != "flaky" && !std::filesystem::is_regular_file(o.ads))
     return fail("--ads needs demo, none, flaky or an existing JSON file, not " + o.ads);
   auto profile = services::AdsProfile::load(o.ads);

@@ -32,6 +32,7 @@ struct Options {
   int verify_step = 1;                              // every step-th level of the range
   std::pair<int, int> verify_cars{1, 1};            // car numbers (1-15) that drive each level
   bool top_view = false;                            // the camera looks straight down on the whole lot
+  std::optional<long long> monkey;
   bool bench = false;
   bool help = false;
   bool version = false;
@@ -46,7 +47,17 @@ struct ParseResult {
 // Parses argv[1..]; unknown options, missing values and bad numbers give an error text.
 ParseResult parse_command_line(const std::vector<std::string>& args);
 
-// The usage text printed by --help and, with an error, to standard error (exit code 2).
+// The usage text printed by --help.
 std::string usage_text();
+
+// The one line a usage error prints to standard error before the program exits with 2.
+std::string usage_error_line(const std::string& error);
+
+// Input files given on the command line (a --script) are read whole, up to this size.
+inline constexpr size_t kMaxInputFileBytes = 1 << 20;
+
+// Reads the file at `path` into `text`: false with `error` set for a missing, unreadable or
+// non-file path (a directory) or one longer than kMaxInputFileBytes. Pipes are read as files.
+bool read_input_file(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace app

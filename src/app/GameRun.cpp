@@ -16,6 +16,7 @@
 #include "app/Autopilot.h"
 #include "app/InputScript.h"
 #include "app/LevelVerifier.h"
+#include "app/Monkey.h"
 #include "app/RunStats.h"
 #include "app/TopView.h"
 #include "audio/ClipSynthesis.h"
@@ -36,6 +37,7 @@
 #include "physics/PhysicsSystem.h"
 #include "render/UiRenderer.h"
 #include "render/WindowSystem.h"
+#include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
@@ -65,15 +67,6 @@ std::string outcome_of(const engine::Engine& engine) {
   return "playing";
 }
 
-bool read_file(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 // F5 builds the active scene again from its file, so a layout can be tuned while looking at it.
 class SceneReloadKey : public engine::System {
  public:
@@ -99,6 +92,7 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
+  j["saving"] = engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
@@ -141,10 +135,12 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   const auto t0 = Clock::now();
   auto dir = engine::resolve_data_dir(o.data_dir);
   if (!dir.ok()) {
-    err << "marvane: " << dir.error << "\n";
-    return 1;
+    err << usage_error_line(dir.error) << "\n";
+    return 2;
   }
-  engine::open_log_file((dir.path / "marvane.log").string());
+  std::string no_saving = dir.unwritable;
+  if (dir.writable() && !engine::open_log_file((dir.path / "marvane.log").string()))
+    err << "marvane: cannot write the log " << (dir.path / "marvane.log").string() << "\n";
   engine::log("marvane " MARVANE_VERSION " starting; data directory " + dir.path.string());
   services::Culture::set_current(services::Culture::resolve(o.locale));
   services::Analytics::open(dir.path);
@@ -154,15 +150,15 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
 
   std::vector<ScriptLine> script;
   if (o.script) {
-    std::string text;
-    if (!read_file(*o.script, text)) {
-      err << "marvane: cannot read the script " << *o.script << "\n";
-      return 1;
+    std::string text, error;
+    if (!read_input_file(*o.script, text, error)) {
+      err << usage_error_line("--script: " + error) << "\n";
+      return 2;
     }
     auto parsed = parse_script(text);
     if (!parsed.error.empty()) {
-      err << "marvane: " << *o.script << ": " << parsed.error << "\n";
-      return 1;
+      err << usage_error_line("--script: " + *o.script + ": " + parsed.error) << "\n";
+      return 2;
     }
     script = std::move(parsed.lines);
   }
@@ -171,7 +167,11 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
   auto engine = std::make_unique<engine::Engine>();
   engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
-  const bool windowed = !o.headless;
+  if (no_saving.empty() && !engine->store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
+  // Once, where a player sees it: the run goes on with what could be read.
+  if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  game::SaveData::repair_stored_values(game::GameManager::kCarCount);
+  const bool windowed = !o.headless && !o.monkey;
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
   engine::synthesize_clips(engine->clips(), windowed);
   content::set_pictures_wanted(windowed);
@@ -223,6 +223,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   // After the window: the autopilot's virtual controller overrides an idle real one.
   if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
   auto& run = engine->add_system(std::make_unique<game::LevelRun>());
+  Monkey* monkey = o.monkey ? &engine->add_system(std::make_unique<Monkey>(*engine, *o.monkey, o.seed)) : nullptr;
   content::register_content_templates(*engine);
   engine->set_build_order(content::build_order());
 
@@ -243,7 +244,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   for (;;) {
     if (o.frames && engine->time().frame_count() >= *o.frames) break;
     if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
-    if (!windowed && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
+    if (!windowed && !monkey && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
     if (engine->quit_requested() || g_stop_requested) break;
     if (level_run && run.settled()) break;
     auto f0 = Clock::now();
@@ -278,11 +279,16 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   out << summary_json(*engine, seconds_since(t0)) << "\n";
+  int code = 0;
+  if (monkey) {
+    err << monkey->report() << "\n";
+    if (monkey->violation()) code = 1;
+  }
   engine.reset();
   services::Analytics::close();
   engine::log("marvane stopped");
   engine::close_log_file();
-  return 0;
+  return code;
 }
 
 }  // namespace app

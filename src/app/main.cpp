@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = app::parse_command_line(args);
   if (!parsed.ok()) {
-    std::cerr << "marvane: " << parsed.error << "\n" << app::usage_text();
+    std::cerr << app::usage_error_line(parsed.error) << "\n";
     return 2;
   }
   if (parsed.options.help) {

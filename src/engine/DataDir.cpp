@@ -1,6 +1,10 @@
 #include "engine/DataDir.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
@@ -45,10 +49,24 @@ DataDir resolve_data_dir(std::optional<std::string> flag) {
   if (ec) return failure(source, "cannot make " + chosen.string() + " absolute: " + ec.message());
   absolute = absolute.lexically_normal();
   if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+  // A file in the way is a mistake in the setting; a folder that cannot be made or written is a
+  // fact of this machine, which the game survives without saving.
+  for (fs::path p = absolute; !p.empty(); p = p.parent_path()) {
+    if (fs::exists(p, ec)) {
+      if (!fs::is_directory(p, ec)) {
+        return failure(
+            source, "the data directory " + absolute.string() + " is not a directory (" + p.string() + " is a file)");
+      }
+      break;
+    }
+    if (p == p.parent_path()) break;
+  }
   fs::create_directories(absolute, ec);
-  if (ec) return failure(source, "cannot create data directory " + absolute.string() + ": " + ec.message());
-  if (!fs::is_directory(absolute, ec)) return failure(source, "data directory " + absolute.string() + " is not a directory");
-  return DataDir{absolute, source, {}};
+  if (ec) return DataDir{absolute, source, {}, "cannot create " + absolute.string() + ": " + ec.message()};
+  if (access(absolute.c_str(), W_OK | X_OK) != 0) {
+    return DataDir{absolute, source, {}, "cannot write in " + absolute.string() + ": " + std::strerror(errno)};
+  }
+  return DataDir{absolute, source, {}, {}};
 }
 
 }  // namespace engine

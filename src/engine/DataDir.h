@@ -10,20 +10,26 @@ namespace engine {
 
 // The resolved data directory, or why there is none.
 struct DataDir {
-  // Absolute path of the directory, which exists; empty when `error` is set.
+  // Absolute path of the directory; empty when `error` is set.
   std::filesystem::path path;
   // Where the choice came from: "--data-dir", "MARVANE_DATA_DIR", "XDG_DATA_HOME" or "HOME".
   std::string source;
-  // Empty on success, otherwise one line saying what went wrong.
+  // Empty unless no directory can be named at all (nothing set, or a file in the way): one line.
   std::string error;
+  // Empty when the directory exists and can be written; otherwise why not, in one line. The
+  // game still runs from `path`, reading what is there, but saves nothing.
+  std::string unwritable;
 
-  // True when `path` is usable.
+  // True when `path` names the data directory.
   bool ok() const { return error.empty(); }
+  // True when the directory exists and the game can write in it.
+  bool writable() const { return ok() && unwritable.empty(); }
 };
 
 // Picks the `--data-dir` value (`flag`), else $MARVANE_DATA_DIR, else
-// $XDG_DATA_HOME/marvane, else $HOME/.local/share/marvane, and creates it.
-// Empty variables count as unset; a relative XDG_DATA_HOME is ignored as the XDG rules say.
+// $XDG_DATA_HOME/marvane, else $HOME/.local/share/marvane, creates it and checks that it
+// can be written. Empty variables count as unset; a relative XDG_DATA_HOME is ignored as the
+// XDG rules say.
 DataDir resolve_data_dir(std::optional<std::string> flag);
 
 }  // namespace engine

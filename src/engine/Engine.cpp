@@ -283,6 +283,7 @@ void Engine::load_scene(int index) {
     log("no scene at build index " + std::to_string(index) + "; the load is ignored");
     return;
   }
+  if (pending_load_ >= 0 || async_load_) ++repeated_scene_loads_;
   pending_load_ = index;
 }
 
@@ -293,6 +294,7 @@ std::shared_ptr<AsyncLoad> Engine::load_scene_async(int index) {
     op->done_ = true;
     return op;
   }
+  if (pending_load_ >= 0 || async_load_) ++repeated_scene_loads_;
   op->index_ = index;
   async_load_ = op;
   return op;

@@ -83,6 +83,8 @@ class Engine {
   std::shared_ptr<AsyncLoad> load_scene_async(int index);
   // Loads a scene immediately (start-up and tests; never from inside a frame).
   void load_scene_now(int index);
+  // Loads asked for while another was still under way (a scene change started twice); 0 in a sound game.
+  int repeated_scene_loads() const { return repeated_scene_loads_; }
   // Frames an asynchronous load takes before it switches.
   void set_async_load_frames(int frames) { async_frames_ = frames < 1 ? 1 : frames; }
 
@@ -120,6 +122,8 @@ class Engine {
   void set_audio_paused(bool p) { audio_paused_ = p; }
   // Asks the frame driver to end the run after this frame (the store is saved at exit).
   void quit() { quit_requested_ = true; }
+  // Takes a quit request back (a test driver starting the game again as a player would).
+  void cancel_quit() { quit_requested_ = false; }
   bool quit_requested() const { return quit_requested_; }
   // Delivers application pause/focus changes to every active component.
   void send_app_pause(bool paused);
@@ -167,6 +171,7 @@ class Engine {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> kept_;  // objects kept across loads
   int pending_load_ = -1;
+  int repeated_scene_loads_ = 0;
   std::shared_ptr<AsyncLoad> async_load_;
   int async_frames_ = 3;
   int max_physics_steps_ = 8;

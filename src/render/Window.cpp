@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "render/DriverModules.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,8 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
     return false;
   }
   context_ = SDL_GL_CreateContext(window_);
+  // Also after a failed attempt: it has loaded the driver all the same.
+  pin_graphics_driver_modules();
   if (!context_) {
     error = SDL_GetError();
     SDL_DestroyWindow(window_);

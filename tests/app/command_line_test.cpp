@@ -1,10 +1,11 @@
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
@@ -52,15 +53,15 @@ TEST(CommandLineTest, VerificationTakesAStepAndTheCarsToDrive) {
 
 TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},                         // unknown option
-      {"--level"},                         // missing value
-      {"--level", "12x"},                  // not a number
-      {"--level", "0"},                    // below the first level
-      {"--level", "501"},                  // beyond the last level
-      {"--frames", "-3"},                  // negative
-      {"--seconds", "nan"},                // not finite
-      {"--verify-levels", "10-1"},         // backwards range
-      {"--verify-levels", "1-600"},        // beyond the last level
+      {"--bogus"},                          // unknown option
+      {"--level"},                          // missing value
+      {"--level", "12x"},                   // not a number
+      {"--level", "0"},                     // below the first level
+      {"--level", "501"},                   // beyond the last level
+      {"--frames", "-3"},                   // negative
+      {"--seconds", "nan"},                 // not finite
+      {"--verify-levels", "10-1"},          // backwards range
+      {"--verify-levels", "1-600"},         // beyond the last level
       {"--seconds", "1", "--frames", "2"},  // both limits
       {"--ads", "sometimes"},               // neither a profile nor a file
       {"--clock-offset", "soon"},           // not a number of hours
@@ -72,6 +73,8 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--verify-step", "0"},               // no step
       {"--verify-cars", "16"},              // beyond the last car
       {"--verify-cars", "5-2"},             // backwards range
+      {"--monkey", "0"},                    // no events
+      {"--monkey", "10", "--level", "3"},   // the monkey starts where a player does
   };
   for (const auto& line : bad) {
     auto r = app::parse_command_line(line);
@@ -97,6 +100,90 @@ TEST(InputScriptTest, LinesAreReadSortedByTimeAndBadLinesNamed) {
   EXPECT_EQ(app::parse_script("x click a\n").error.rfind("line 1:", 0), 0u);
 }
 
+TEST(CommandLineTest, InputFilesAreReadWithinTheSizeLimit) {
+  const auto dir = std::filesystem::temp_directory_path() / ("marvane-input-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "small.txt") << "1 key down Escape\n";
+  std::ofstream(dir / "big.txt") << std::string(app::kMaxInputFileBytes + 1, '#');
+  struct Case {
+    std::string path;
+    bool ok;
+    const char* error;  // part of the error text
+  } cases[] = {
+      {(dir / "small.txt").string(), true, ""},  {(dir / "big.txt").string(), false, "larger than 1 MiB"},
+      {"/dev/zero", false, "larger than 1 MiB"},  // endless, and reports no size
+      {dir.string(), false, "is a directory"},   {(dir / "missing.txt").string(), false, "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string text, error;
+    EXPECT_EQ(app::read_input_file(c.path, text, error), c.ok);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    if (c.ok) {
+      EXPECT_EQ(text, "1 key down Escape\n");
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A run in a fresh data directory below the temp dir, with extra options.
+struct RunResult {
+  int code;
+  std::string out, err;
+};
+
+RunResult run(app::Options o, const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / ("marvane-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  o.headless = true;
+  if (!o.data_dir) o.data_dir = dir.string();
+  if (!o.frames && !o.monkey) o.frames = 2;
+  std::ostringstream out, err;
+  int code = app::run_game(o, out, err);
+  std::filesystem::remove_all(dir);
+  return {code, out.str(), err.str()};
+}
+
+TEST(GameRunTest, BadInputFilesAndDataDirectoriesAreUsageErrorsOfOneLine) {
+  const auto file = std::filesystem::temp_directory_path() / ("marvane-a-file-" + std::to_string(::getpid()));
+  std::ofstream(file) << "not a folder";
+  struct Case {
+    const char* what;
+    std::optional<std::string> script, data_dir;
+  } cases[] = {
+      {"a missing script", "/nonexistent/script.txt", std::nullopt},
+      {"a script that is a directory", "/tmp", std::nullopt},
+      {"an endless script", "/dev/zero", std::nullopt},
+      {"a script with a bad line", std::string(MARVANE_SOURCE_DIR) + "/README.md", std::nullopt},
+      {"a data directory that is a file", std::nullopt, file.string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::Options o;
+    o.script = c.script;
+    o.data_dir = c.data_dir;
+    RunResult r = run(o, "usage");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("(see marvane --help)"), std::string::npos) << r.err;
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(GameRunTest, AnUnusableDataDirectoryIsSaidOnceAndInTheSummary) {
+  app::Options o;
+  // Nothing can be created below /proc, for root neither.
+  o.data_dir = "/proc/marvane-data";
+  RunResult r = run(o, "unusable");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("progress will not be saved"), std::string::npos) << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["saving"], false);
+  EXPECT_EQ(j["coins"], 200);
+}
+
 TEST(GameRunTest, AHeadlessRunThroughTheStartUpScenesEndsInTheMenuWithItsSummary) {
   auto dir = std::filesystem::temp_directory_path() / ("marvane-run-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -111,6 +198,7 @@ TEST(GameRunTest, AHeadlessRunThroughTheStartUpScenesEndsInTheMenuWithItsSummary
   EXPECT_EQ(j["outcome"], "none");
   EXPECT_EQ(j["coins"], 200);
   EXPECT_EQ(j["frames"], 300);
+  EXPECT_EQ(j["saving"], true);
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
   std::ifstream log(dir / "marvane.log");
   std::string text((std::istreambuf_iterator<char>(log)), {});

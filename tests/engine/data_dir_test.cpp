@@ -1,12 +1,15 @@
-#include "engine/DataDir.h"
-
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/DataDir.h"
 
 namespace {
 
@@ -71,8 +74,8 @@ TEST_F(DataDirTest, TheFirstUsableSourceWinsInOrderFlagOwnVariableXdgHome) {
       {"XDG gets a marvane folder", nullptr, nullptr, "xdg", "home", "xdg/marvane", "XDG_DATA_HOME"},
       {"HOME gets the XDG default", nullptr, nullptr, nullptr, "home", "home/.local/share/marvane", "HOME"},
       {"empty variables count as unset", nullptr, "", "", "home", "home/.local/share/marvane", "HOME"},
-      {"a relative XDG_DATA_HOME is ignored", nullptr, nullptr, "rel:relative/xdg", "home",
-       "home/.local/share/marvane", "HOME"},
+      {"a relative XDG_DATA_HOME is ignored", nullptr, nullptr, "rel:relative/xdg", "home", "home/.local/share/marvane",
+       "HOME"},
       {"nested folders are created", "a/b/c", nullptr, nullptr, nullptr, "a/b/c", "--data-dir"},
   };
   for (const Case& c : cases) {
@@ -111,6 +114,41 @@ TEST_F(DataDirTest, AFileInTheWayIsAnErrorNamingThePath) {
   engine::DataDir dir = resolve_data_dir((base_ / "taken").string());
   EXPECT_FALSE(dir.ok());
   EXPECT_NE(dir.error.find((base_ / "taken").string()), std::string::npos) << dir.error;
+}
+
+TEST_F(DataDirTest, AFileFurtherUpThePathIsAnErrorToo) {
+  std::ofstream(base_ / "taken") << "not a folder";
+  engine::DataDir dir = resolve_data_dir((base_ / "taken" / "marvane").string());
+  EXPECT_FALSE(dir.ok());
+  EXPECT_NE(dir.error.find("is a file"), std::string::npos) << dir.error;
+}
+
+// Root may write anywhere, so the child drops to nobody, for whom the modes bind.
+TEST_F(DataDirTest, AFolderThatCannotBeMadeOrWrittenIsNamedButNotWritable) {
+  fs::permissions(base_, fs::perms(0755));
+  fs::create_directories(base_ / "locked" / "existing");
+  fs::permissions(base_ / "locked" / "existing", fs::perms(0555));
+  fs::permissions(base_ / "locked", fs::perms(0555));
+  for (const char* sub : {"locked/new", "locked/existing"}) {
+    SCOPED_TRACE(sub);
+    const fs::path wanted = base_ / sub;
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+      engine::DataDir dir = resolve_data_dir(wanted.string());
+      _exit(!dir.ok()                                                   ? 11
+            : dir.writable()                                            ? 12
+            : dir.path != wanted                                        ? 13
+            : dir.unwritable.find(wanted.string()) == std::string::npos ? 14
+                                                                        : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no drop, 11 error, 12 writable, 13 path, 14 reason";
+  }
+  fs::permissions(base_ / "locked", fs::perms(0755));
+  fs::permissions(base_ / "locked" / "existing", fs::perms(0755));
 }
 
 TEST_F(DataDirTest, ARelativeFlagIsMadeAbsolute) {

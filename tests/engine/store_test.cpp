@@ -1,7 +1,5 @@
-#include "engine/store/KeyValueStore.h"
-
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -25,6 +23,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -335,7 +334,9 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
        true},
       {"a text file", [](const fs::path& f) { write_bytes(f, "coins=200\n"); }, false},
       {"wrong schema",
-       [](const fs::path& f) { run_sql(f, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');"); },
+       [](const fs::path& f) {
+         run_sql(f, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');");
+       },
        false},
       {"prefs without the type check",
        [](const fs::path& f) {
@@ -408,7 +409,9 @@ TEST_F(StoreTest, ASecondBadFileInTheSameSecondDoesNotReplaceTheFirst) {
 
 TEST_F(StoreTest, AnEmptyFileLeftByAnInterruptedFirstStartIsUsedAsIs) {
   write_bytes(file(), "");
+  engine::LogCapture log;
   auto store = open();
+  EXPECT_EQ(log.count("is empty"), 1) << log.all();
   ASSERT_TRUE(store->is_persistent());
   store->set_int("coins", 9);
   EXPECT_TRUE(store->save());
@@ -444,44 +447,167 @@ TEST_F(StoreTest, RowsOfUnknownTypeOrUnreadableValueAreSkippedAtOpen) {
   EXPECT_EQ(open()->get_int("text int", 0), 3);
 }
 
-TEST_F(StoreTest, AReadOnlyDirectoryGivesAMemoryOnlyStoreWhoseSaveFails) {
+TEST_F(StoreTest, ANewStoreInAReadOnlyDirectoryPlaysFromMemoryAndSavesOnceTheFolderIsWritable) {
   fs::permissions(dir_.path(), fs::perms(0555));
+  chown(dir_.path().c_str(), 65534, 65534);
   std::string failures = in_child(
       [this](ChildChecks& check) {
         engine::LogCapture log;
         auto store = open();
-        check.expect(!store->is_persistent(), "store should be memory-only");
-        check.expect(log.contains("memory-only") && log.contains(file().string()), "no clear log line: " + log.all());
+        check.expect(!store->saving(), "store should not be saving");
+        check.expect(log.count("saving is off") == 1 && log.contains(file().string()),
+                     "no clear log line: " + log.all());
         store->set_int("coins", 300);
-        check.expect(store->get_int("coins", 0) == 300, "memory-only store lost a value");
-        check.expect(!store->save() && !store->save(), "save of a memory-only store should fail");
-        check.expect(log.count("changes are not saved") == 1, "failure should be logged once: " + log.all());
+        check.expect(store->get_int("coins", 0) == 300, "memory store lost a value");
+        check.expect(!store->save() && !store->save(), "save into a read-only folder should fail");
+        check.expect(log.count("prefs:") == 1, "the failure should be logged once: " + log.all());
+        fs::permissions(dir_.path(), fs::perms(0755));
+        check.expect(store->save() && store->saving(), "save after the folder became writable failed: " + log.all());
       },
       true);
-  fs::permissions(dir_.path(), fs::perms(0755));
   EXPECT_EQ(failures, "");
-  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(open()->get_int("coins", 0), 300);
 }
 
-TEST_F(StoreTest, AReadOnlyFileKeepsItsValuesAndSaveFails) {
-  open()->set_int("kept", 1);
-  fs::permissions(file(), fs::perms(0444));
-  fs::permissions(dir_.path(), fs::perms(0777));
-  std::string failures = in_child(
-      [this](ChildChecks& check) {
-        engine::LogCapture log;
-        auto store = open();
-        check.expect(store->get_int("kept", 0) == 1, "saved value not readable: " + log.all());
-        store->set_int("new", 2);
-        check.expect(!store->save() && !store->save(), "save to a read-only file should fail");
-        check.expect(log.count("could not save") == 1 && log.contains("read-only"), "expected one line: " + log.all());
-        check.expect(store->get_int("new", 0) == 2 && store->has_pending_changes(), "pending change was dropped");
-      },
-      true);
-  EXPECT_EQ(failures, "");
-  fs::permissions(file(), fs::perms(0644));
+// A sound store file that this run cannot write. Each case leaves "coins" 999 and
+// "name" in the file, then makes writing fail the way the world does.
+struct UnwritableFile {
+  const char* name;
+  // Runs as root before the child starts; gets the directory and the file.
+  std::function<void(const fs::path& dir, const fs::path& file)> prepare;
+  // Runs in the child before the store opens.
+  std::function<void()> in_child;
+  bool unprivileged;
+  // Runs in the child after a save failed: lifts the cause, so the next save must succeed. Null: it stays.
+  std::function<void(const fs::path& dir, const fs::path& file)> lift;
+};
+
+void limit_file_size(rlim_t bytes) {
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(StoreTest, ASoundFileThatCannotBeWrittenKeepsItsValuesAndIsNeverReplaced) {
+  const auto own_by_nobody = [](const fs::path& dir, const fs::path& file) {
+    for (const fs::path& p : {dir, file}) chown(p.c_str(), 65534, 65534);
+  };
+  const std::vector<UnwritableFile> cases = {
+      // Every write past 16 KiB fails as on a full disk: the -shm file (32 KiB) cannot be made.
+      {"a nearly full disk", nullptr, [] { limit_file_size(16 * 1024); }, false,
+       [](const fs::path&, const fs::path&) { limit_file_size(RLIM_INFINITY); }},
+      // Opened without write access, switching the file to WAL fails.
+      {"a read-only file in rollback-journal mode",
+       [](const fs::path& dir, const fs::path& file) {
+         run_sql(file, "PRAGMA journal_mode=DELETE;");
+         fs::permissions(file, fs::perms(0444));
+         fs::permissions(dir, fs::perms(0777));
+       },
+       nullptr, true, nullptr},
+      // No -wal or -shm file can be made beside it.
+      {"a read-only folder",
+       [&](const fs::path& dir, const fs::path& file) {
+         own_by_nobody(dir, file);
+         fs::permissions(dir, fs::perms(0555));
+       },
+       nullptr, true, [](const fs::path& dir, const fs::path&) { fs::permissions(dir, fs::perms(0755)); }},
+      {"a read-only file in a read-only folder",
+       [](const fs::path&, const fs::path& file) { fs::permissions(file, fs::perms(0444)); }, nullptr, true, nullptr},
+  };
+  for (const UnwritableFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
+    {
+      auto store = KeyValueStore::open(file);
+      store->set_int("coins", 999);
+      store->set_string("name", "Ada");
+    }
+    if (c.prepare) c.prepare(dir.path(), file);
+    const std::string before = read_bytes(file);
+    std::string failures = in_child(
+        [&](ChildChecks& check) {
+          if (c.in_child) c.in_child();
+          engine::LogCapture log;
+          auto store = KeyValueStore::open(file);
+          check.expect(store->get_int("coins", 0) == 999 && store->get_string("name", "") == "Ada",
+                       "the file's values were not read: " + log.all());
+          check.expect(!log.contains("corrupt") && !log.contains("moved"),
+                       "a sound file was called corrupt: " + log.all());
+          store->set_int("coins", 1000);
+          store->set_string("big", std::string(1 << 20, 'b'));
+          check.expect(!store->save() && !store->saving(), "the save should fail");
+          check.expect(!store->save(), "the save should fail again");
+          check.expect(store->get_int("coins", 0) == 1000 && store->has_pending_changes(),
+                       "pending changes were dropped");
+          check.expect(log.count("prefs:") <= 2, "more than one line for the fault: " + log.all());
+          if (!c.lift) return;
+          c.lift(dir.path(), file);
+          check.expect(store->save() && store->saving(), "save after the cause passed failed: " + log.all());
+        },
+        c.unprivileged);
+    EXPECT_EQ(failures, "");
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.sqlite3.corrupt")) << entry.path();
+    }
+    if (!c.lift) {
+      EXPECT_TRUE(read_bytes(file) == before) << "the file was changed";
+    }
+    fs::permissions(dir.path(), fs::perms(0755));
+    fs::permissions(file, fs::perms(0644));
+    auto store = KeyValueStore::open(file);
+    if (c.lift) {
+      EXPECT_EQ(store->get_int("coins", 0), 1000);
+      EXPECT_EQ(store->get_string("big", "").size(), 1u << 20);
+    } else {
+      EXPECT_EQ(store->get_int("coins", 0), 999);
+    }
+  }
+}
+
+TEST_F(StoreTest, AFileLockedByAnotherProcessIsReadAndWrittenOnceTheLockIsGone) {
+  {
+    auto store = open();
+    store->set_int("coins", 999);
+  }
+  // The holder takes the exclusive lock, reports, and keeps it until the pipe closes.
+  int ready[2], release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t holder = fork();
+  if (holder == 0) {
+    close(release[1]);
+    sqlite3* db = nullptr;
+    sqlite3_open(file().c_str(), &db);
+    int rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs;", nullptr,
+                          nullptr, nullptr);
+    char byte = rc == SQLITE_OK ? 'L' : 'F';
+    if (write(ready[1], &byte, 1) != 1 || read(release[0], &byte, 1) < 0) _exit(2);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  close(release[0]);
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(byte, 'L');
+
+  engine::LogCapture log;
   auto store = open();
-  EXPECT_EQ(store->get_int("kept", 0), 1);
+  EXPECT_EQ(store->get_int("coins", 0), 999) << log.all();
+  EXPECT_TRUE(log.contains("saving is off")) << log.all();
+  store->set_int("coins", 1000);
+  EXPECT_FALSE(store->save());
+
+  close(release[1]);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  // A normal exit tries the file once more.
+  store.reset();
+  EXPECT_EQ(open()->get_int("coins", 0), 1000);
   EXPECT_TRUE(moved_aside().empty());
 }
 

@@ -1,5 +1,3 @@
-#include "game/state/SaveData.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -13,9 +11,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/SaveData.h"
 
 namespace {
 
@@ -205,6 +205,73 @@ TEST_F(SaveDataTest, AddCoinsSaturatesAtBothEndsInsteadOfWrapping) {
     EXPECT_EQ(SaveData::Coins(), c.expected);
     EXPECT_EQ(log.contains("coins clamped"), c.clamps) << log.all();
   }
+}
+
+// A store value as a tool or an older build might have left it.
+struct Tampered {
+  const char* what;
+  std::function<void(KeyValueStore&)> write;
+  const char* key;
+  int repaired;  // the value read after the repair
+  int repairs;   // log lines expected, one per repair
+};
+
+TEST_F(SaveDataTest, TamperedValuesAreRepairedOnceWithOneLineEach) {
+  const std::vector<Tampered> cases = {
+      {"sane coins stay", [](KeyValueStore& s) { s.set_int("coins", 350); }, "coins", 350, 0},
+      {"negative coins", [](KeyValueStore& s) { s.set_int("coins", -40); }, "coins", 0, 1},
+      {"coins as text", [](KeyValueStore& s) { s.set_string("coins", " 350 "); }, "coins", 350, 1},
+      {"coins as a decimal text", [](KeyValueStore& s) { s.set_string("coins", "350.9"); }, "coins", 350, 1},
+      {"coins as a float", [](KeyValueStore& s) { s.set_float("coins", 1234.0f); }, "coins", 1234, 1},
+      {"coins as a huge float", [](KeyValueStore& s) { s.set_float("coins", 1e30f); }, "coins", int_max, 1},
+      {"coins as a negative text", [](KeyValueStore& s) { s.set_string("coins", "-7"); }, "coins", 0, 2},
+      {"coins as a word", [](KeyValueStore& s) { s.set_string("coins", "lots"); }, "coins", 200, 1},
+      {"levels below 0", [](KeyValueStore& s) { s.set_int("LevelsUnlocked", -3); }, "LevelsUnlocked", 0, 1},
+      {"levels beyond the last", [](KeyValueStore& s) { s.set_int("LevelsUnlocked", 9999); }, "LevelsUnlocked", 500, 1},
+      {"levels as text", [](KeyValueStore& s) { s.set_string("LevelsUnlocked", "12"); }, "LevelsUnlocked", 12, 1},
+      {"no such car", [](KeyValueStore& s) { s.set_int("default_vehicle", 15); }, "default_vehicle", 0, 1},
+      {"a negative car", [](KeyValueStore& s) { s.set_int("default_vehicle", -1); }, "default_vehicle", 0, 1},
+      {"a car not owned", [](KeyValueStore& s) { s.set_int("default_vehicle", 4); }, "default_vehicle", 0, 1},
+      {"an owned car stays",
+       [](KeyValueStore& s) {
+         s.set_int("default_vehicle", 4);
+         s.set_int("vehicle4", 1);
+       },
+       "default_vehicle", 4, 0},
+      {"ownership as text",
+       [](KeyValueStore& s) {
+         s.set_int("default_vehicle", 4);
+         s.set_string("vehicle4", "1");
+       },
+       "default_vehicle", 4, 1},
+      {"the tutorial as a float", [](KeyValueStore& s) { s.set_float("tutorial", 1.0f); }, "tutorial", 1, 1},
+  };
+  for (const Tampered& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto store = KeyValueStore::in_memory();
+    KeyValueStore::set_current(store.get());
+    c.write(*store);
+    engine::LogCapture log;
+    EXPECT_EQ(SaveData::repair_stored_values(15), c.repairs) << log.all();
+    EXPECT_EQ(log.count("SaveData:"), c.repairs) << log.all();
+    EXPECT_EQ(store->get_int(c.key, -99), c.repaired);
+    EXPECT_EQ(SaveData::repair_stored_values(15), 0) << "a second pass finds nothing";
+  }
+  KeyValueStore::set_current(store_.get());
+}
+
+TEST_F(SaveDataOnDiskTest, RepairsReachTheFile) {
+  {
+    auto store = KeyValueStore::open(file());
+    store->set_string("coins", "480");
+  }
+  auto store = KeyValueStore::open(file());
+  KeyValueStore::set_current(store.get());
+  SaveData::repair_stored_values(15);
+  EXPECT_FALSE(store->has_pending_changes());
+  KeyValueStore::set_current(nullptr);
+  store.reset();
+  EXPECT_EQ(KeyValueStore::open(file())->get_int("coins", 0), 480);
 }
 
 TEST(SaveDataWithoutStore, GettersGiveDefaultsAndSettersChangeNothing) {

@@ -25,6 +25,30 @@ constexpr const char* delete_sql = "DELETE FROM prefs WHERE key = ?1";
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// How long a store waits before trying a file that another process held locked: each try
+// waits for the lock, which a save in the middle of play must not do every time.
+constexpr auto locked_retry_interval = std::chrono::seconds(5);
+
+// A connection that can write the file: shared as usual, else under an exclusive lock,
+// which needs no -shm file (a nearly full disk cannot hold one). Null with the state and
+// problem of the shared attempt when neither works.
+struct Writable {
+  sqlite3* db = nullptr;
+  PrefsFile::State state = PrefsFile::State::unavailable;
+  std::string problem;
+  bool exclusive = false;
+};
+
+Writable open_for_writing(const fs::path& file) {
+  PrefsFile shared = PrefsFile::open_existing(file);
+  if (shared.state() != PrefsFile::State::unavailable) return {shared.release(), shared.state(), shared.problem()};
+  PrefsFile exclusive = PrefsFile::open_existing(file, PrefsFile::Locking::exclusive);
+  if (exclusive.state() == PrefsFile::State::ready)
+    return {exclusive.release(), exclusive.state(), shared.problem(), true};
+  if (exclusive.state() == PrefsFile::State::corrupt) return {nullptr, exclusive.state(), exclusive.problem()};
+  return {nullptr, shared.state(), shared.problem()};
+}
+
 std::string column_string(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
@@ -32,20 +56,35 @@ std::string column_string(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(fs::path file, sqlite3* db) : file_(std::move(file)), db_(db) {
-  if (!db_) return;
-  // Preparing only reads the schema, which PrefsFile has just checked.
-  sqlite3_prepare_v3(db_, upsert_sql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  sqlite3_prepare_v3(db_, delete_sql, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr);
+KeyValueStore::KeyValueStore(fs::path file, sqlite3* db) : file_(std::move(file)) {
+  if (db) adopt(db);
 }
 
 KeyValueStore::~KeyValueStore() {
   KeyValueStore* self = this;
   current_store.compare_exchange_strong(self, nullptr);
-  if (db_ && has_pending_changes()) save();
+  if (has_pending_changes() && (db_ || retry_open_)) {
+    // A normal exit is the last chance to reach the file: try it now, whatever the last retry was.
+    next_retry_ = {};
+    save();
+  }
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
   if (db_) sqlite3_close(db_);
+}
+
+bool KeyValueStore::adopt(sqlite3* db) {
+  db_ = db;
+  // Preparing only reads the schema, which PrefsFile has just checked.
+  if (sqlite3_prepare_v3(db_, upsert_sql, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v3(db_, delete_sql, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr) == SQLITE_OK) {
+    return true;
+  }
+  log("prefs: could not prepare statements for " + file_.string() + " (" + sqlite3_errmsg(db_) + ")");
+  sqlite3_finalize(std::exchange(upsert_, nullptr));
+  sqlite3_finalize(std::exchange(delete_, nullptr));
+  sqlite3_close(std::exchange(db_, nullptr));
+  return false;
 }
 
 std::unique_ptr<KeyValueStore> KeyValueStore::in_memory() {
@@ -54,56 +93,95 @@ std::unique_ptr<KeyValueStore> KeyValueStore::in_memory() {
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
   const std::string name = file.string();
-  auto memory_only = [&file] { return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, nullptr)); };
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, nullptr));
 
   std::error_code ec;
   if (fs::exists(fs::symlink_status(file, ec))) {
-    PrefsFile existing = PrefsFile::open_existing(file);
-    std::string problem = existing.problem();
-    if (existing.state() == PrefsFile::State::ready) {
-      std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, existing.release()));
-      if (store->upsert_ && store->delete_ && store->load()) return store;
-      problem = std::string("its rows could not be read: ") + sqlite3_errmsg(store->db_);
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
+      log("prefs: " + name + " is empty (a first start that was cut short); starting from fresh values");
+    }
+    Writable writable = open_for_writing(file);
+    std::string problem = writable.problem;
+    if (writable.db) {
+      if (writable.exclusive) {
+        log("prefs: " + name + " cannot be shared with other processes (" + problem +
+            "); using it under an exclusive lock");
+      }
+      if (store->adopt(writable.db) && store->load(store->db_)) return store;
+      problem = "its rows could not be read";
       // The store must close its connection before the file can move.
       store.reset();
-    } else if (existing.state() == PrefsFile::State::in_use) {
-      log("prefs: " + name + " is in use by another process (" + problem +
-          "); using a memory-only store, changes will not be saved");
-      return memory_only();
+    } else if (writable.state != PrefsFile::State::corrupt) {
+      // A sound file that cannot be written: play on with its values, never replace it.
+      PrefsFile reading = PrefsFile::open_for_reading(file);
+      if (reading.state() == PrefsFile::State::ready) {
+        sqlite3* db = reading.release();
+        const bool loaded = store->load(db);
+        sqlite3_close(db);
+        if (loaded) {
+          store->retry_open_ = true;
+          if (writable.state == PrefsFile::State::in_use) {
+            store->next_retry_ = std::chrono::steady_clock::now() + locked_retry_interval;
+          }
+          log("prefs: saving is off: " + name + " cannot be written (" + problem + "); read its " +
+              std::to_string(store->values_.size()) + " keys, every save tries the file again");
+          return store;
+        }
+      }
+      if (reading.state() != PrefsFile::State::corrupt) {
+        log("prefs: saving is off: " + name + " can be neither written (" + problem + ") nor read (" +
+            reading.problem() + "); starting from fresh values in memory and leaving the file as it is");
+        store->values_.clear();
+        return store;
+      }
+      problem = reading.problem();
     }
     std::string error;
     fs::path aside = PrefsFile::move_aside(file, error);
     if (aside.empty()) {
-      log("prefs: " + name + " is unusable (" + problem + ") and could not be moved aside (" + error +
-          "); using a memory-only store, changes will not be saved");
-      return memory_only();
+      log("prefs: saving is off: " + name + " is corrupt (" + problem + ") and could not be moved aside (" + error +
+          "); starting from fresh values in memory");
+      return std::unique_ptr<KeyValueStore>(new KeyValueStore(file, nullptr));
     }
-    log("prefs: " + name + " is unusable (" + problem + "); moved it to " + aside.string() +
+    log("prefs: " + name + " is corrupt (" + problem + "); moved it to " + aside.string() +
         " and started a fresh store");
+    store.reset(new KeyValueStore(file, nullptr));
   }
 
   PrefsFile fresh = PrefsFile::create(file);
-  if (fresh.state() != PrefsFile::State::ready) {
-    log("prefs: could not create " + name + " (" + fresh.problem() +
-        "); using a memory-only store, changes will not be saved");
-    return memory_only();
-  }
-  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, fresh.release()));
-  if (!store->upsert_ || !store->delete_) {
-    log("prefs: could not prepare statements for " + name + " (" + sqlite3_errmsg(store->db_) +
-        "); using a memory-only store, changes will not be saved");
-    return memory_only();
+  if (fresh.state() != PrefsFile::State::ready || !store->adopt(fresh.release())) {
+    // Nothing on disk to protect: every value of the run is pending, so a later save may create the file.
+    store->retry_open_ = true;
+    log("prefs: saving is off: could not create " + name + " (" + fresh.problem() + "); every save tries again");
   }
   return store;
+}
+
+bool KeyValueStore::reopen() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < next_retry_) return false;
+  std::error_code ec;
+  sqlite3* db = nullptr;
+  if (fs::exists(fs::symlink_status(file_, ec))) {
+    Writable writable = open_for_writing(file_);
+    db = writable.db;
+    if (writable.state == PrefsFile::State::in_use) next_retry_ = now + locked_retry_interval;
+  } else {
+    db = PrefsFile::create(file_).release();
+  }
+  if (!db || !adopt(db)) return false;
+  retry_open_ = false;
+  log("prefs: saving is on again: " + file_.string() + " can be written");
+  return true;
 }
 
 KeyValueStore* KeyValueStore::current() { return current_store.load(); }
 
 void KeyValueStore::set_current(KeyValueStore* store) { current_store.store(store); }
 
-bool KeyValueStore::load() {
+bool KeyValueStore::load(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) return false;
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     std::string key = column_string(stmt, 0);
@@ -213,12 +291,14 @@ void KeyValueStore::remove_all() {
 bool KeyValueStore::has_pending_changes() const { return wipe_pending_ || !dirty_.empty(); }
 
 bool KeyValueStore::save() {
-  if (!db_) {
-    log_failure_once(FailureKind::memory_only, {});
+  if (!db_ && !(retry_open_ && reopen())) {
+    // A store that could not write its file said so when it opened.
+    if (!retry_open_ && file_.empty()) log_failure_once(FailureKind::memory_only, {});
+    last_save_failed_ = true;
     return false;
   }
-  if (!has_pending_changes()) return true;
-  if (!write_pending()) return false;
+  last_save_failed_ = has_pending_changes() && !write_pending();
+  if (last_save_failed_) return false;
   dirty_.clear();
   wipe_pending_ = false;
   return true;
@@ -274,12 +354,10 @@ bool KeyValueStore::write_pending() {
 void KeyValueStore::log_failure_once(FailureKind kind, std::string_view detail) {
   if (!logged_failures_.insert(kind).second) return;
   if (kind == FailureKind::memory_only) {
-    log(file_.empty() ? std::string("prefs: changes are not saved: this store is memory-only")
-                      : "prefs: changes are not saved: this store is memory-only because " + file_.string() +
-                            " could not be used");
+    log("prefs: changes are not saved: this store is memory-only");
     return;
   }
-  const char* what = kind == FailureKind::read_only  ? "the file is read-only"
+  const char* what = kind == FailureKind::read_only   ? "the file is read-only"
                      : kind == FailureKind::disk_full ? "the disk is full"
                      : kind == FailureKind::io_error  ? "a disk write failed"
                      : kind == FailureKind::busy      ? "another process holds the file locked"

@@ -5,6 +5,7 @@
 // Not thread-safe: use one store from one thread (the game thread).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,9 +21,10 @@ namespace engine {
 
 class KeyValueStore {
  public:
-  // Opens or creates the store file; a corrupt or foreign file is renamed aside
-  // (never deleted) and a fresh store started; when no file can be written at all
-  // the store is memory-only. Never returns null.
+  // Opens or creates the store file. A corrupt or foreign file is renamed aside (never
+  // deleted) and a fresh store started. A sound file that cannot be written (full disk,
+  // read-only file or folder, locked) is read into memory and never replaced: saving is
+  // off, logged once, and every later save() tries the file again. Never returns null.
   static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
   // A store that lives only in memory (tests, fallback); save() returns false.
   static std::unique_ptr<KeyValueStore> in_memory();
@@ -68,8 +70,10 @@ class KeyValueStore {
 
   // True when changes made since the last successful save are waiting.
   bool has_pending_changes() const;
-  // False for a memory-only store, which never reaches the disk.
+  // False while the store has no open file (memory-only, or saving is off until the file can be written).
   bool is_persistent() const { return db_ != nullptr; }
+  // True when changes reach the file: it is open and the last save, if any, succeeded.
+  bool saving() const { return db_ != nullptr && !last_save_failed_; }
   // The store file; empty for a store created by in_memory().
   const std::filesystem::path& file() const { return file_; }
 
@@ -79,7 +83,9 @@ class KeyValueStore {
 
   KeyValueStore(std::filesystem::path file, sqlite3* db);
 
-  bool load();
+  bool adopt(sqlite3* db);
+  bool load(sqlite3* db);
+  bool reopen();
   bool write_pending();
   void log_failure_once(FailureKind kind, std::string_view detail);
   void mark_dirty(std::string_view key);
@@ -91,6 +97,10 @@ class KeyValueStore {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool wipe_pending_ = false;
+  // The file's values are in memory but it could not be opened for writing: retried at save().
+  bool retry_open_ = false;
+  std::chrono::steady_clock::time_point next_retry_{};
+  bool last_save_failed_ = false;
   std::set<FailureKind> logged_failures_;
   bool logged_nan_ = false;
 };

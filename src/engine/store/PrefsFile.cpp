@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -87,8 +88,7 @@ std::string schema_mismatch(sqlite3* db, const Rows& objects) {
     const char* notnull;
     const char* pk;
   };
-  static constexpr Column expected[] = {
-      {"key", "TEXT", "1", "1"}, {"type", "TEXT", "1", "0"}, {"value", "", "1", "0"}};
+  static constexpr Column expected[] = {{"key", "TEXT", "1", "1"}, {"type", "TEXT", "1", "0"}, {"value", "", "1", "0"}};
   Rows columns = query(db, "PRAGMA table_info(prefs)");
   if (columns.rc != SQLITE_OK) return "could not read the prefs columns: " + columns.error;
   bool same = columns.rows.size() == std::size(expected);
@@ -122,6 +122,21 @@ std::string open_error(sqlite3* db, int rc) {
   return error;
 }
 
+// "file:" URI of `file` with immutable=1; every byte outside the unreserved set is escaped.
+std::string immutable_uri(const fs::path& file) {
+  std::string uri = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 bool exists_no_follow(const fs::path& p) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(p, ec));
@@ -147,16 +162,20 @@ PrefsFile PrefsFile::failed(sqlite3* db, int rc, std::string problem) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(db);
   }
-  return PrefsFile(nullptr, is_busy(rc) ? State::in_use : State::unusable, std::move(problem));
+  const int primary = rc & 0xff;
+  State state = is_busy(rc)                                             ? State::in_use
+                : primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? State::corrupt
+                                                                        : State::unavailable;
+  return PrefsFile(nullptr, state, std::move(problem));
 }
 
-PrefsFile PrefsFile::configure(sqlite3* db, bool fresh) {
+PrefsFile PrefsFile::configure(sqlite3* db, Use use) {
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, busy_timeout_ms);
   // Checked before anything is written, so a file we move aside keeps its exact bytes.
-  if (!fresh) {
+  if (use != Use::write_fresh) {
     Rows check = query(db, "PRAGMA integrity_check");
-    if (check.rc != SQLITE_OK) return failed(db, check.rc, "not a usable database: " + check.error);
+    if (check.rc != SQLITE_OK) return failed(db, check.rc, "cannot be read: " + check.error);
     if (check.rows.empty()) return failed(db, SQLITE_CORRUPT, "integrity check gave no answer");
     for (const auto& row : check.rows) {
       const std::string& line = row.empty() ? std::string() : row[0];
@@ -173,6 +192,7 @@ PrefsFile PrefsFile::configure(sqlite3* db, bool fresh) {
     std::string mismatch = schema_mismatch(db, objects);
     if (!mismatch.empty()) return failed(db, SQLITE_CORRUPT, "wrong schema: " + mismatch);
   }
+  if (use == Use::read) return PrefsFile(db, State::ready, {});
   // A read-only file keeps its journal mode: WAL only matters for writing.
   Rows journal = query(db, "PRAGMA journal_mode=WAL");
   if (journal.rc != SQLITE_OK) return failed(db, journal.rc, "could not switch to WAL: " + journal.error);
@@ -188,13 +208,40 @@ PrefsFile PrefsFile::configure(sqlite3* db, bool fresh) {
   return PrefsFile(db, State::ready, {});
 }
 
-PrefsFile PrefsFile::open_existing(const fs::path& file) {
+PrefsFile PrefsFile::open_existing(const fs::path& file, Locking locking) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     return failed(db, rc, "cannot be opened: " + open_error(db, rc));
   }
-  return configure(db, false);
+  // Set before the first read, so the WAL index is kept in this process's memory.
+  if (locking == Locking::exclusive &&
+      (rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    return failed(db, rc, "could not lock it: " + open_error(db, rc));
+  }
+  return configure(db, Use::write_existing);
+}
+
+PrefsFile PrefsFile::open_for_reading(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  if (rc != SQLITE_OK) return failed(db, rc, "cannot be opened for reading: " + open_error(db, rc));
+  PrefsFile read_only = configure(db, Use::read);
+  if (read_only.state() != State::unavailable && read_only.state() != State::in_use) return read_only;
+
+  // A read-only WAL file needs a -shm file that a read-only folder cannot hold. Read as
+  // immutable, SQLite takes no locks and makes no files, but it also ignores the -wal, so
+  // that is only right while no -wal holds changes.
+  std::error_code ec;
+  const fs::path wal = with_suffix(file, "-wal");
+  if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) {
+    return PrefsFile(nullptr, read_only.state(),
+                     read_only.problem() + "; its -wal file holds changes that cannot be read without writing");
+  }
+  db = nullptr;
+  rc = sqlite3_open_v2(immutable_uri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  if (rc != SQLITE_OK) return failed(db, rc, "cannot be opened for reading: " + open_error(db, rc));
+  return configure(db, Use::read);
 }
 
 PrefsFile PrefsFile::create(const fs::path& file) {
@@ -212,7 +259,7 @@ PrefsFile PrefsFile::create(const fs::path& file) {
   }
   // A file that appeared meanwhile and that we may not write is no place for a fresh store.
   if (sqlite3_db_readonly(db, "main") == 1) return failed(db, SQLITE_READONLY, "the file is read-only");
-  return configure(db, true);
+  return configure(db, Use::write_fresh);
 }
 
 fs::path PrefsFile::move_aside(const fs::path& file, std::string& error) {

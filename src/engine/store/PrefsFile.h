@@ -1,5 +1,8 @@
 // Opening, checking and creating the SQLite file behind a KeyValueStore, and
-// moving an unusable one aside so the player's old data is never deleted.
+// moving a corrupt one aside so the player's old data is never deleted. Only a file
+// that is not a database, fails its integrity check or has another schema counts as
+// corrupt; a sound file that cannot be written (full disk, read-only file or folder,
+// another process's lock) can still be opened for reading.
 #pragma once
 
 #include <filesystem>
@@ -11,7 +14,12 @@ namespace engine {
 
 class PrefsFile {
  public:
-  enum class State { ready, in_use, unusable };
+  // corrupt: safe to move aside. in_use: another process holds a lock. unavailable:
+  // the file may be fine but cannot be used this way (I/O, permissions, full disk).
+  enum class State { ready, in_use, corrupt, unavailable };
+  // shared: the normal mode, with a -shm file. exclusive: the WAL index lives in memory,
+  // so no -shm file is needed (a nearly full disk), and no other process can use the file.
+  enum class Locking { shared, exclusive };
 
   // The one table of a prefs file.
   static constexpr const char* schema_sql =
@@ -20,7 +28,10 @@ class PrefsFile {
 
   // Opens an existing file in WAL mode with synchronous=FULL and checks its
   // integrity and schema; an empty database receives the schema.
-  static PrefsFile open_existing(const std::filesystem::path& file);
+  static PrefsFile open_existing(const std::filesystem::path& file, Locking locking = Locking::shared);
+  // Opens an existing file only to read it, writing nothing: read-only, else as an
+  // immutable file when no -wal holds changes. Checks integrity and schema like open_existing.
+  static PrefsFile open_for_reading(const std::filesystem::path& file);
   // Creates the file (or fills an empty one) with the schema.
   static PrefsFile create(const std::filesystem::path& file);
   // Renames `file` and its -wal/-shm to `<file>.corrupt-<UTC timestamp>`; returns
@@ -43,10 +54,11 @@ class PrefsFile {
  private:
   PrefsFile(sqlite3* db, State state, std::string problem);
   static PrefsFile failed(sqlite3* db, int rc, std::string problem);
-  static PrefsFile configure(sqlite3* db, bool fresh);
+  enum class Use { write_existing, write_fresh, read };
+  static PrefsFile configure(sqlite3* db, Use use);
 
   sqlite3* db_ = nullptr;
-  State state_ = State::unusable;
+  State state_ = State::unavailable;
   std::string problem_;
 };
 

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -43,7 +46,90 @@ bool valid_index(int index) {
   return false;
 }
 
+// The whole number a float or text value spells, or nothing. Fractions are cut off
+// ("350.9" and 350.9 give 350); values beyond 32 bits are held at the nearest end.
+std::optional<int> whole_number(const engine::KeyValueStore& store, std::string_view key) {
+  double v = 0.0;
+  if (store.type_of(key) == engine::KeyValueStore::Type::Float) {
+    v = store.get_float(key, 0.0f);
+  } else {
+    std::string text = store.get_string(key, "");
+    const auto first = text.find_first_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::nullopt;
+    const char* begin = text.data() + first;
+    const char* end = text.data() + last + 1;
+    if (*begin == '+') ++begin;
+    auto [p, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || p != end) return std::nullopt;
+  }
+  if (std::isnan(v)) return std::nullopt;
+  v = std::trunc(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+  return static_cast<int>(v);
+}
+
+const char* type_name(engine::KeyValueStore::Type type) {
+  return type == engine::KeyValueStore::Type::Float ? "a float" : "a text";
+}
+
+// Reads `key` as a whole number, turning a value of another type into one (one log line);
+// gives `fallback` when the key is missing or spells no number.
+int read_repairing_type(engine::KeyValueStore& store, std::string_view key, int fallback, int& repairs) {
+  const auto type = store.type_of(key);
+  if (type == engine::KeyValueStore::Type::None) return fallback;
+  if (type == engine::KeyValueStore::Type::Int) return store.get_int(key, fallback);
+  std::optional<int> n = whole_number(store, key);
+  const std::string shown = type == engine::KeyValueStore::Type::Float ? std::to_string(store.get_float(key, 0.0f))
+                                                                      : '"' + store.get_string(key, "") + '"';
+  ++repairs;
+  if (n) {
+    engine::log("SaveData: '" + std::string(key) + "' was stored as " + type_name(type) + " (" + shown + "); read as " +
+                std::to_string(*n));
+    store.set_int(key, *n);
+    return *n;
+  }
+  engine::log("SaveData: '" + std::string(key) + "' was stored as " + type_name(type) + " (" + shown +
+              ") that is no number; reset to " + std::to_string(fallback));
+  store.set_int(key, fallback);
+  return fallback;
+}
+
+// Holds `value` of `key` within lo..hi, with one log line when it was outside.
+void hold_within(engine::KeyValueStore& store, std::string_view key, int value, int lo, int hi, int& repairs) {
+  if (value >= lo && value <= hi) return;
+  const int held = std::clamp(value, lo, hi);
+  engine::log("SaveData: '" + std::string(key) + "' was " + std::to_string(value) + ", outside " + std::to_string(lo) +
+              ".." + std::to_string(hi) + "; set to " + std::to_string(held));
+  store.set_int(key, held);
+  ++repairs;
+}
+
 }  // namespace
+
+int SaveData::repair_stored_values(int car_count) {
+  engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (!store) return 0;
+  int repairs = 0;
+  read_repairing_type(*store, tutorial_key, 0, repairs);
+  const int coins = read_repairing_type(*store, coins_key, default_coins, repairs);
+  hold_within(*store, coins_key, coins, 0, std::numeric_limits<int>::max(), repairs);
+  const int levels = read_repairing_type(*store, levels_unlocked_key, 0, repairs);
+  hold_within(*store, levels_unlocked_key, levels, 0, last_level, repairs);
+  for (int car = 0; car < car_count; ++car) read_repairing_type(*store, vehicle_key(car), 0, repairs);
+  const int selected = read_repairing_type(*store, default_vehicle_key, 0, repairs);
+  if (selected < 0 || selected >= car_count) {
+    engine::log("SaveData: the selected car " + std::to_string(selected) + " does not exist (there are " +
+                std::to_string(car_count) + "); selected car 0");
+    store->set_int(default_vehicle_key, 0);
+    ++repairs;
+  } else if (selected != 0 && store->get_int(vehicle_key(selected), 0) != 1) {
+    engine::log("SaveData: the selected car " + std::to_string(selected) + " is not owned; selected car 0");
+    store->set_int(default_vehicle_key, 0);
+    ++repairs;
+  }
+  if (repairs > 0) store->save();
+  return repairs;
+}
 
 int SaveData::level() {
   const int stored = read(levels_unlocked_key, 0);
