@@ -1,7 +1,6 @@
 #include "content/SceneClasses.h"
 
 #include "content/RewardSettings.h"
-
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Animation.h"
@@ -14,17 +13,22 @@
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/_ads_manager.h"
+#include "game/customs/Customs.h"
 #include "game/menu/ButtonIndexManager.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/CarSheets.h"
 #include "game/menu/FreeCoinsPanel.h"
 #include "game/menu/GarageParts.h"
-#include "game/customs/Customs.h"
+#include "game/menu/InHouse_Ads.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MenuFocus.h"
 #include "game/menu/OrbitTouchArea.h"
+#include "game/menu/OtherTitles.h"
+#include "game/menu/RateReward.h"
 #include "game/menu/ScrollController.h"
+#include "game/menu/ShareApp.h"
 #include "game/menu/garageOrbit.h"
+#include "game/menu/oneDayReward.h"
 #include "game/play/GameManager.h"
 #include "game/play/_smooth_cam_follow.h"
 #include "game/state/Inro.h"
@@ -66,6 +70,11 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::OrbitTouchArea>("OrbitTouchArea");
     c.add<game::CarSheets>("CarSheets");
     c.add<game::MenuFocus>("MenuFocus");
+    c.add<game::RateReward>("RateReward");
+    c.add<game::ShareApp>("ShareApp");
+    c.add<game::oneDayReward>("oneDayReward");
+    c.add<game::InHouse_Ads>("InHouse_Ads");
+    c.add<game::OtherTitles>("OtherTitles");
     c.add<game::GameManager>("GameManager");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
@@ -74,16 +83,12 @@ const engine::ComponentClasses& scene_classes() {
     // The garage's studio and its cars, built from the car templates (game layer).
     c.add_part("GarageStudio",
                [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_studio(e, parent); });
-    c.add_part("GarageCars", [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_cars(e, parent); });
-    // The free coins, the promotions and the daily calendar, with the settings of assets/settings/ (game layer).
+    c.add_part("GarageCars",
+               [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_cars(e, parent); });
+    // The daily calendar, with the prizes of assets/settings/ (game layer).
     static const game::FreeCoinSettings rewards = load_reward_settings().settings;
-    c.add_part("FreeCoinRewards", [](engine::Engine& e, engine::SceneObject& parent) {
-      game::build_free_coin_rewards(e, parent, rewards);
-    });
-    c.add_part("Promotions", [](engine::Engine& e, engine::SceneObject& parent) { game::build_promotions(e, parent, rewards); });
-    c.add_part("DailyCalendar", [](engine::Engine& e, engine::SceneObject& parent) {
-      game::build_menu_calendar(e, parent, rewards);
-    });
+    c.add_part("DailyCalendar",
+               [](engine::Engine& e, engine::SceneObject& parent) { game::build_menu_calendar(e, parent, rewards); });
     return c;
   }();
   return classes;

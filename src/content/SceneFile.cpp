@@ -37,7 +37,7 @@ bool read_json_file(const std::filesystem::path& path, const std::string& name, 
 namespace {
 
 const std::regex kThemeName(R"(\$([A-Za-z_][A-Za-z0-9_]*))");
-const std::regex kSettingName(R"(@([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_][A-Za-z0-9_.]*))");
+const std::regex kSettingName(R"(@([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_*][A-Za-z0-9_.*]*))");
 
 std::string key_path(const std::string& parent, const std::string& key) { return FieldReader::join(parent, key); }
 std::string item_path(const std::string& parent, size_t i) { return FieldReader::index(parent, i); }
@@ -53,6 +53,30 @@ class SceneFile::Reader {
   bool fail(const std::string& path, const std::string& problem) {
     if (owner_.error_.empty()) owner_.error_ = file_ + ": field '" + path + "': " + problem;
     return false;
+  }
+
+  // The value at the dotted `key` from `start` on; a "*" part takes the rest of the key from
+  // each entry of a list ("promotions.*.picture": every promotion's picture, as a list).
+  static bool setting(const json& at, const std::string& key, size_t start, json& out) {
+    if (start > key.size()) {
+      out = at;
+      return true;
+    }
+    size_t dot = key.find('.', start);
+    if (dot == std::string::npos) dot = key.size();
+    const std::string part = key.substr(start, dot - start);
+    if (part == "*") {
+      if (!at.is_array()) return false;
+      out = json::array();
+      for (const json& entry : at) {
+        json one;
+        if (!setting(entry, key, dot + 1, one)) return false;
+        out.push_back(std::move(one));
+      }
+      return true;
+    }
+    if (!at.is_object() || !at.contains(part)) return false;
+    return setting(at[part], key, dot + 1, out);
   }
 
   // Replaces theme names and setting references in every text of `v`.
@@ -73,18 +97,10 @@ class SceneFile::Reader {
       } else if (std::regex_match(s, m, kSettingName)) {
         auto file = owner_.settings_.find(m[1].str());
         if (file == owner_.settings_.end()) return fail(path, "no settings file '" + m[1].str() + ".json'");
-        const json* at = &*file;
-        std::string key = m[2].str();
-        for (size_t start = 0; start <= key.size();) {
-          size_t dot = key.find('.', start);
-          if (dot == std::string::npos) dot = key.size();
-          const std::string part = key.substr(start, dot - start);
-          if (!at->is_object() || !at->contains(part))
-            return fail(path, "no setting '" + key + "' in settings/" + m[1].str() + ".json");
-          at = &(*at)[part];
-          start = dot + 1;
-        }
-        v = *at;
+        json value;
+        if (!setting(*file, m[2].str(), 0, value))
+          return fail(path, "no setting '" + m[2].str() + "' in settings/" + m[1].str() + ".json");
+        v = std::move(value);
       }
     }
     return true;

@@ -1,6 +1,7 @@
 #include "game/menu/InHouse_Ads.h"
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -31,6 +32,17 @@ const engine::MethodTable* InHouse_Ads::methods() const {
                                                     MethodTable::method("ChangeAD", &InHouse_Ads::ChangeAD),
                                                     MethodTable::method("OnAdClick", &InHouse_Ads::OnAdClick),
                                                 });
+  return &table;
+}
+
+const engine::FieldTable* InHouse_Ads::fields() const {
+  using engine::FieldTable;
+  using T = InHouse_Ads;
+  static const FieldTable table("InHouse_Ads", {
+                                                   FieldTable::field<T>("AdImage", &T::AdImage, "Image"),
+                                                   FieldTable::field<T>("AdsSprites", &T::AdsSprites),
+                                                   FieldTable::field<T>("AdsURL", &T::AdsURL),
+                                               });
   return &table;
 }
 

@@ -17,7 +17,8 @@ class InHouse_Ads : public engine::Component {
 
   // Shows the current promotion.
   engine::Ref<engine::Image> AdImage;
-  // One picture name and one store address per promotion, in the same order.
+  // One picture name and one store address per promotion, in the same order (the banners are
+  // painted pictures outside the built-in list, so the names are plain texts).
   std::vector<std::string> AdsSprites;
   std::vector<std::string> AdsURL;
   // The promotion shown now.
@@ -34,6 +35,7 @@ class InHouse_Ads : public engine::Component {
   void OnAdClick();
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   size_t count() const { return AdsSprites.size() < AdsURL.size() ? AdsSprites.size() : AdsURL.size(); }

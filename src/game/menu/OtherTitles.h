@@ -21,6 +21,7 @@ class OtherTitles : public engine::Component {
   void openOtherTitleB();
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   void open(const std::string& address, const char* what);

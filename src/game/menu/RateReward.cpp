@@ -1,6 +1,7 @@
 #include "game/menu/RateReward.h"
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -47,6 +48,19 @@ const engine::MethodTable* RateReward::methods() const {
                                                    MethodTable::method("rateReward", &RateReward::rateReward),
                                                    MethodTable::method("CloseGift", &RateReward::CloseGift),
                                                });
+  return &table;
+}
+
+const engine::FieldTable* RateReward::fields() const {
+  using engine::FieldTable;
+  using T = RateReward;
+  static const FieldTable table("RateReward", {
+                                                  FieldTable::field<T>("store_page", &T::store_page),
+                                                  FieldTable::field<T>("rateRewardCoin", &T::rateRewardCoin),
+                                                  FieldTable::field<T>("GiftPanel", &T::GiftPanel),
+                                                  FieldTable::field<T>("GiftPanelText", &T::GiftPanelText, "Text"),
+                                                  FieldTable::field<T>("GiftObj", &T::GiftObj),
+                                              });
   return &table;
 }
 

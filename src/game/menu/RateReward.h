@@ -39,6 +39,7 @@ class RateReward : public engine::Component {
   void CloseGift();
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

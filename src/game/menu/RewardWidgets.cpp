@@ -49,28 +49,11 @@ engine::Button& icon_button(engine::Engine& engine, engine::SceneObject& parent,
   auto& icon = image(engine, o, name + "Icon", Vec2(0.5f), Vec2(0.0f), Vec2(diameter * 0.6f), kNavy, 0.0f, picture);
   icon.blocks_pointer = false;
   if (!label.empty()) {
-    auto& t = text(engine, o, name + "Label", label, Vec2(0.5f, 1.0f), Vec2(0.0f, 8.0f),
-                   Vec2(diameter * 1.7f, 30.0f), kLabelSize, kWhite, true);
+    auto& t = text(engine, o, name + "Label", label, Vec2(0.5f, 1.0f), Vec2(0.0f, 8.0f), Vec2(diameter * 1.7f, 30.0f),
+                   kLabelSize, kWhite, true);
     t.object().get_component<engine::UiRect>()->pivot = Vec2(0.5f, 0.0f);  // hangs below the button
   }
   return o.add_component<engine::Button>();
-}
-
-engine::Button& pill_button(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
-                            const std::string& label, Vec2 anchor, Vec2 position, Vec2 size, Vec4 color,
-                            float font_size) {
-  auto& face = image(engine, parent, name, anchor, position, size, color, size.y * 0.5f);
-  text(engine, face.object(), name + "Label", label, Vec2(0.5f), Vec2(0.0f), size, font_size, kNavy, true);
-  return face.object().add_component<engine::Button>();
-}
-
-void advert_badge(engine::Engine& engine, engine::SceneObject& button) {
-  auto& badge = image(engine, button, button.name() + "AdBadge", Vec2(1.0f, 0.0f), Vec2(10.0f, -10.0f), Vec2(44.0f),
-                      kRed, 22.0f, "icon_ad");
-  badge.blocks_pointer = false;
-  // Readable even where the picture is missing.
-  text(engine, badge.object(), button.name() + "AdText", "AD", Vec2(0.5f), Vec2(0.0f), Vec2(44.0f), 16.0f, kWhite,
-       true);
 }
 
 engine::SceneObject& modal_panel(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,

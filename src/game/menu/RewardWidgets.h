@@ -1,6 +1,6 @@
-// Widget builders for the menu's code-built reward parts (free coins, promotions, the daily
-// calendar), in the look of the scene files' prototypes: navy cards over a dimmed backdrop,
-// white capitals for titles, round yellow icon buttons with labels below.
+// Widget builders for the menu's code-built daily calendar, in the look of the scene files'
+// prototypes: navy cards over a dimmed backdrop, white capitals for titles, round yellow icon
+// buttons with labels below.
 // Sizes and positions are canvas units (1280x720, origin top-left, y down).
 #pragma once
 
@@ -22,14 +22,11 @@ inline constexpr engine::Vec4 kNavy{0x1B / 255.0f, 0x2A / 255.0f, 0x4A / 255.0f,
 inline constexpr engine::Vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Vec4 kYellow{1.0f, 0xC8 / 255.0f, 0x3D / 255.0f, 1.0f};
 inline constexpr engine::Vec4 kGreen{0x3D / 255.0f, 0xDC / 255.0f, 0x84 / 255.0f, 1.0f};
-inline constexpr engine::Vec4 kRed{0xE5 / 255.0f, 0x48 / 255.0f, 0x4D / 255.0f, 1.0f};
 inline constexpr engine::Vec4 kBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
 // Font sizes: titles, body, small labels.
 inline constexpr float kTitleSize = 64.0f;
 inline constexpr float kBodySize = 34.0f;
 inline constexpr float kLabelSize = 22.0f;
-// Round buttons are at least this wide: comfortable for a thumb at 720p.
-inline constexpr float kButtonDiameter = 104.0f;
 
 // An object under `parent` placed at `anchor` (0..1 of the parent), its pivot there, offset by `position`.
 engine::SceneObject& rect(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
@@ -45,13 +42,7 @@ engine::Text& text(engine::Engine& engine, engine::SceneObject& parent, const st
 // A round icon button named `name` (the command word it sends) with `label` below it.
 engine::Button& icon_button(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
                             const std::string& label, const std::string& picture, engine::Vec2 anchor,
-                            engine::Vec2 position, float diameter = kButtonDiameter, engine::Vec4 color = kYellow);
-// A wide rounded button named `name` with a centred navy `label` (PLAY, BUY, SELECT).
-engine::Button& pill_button(engine::Engine& engine, engine::SceneObject& parent, const std::string& name,
-                            const std::string& label, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                            engine::Vec4 color, float font_size = kBodySize);
-// The advert badge on a button's top-right edge ("icon_ad"): the button plays a video.
-void advert_badge(engine::Engine& engine, engine::SceneObject& button);
+                            engine::Vec2 position, float diameter, engine::Vec4 color = kYellow);
 // A panel: a full-screen dimmed backdrop named `name` that blocks the pointer, holding
 // a centred rounded navy card ("Card", its first child) with `title` in large capitals.
 // Returns the card; the backdrop is its parent.

@@ -1,6 +1,7 @@
 #include "game/menu/ShareApp.h"
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -9,9 +10,10 @@
 namespace game {
 
 void ShareApp::on_start() {
-  if (shareButton) shareButton->add_listener([self = ref<ShareApp>()] {
-    if (self) self->ShareText();
-  });
+  if (shareButton)
+    shareButton->add_listener([self = ref<ShareApp>()] {
+      if (self) self->ShareText();
+    });
 }
 
 void ShareApp::ShareText() {
@@ -45,6 +47,20 @@ engine::Routine ShareApp::ShareTextInAnroid() {
 const engine::MethodTable* ShareApp::methods() const {
   using engine::MethodTable;
   static const MethodTable table("ShareApp", {MethodTable::method("ShareText", &ShareApp::ShareText)});
+  return &table;
+}
+
+const engine::FieldTable* ShareApp::fields() const {
+  using engine::FieldTable;
+  using T = ShareApp;
+  static const FieldTable table("ShareApp", {
+                                                FieldTable::field<T>("shareButton", &T::shareButton, "Button"),
+                                                FieldTable::field<T>("giveReward", &T::giveReward),
+                                                FieldTable::field<T>("packageName", &T::packageName),
+                                                FieldTable::field<T>("android_page", &T::android_page),
+                                                FieldTable::field<T>("ios_page", &T::ios_page),
+                                                FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
+                                            });
   return &table;
 }
 

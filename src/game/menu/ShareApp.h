@@ -54,6 +54,7 @@ class ShareApp : public engine::Component {
   std::string share_text() const;
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/menu/oneDayReward.h"
 
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
@@ -93,6 +94,16 @@ std::string oneDayReward::countdown_text(Duration remaining) {
 const engine::MethodTable* oneDayReward::methods() const {
   using engine::MethodTable;
   static const MethodTable table("oneDayReward", {MethodTable::method("GetReward", &oneDayReward::GetReward)});
+  return &table;
+}
+
+const engine::FieldTable* oneDayReward::fields() const {
+  using engine::FieldTable;
+  using T = oneDayReward;
+  static const FieldTable table("oneDayReward", {
+                                                    FieldTable::field<T>("txt_timer", &T::txt_timer, "Text"),
+                                                    FieldTable::field<T>("RewardButton", &T::RewardButton),
+                                                });
   return &table;
 }
 

@@ -56,6 +56,7 @@ class oneDayReward : public engine::Component {
   static std::string countdown_text(std::chrono::system_clock::duration remaining);
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   void set_button_interactable(bool interactable);
