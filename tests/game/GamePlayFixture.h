@@ -80,6 +80,8 @@ class GamePlayTest : public ::testing::Test {
     static std::atomic<int> serial{0};
     dir_ = std::filesystem::temp_directory_path() /
            ("marvane-game-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    // A process that died earlier under the same id may have left its store here: start empty.
+    std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     services::Culture::set_current("en_US");
     services::Analytics::clear_recent();

@@ -62,6 +62,8 @@ class FreeCoinsTest : public ::testing::Test {
     static std::atomic<int> serial{0};
     dir_ = std::filesystem::temp_directory_path() /
            ("marvane-freecoins-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    // A process that died earlier under the same id may have left its store here: start empty.
+    std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     services::Culture::set_current("en_US");
     SaveData::RESET();
