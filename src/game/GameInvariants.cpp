@@ -27,8 +27,11 @@ struct CoinWatch {
   engine::Ref<GameManager> run;
   long long paid = 0;
   long long allowed = 0;
-  // The store's marks of what the menu sells and gives, as read last frame.
+  // The store's marks of what the menu sells and gives, as read last frame, and the
+  // store's revision then: frames that change no key skip reading them again.
   std::vector<std::string> marks;
+  const engine::KeyValueStore* marked_store = nullptr;
+  std::uint64_t marked_revision = 0;
 };
 
 constexpr int kCars = GameManager::kCarCount;
@@ -106,9 +109,13 @@ std::string check_coin_change(CoinWatch& w, engine::Engine& engine) {
   }
   const int before = w.last;
   w.last = coins;
+  // Coins written means the store changed, so the marks are read again on every frame that matters.
   std::vector<std::string> marks_before;
-  if (const engine::KeyValueStore* store = engine::KeyValueStore::current()) {
+  if (const engine::KeyValueStore* store = engine::KeyValueStore::current();
+      store && (store != w.marked_store || store->revision() != w.marked_revision)) {
     marks_before = std::exchange(w.marks, menu_marks(*store));
+    w.marked_store = store;
+    w.marked_revision = store->revision();
   }
   if (before < 0 || coins == before) return {};
   const long long delta = static_cast<long long>(coins) - before;

@@ -244,6 +244,7 @@ std::string KeyValueStore::get_string(std::string_view key, std::string_view fal
 }
 
 void KeyValueStore::mark_dirty(std::string_view key) {
+  ++revision_;
   if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
@@ -286,6 +287,7 @@ void KeyValueStore::remove_all() {
   values_.clear();
   dirty_.clear();
   wipe_pending_ = true;
+  ++revision_;
 }
 
 bool KeyValueStore::has_pending_changes() const { return wipe_pending_ || !dirty_.empty(); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -76,8 +77,12 @@ class KeyValueStore {
   bool saving() const { return db_ != nullptr && !last_save_failed_; }
   // The store file; empty for a store created by in_memory().
   const std::filesystem::path& file() const { return file_; }
+  // Counts every change made in memory (sets, removes), so a watcher can tell cheaply
+  // whether anything changed since it last looked.
+  std::uint64_t revision() const { return revision_; }
 
  private:
+  std::uint64_t revision_ = 0;
   using Value = std::variant<int, float, std::string>;
   enum class FailureKind { memory_only, read_only, disk_full, io_error, busy, other };
 
