@@ -37,6 +37,8 @@ TEST(ButtonSoakTest, AnyOrderOfPressesKeepsTimeRunningUnlessPausedAndPaysAtMostO
     const int level = 1 + run % 5;
     game::SaveData::_current_level_selected = level;
     e.load_scene_now(content::kGamePlayScene);
+    ASSERT_NE(e.active_scene(), nullptr);
+    ASSERT_EQ(e.active_scene()->name(), "GamePlay") << "run " << run << ": the level was not built";
 
     // The most a run may pay: a first win of every level it can reach, doubled.
     long long ceiling = 200;
