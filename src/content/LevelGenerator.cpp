@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "content/LevelFile.h"
 #include "content/LevelGeometry.h"
@@ -23,16 +24,17 @@ uint64_t mix(uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The families a level number may draw from: the gentle ones first, the others as the numbers rise.
-int families_open(int number) {
-  if (number <= 30) return 3;  // slalom, turns, gates
-  if (number <= 40) return 4;  // + reverse bays
-  if (number <= 60) return 5;  // + parallel parking
-  return 6;                    // + mixed
-}
+float unit(uint64_t bits) { return static_cast<float>(bits >> 40) / static_cast<float>(1ull << 24); }
 
-constexpr LevelFamily kFamilyOrder[] = {LevelFamily::Slalom,     LevelFamily::Turns,    LevelFamily::Gates,
-                                        LevelFamily::ReverseBay, LevelFamily::Parallel, LevelFamily::Mixed};
+// The families a level may draw from: the gentle ones first, the others as the numbers rise.
+// Reverse bays and parallel parking always reverse; the others end either way.
+std::vector<LevelFamily> families_open(int number, bool reversing) {
+  std::vector<LevelFamily> open = {LevelFamily::Slalom, LevelFamily::Turns, LevelFamily::Gates};
+  if (reversing) open.push_back(LevelFamily::ReverseBay);
+  if (reversing && number > 40) open.push_back(LevelFamily::Parallel);
+  if (number > 60) open.push_back(LevelFamily::Mixed);
+  return open;
+}
 
 }  // namespace
 
@@ -58,21 +60,28 @@ LevelCurve level_curve(int number) {
   c.bay_clearance = lerp(1.1f, 0.55f, d);
   c.radius = lerp(11.0f, 6.5f, d);
   c.turns = 1 + static_cast<int>(std::lround(4.0f * d));
-  c.reverse_share = number <= 30 ? 0.0f : lerp(0.15f, 0.7f, d);
+  c.reverse_share = number <= kHandMadeLevels + 20 ? 0.0f : lerp(0.2f, 0.85f, d);
   c.edge_spacing = lerp(3.2f, 1.8f, d);
   return c;
 }
 
-LevelFamily level_family(int number) {
-  // A draw per number that never repeats the family of the number before.
-  int previous = -1, pick = 1;
+LevelPlan level_plan(int number) {
+  // Error diffusion: each level adds its share to what is owed, and a level reverses once
+  // the debt passes a threshold that wanders about one half, so reversing levels come at the
+  // curve's rate in every run of levels, but not on a fixed beat.
+  LevelPlan plan;
+  float owed = 0.0f;
   for (int n = kHandMadeLevels + 1; n <= number; ++n) {
-    const int open = families_open(n);
-    pick = static_cast<int>(mix(static_cast<uint64_t>(n) * 7919u) % static_cast<uint64_t>(open));
-    if (pick == previous) pick = (pick + 1) % open;
-    previous = pick;
+    const uint64_t draw = mix(static_cast<uint64_t>(n) * 7919u);
+    owed += level_curve(n).reverse_share;
+    plan.reversing = owed >= 0.25f + 0.5f * unit(draw);
+    if (plan.reversing) owed -= 1.0f;
+    const auto open = families_open(n, plan.reversing);
+    size_t pick = static_cast<size_t>((draw & 0xFFFFFFu) % open.size());
+    if (n > kHandMadeLevels + 1 && open[pick] == plan.family) pick = (pick + 1) % open.size();
+    plan.family = open[pick];
   }
-  return kFamilyOrder[pick];
+  return plan;
 }
 
 Theme level_theme(int number) {
@@ -86,16 +95,18 @@ Theme level_theme(int number) {
 GeneratedLevel generate_level(int number) {
   GeneratedLevel out;
   out.curve = level_curve(number);
-  out.family = level_family(number);
+  const LevelPlan plan = level_plan(number);
+  out.family = plan.family;
+  out.reversing = plan.reversing;
   constexpr int kAttempts = 12;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     LevelCurve curve = out.curve;
-    LevelFamily family = out.family;
+    LevelPlan tried = plan;
     // Later attempts loosen the layout a little, and the last falls back to plain turns.
     if (attempt >= 6) curve.clearance += 0.1f * static_cast<float>(attempt - 5);
-    if (attempt == kAttempts - 1) family = LevelFamily::Turns;
+    if (attempt == kAttempts - 1) tried.family = LevelFamily::Turns;
     const uint64_t seed = mix(static_cast<uint64_t>(number) << 8 | static_cast<uint64_t>(attempt));
-    LayoutResult r = lay_out_level(number, family, curve, level_theme(number), seed);
+    LayoutResult r = lay_out_level(number, tried, curve, level_theme(number), seed);
     out.attempts = attempt + 1;
     if (!r.ok) out.rejected.push_back(r.why);
     if (!r.ok && attempt + 1 < kAttempts) continue;
@@ -105,7 +116,7 @@ GeneratedLevel generate_level(int number) {
     out.path_length = r.path_length;
     out.quarter_turns = r.quarter_turns;
     out.ok = r.ok;
-    if (r.ok) out.family = family;
+    if (r.ok) out.family = tried.family;
     break;
   }
   return out;

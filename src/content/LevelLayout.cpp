@@ -73,8 +73,8 @@ const Vec4 kParkedColours[] = {{0.49f, 0.55f, 0.6f, 1.0f}, {0.55f, 0.5f, 0.45f, 
 
 class Layout {
  public:
-  Layout(int number, const LevelCurve& curve, Theme theme, uint64_t seed)
-      : number_(number), c_(curve), theme_(theme), rng_(seed), path_(Vec2(0.0f), 0.0f) {
+  Layout(int number, const LevelCurve& curve, bool reversing, Theme theme, uint64_t seed)
+      : number_(number), c_(curve), reversing_(reversing), theme_(theme), rng_(seed), path_(Vec2(0.0f), 0.0f) {
     mirror_ = rng_.chance(0.5f) ? 1 : -1;
   }
 
@@ -95,8 +95,8 @@ class Layout {
   // A turn that keeps the lane from coming back on itself (see quarter_).
   int next_turn_sign();
   int free_side() const;
-  bool reversing_end() { return rng_.chance(c_.reverse_share); }
-  void finish_flexibly();
+  // Nose-in, or a reverse bay or a parallel park when `reversing`.
+  void finish(bool reversing);
 
   Lane lane(std::vector<Vec2> guide, float half_width);
   Edge pick_edge();
@@ -111,6 +111,7 @@ class Layout {
 
   int number_;
   LevelCurve c_;
+  bool reversing_;
   Theme theme_;
   Rng rng_;
   PathBuilder path_;
@@ -326,7 +327,8 @@ void Layout::reverse_bay(int side) {
   straight(r + rng_.uniform(5.0f, 8.0f), false);
   path_.change_gear();
   path_.arc(r, -90.0f * static_cast<float>(side));
-  path_.straight(rng_.uniform(1.5f, 2.5f));
+  // Deeper bays later on: a longer way backwards in a straight line.
+  path_.straight(rng_.uniform(1.5f, 2.5f) + 2.0f * c_.difficulty);
   bay_.center = path_.position();
   bay_.heading = path_.facing();
   bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f), -1);
@@ -381,8 +383,8 @@ void Layout::three_point(int side) {
   lanes_.push_back(lane(path_.trail(mark2), kCarHalfWidth + c_.clearance));
 }
 
-void Layout::finish_flexibly() {
-  if (!reversing_end()) return nose_in();
+void Layout::finish(bool reversing) {
+  if (!reversing) return nose_in();
   if (c_.difficulty > 0.1f && rng_.chance(0.35f)) return parallel(free_side());
   reverse_bay(free_side());
 }
@@ -463,27 +465,32 @@ LayoutResult Layout::build(LevelFamily family) {
   switch (family) {
     case LevelFamily::Slalom:
       slalom(3 + static_cast<int>(d * 4.0f) + rng_.below(2));
-      finish_flexibly();
+      finish(reversing_);
       break;
     case LevelFamily::Turns: {
       const int turns = std::min(6, c_.turns + (d > 0.2f ? rng_.below(2) : 0));
       for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(lerp(12.0f, 6.0f, d), lerp(16.0f, 9.0f, d)));
-      finish_flexibly();
+      finish(reversing_);
       break;
     }
-    case LevelFamily::Parallel:
-      if (d > 0.3f && rng_.chance(0.6f)) turn(next_turn_sign(), rng_.uniform(6.0f, 9.0f));
+    case LevelFamily::Parallel: {
+      // The street to the gap turns more often as the curve's turns rise.
+      const int turns = d > 0.3f ? std::min(3, (c_.turns - 1) / 2 + rng_.below(2)) : 0;
+      for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(6.0f, 9.0f));
       parallel(free_side());
       break;
+    }
     case LevelFamily::ReverseBay: {
-      const int turns = rng_.below(1 + static_cast<int>(d * 2.5f));
+      const int turns = std::min(3, (c_.turns - 1) / 2 + rng_.below(2));
       for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 11.0f));
       reverse_bay(free_side());
       break;
     }
     case LevelFamily::Gates:
+      // Later gates come round a corner or two.
+      for (int i = 0; i < (c_.turns - 1) / 2; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 10.0f));
       gates(2 + static_cast<int>(d * 4.0f) + rng_.below(2));
-      finish_flexibly();
+      finish(reversing_);
       break;
     case LevelFamily::Mixed: {
       if (rng_.chance(0.5f))
@@ -491,15 +498,16 @@ LayoutResult Layout::build(LevelFamily family) {
       else
         gates(2 + rng_.below(2));
       path_.straight(2.0f);
-      if (d > 0.35f && rng_.chance(0.5f)) {
+      if (reversing_ && d > 0.35f && rng_.chance(0.5f)) {
         three_point(mirror_);
         straight(rng_.uniform(6.0f, 9.0f));
         quarter_ = 1;
         mirror_ = -mirror_;
+        finish(rng_.chance(c_.reverse_share));
       } else {
         for (int i = 0, n = 1 + rng_.below(2); i < n; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 10.0f));
+        finish(reversing_);
       }
-      finish_flexibly();
       break;
     }
   }
@@ -597,9 +605,9 @@ LayoutResult Layout::build(LevelFamily family) {
 
 }  // namespace
 
-LayoutResult lay_out_level(int number, LevelFamily family, const LevelCurve& curve, Theme theme, uint64_t seed) {
-  Layout layout(number, curve, theme, seed);
-  return layout.build(family);
+LayoutResult lay_out_level(int number, const LevelPlan& plan, const LevelCurve& curve, Theme theme, uint64_t seed) {
+  Layout layout(number, curve, plan.reversing, theme, seed);
+  return layout.build(plan.family);
 }
 
 }  // namespace content

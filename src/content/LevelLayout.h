@@ -24,7 +24,7 @@ struct LayoutResult {
   }
 };
 
-// Lays out level `number` from `seed`.
-LayoutResult lay_out_level(int number, LevelFamily family, const LevelCurve& curve, Theme theme, uint64_t seed);
+// Lays out level `number` from `seed`, with a leg in reverse when `plan.reversing`.
+LayoutResult lay_out_level(int number, const LevelPlan& plan, const LevelCurve& curve, Theme theme, uint64_t seed);
 
 }  // namespace content

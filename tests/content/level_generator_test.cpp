@@ -4,6 +4,7 @@
 // are refused by name. Whether the autopilot wins them is level_verifier_test.cpp's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,10 +36,10 @@ TEST(LevelGenerator, PinnedLayoutsNeverChange) {
     uint64_t hash;
   };
   const Pin pins[] = {
-      {11, 0x3e0f9c70ed3d06aaull},   // the first generated level
-      {100, 0x9cfe60efd5e5f7deull},  // the end of the first theme
-      {250, 0x1d5f9f68e4085e21ull},  // half way
-      {500, 0x51e8709eef306482ull},  // the last level
+      {11, 0x3430172dc977b543ull},   // the first generated level
+      {100, 0x7a8158b1232cc3f4ull},  // the end of the first theme
+      {250, 0x662e3e50dc6e1ac5ull},  // half way
+      {500, 0xe497f1203348b39eull},  // the last level
   };
   for (const auto& p : pins) {
     SCOPED_TRACE("level " + std::to_string(p.level));
@@ -102,7 +103,7 @@ TEST(LevelGenerator, TheCurveRisesSteadilyAndStartsGentle) {
     EXPECT_LE(c.radius, before.radius);
     EXPECT_GE(c.turns, before.turns);
     EXPECT_GE(c.reverse_share, before.reverse_share);
-    EXPECT_NE(level_family(n), level_family(n - 1)) << "levels " << n - 1 << " and " << n << " look alike";
+    EXPECT_NE(level_plan(n).family, level_plan(n - 1).family) << "levels " << n - 1 << " and " << n << " look alike";
     before = c;
   }
   for (int n = kHandMadeLevels + 1; n <= kHandMadeLevels + 20; ++n) {
@@ -113,6 +114,35 @@ TEST(LevelGenerator, TheCurveRisesSteadilyAndStartsGentle) {
     EXPECT_LE(g.quarter_turns, 4);
   }
   EXPECT_LE(level_curve(kLevelCount).clearance, 0.5f * level_curve(kHandMadeLevels + 1).clearance);
+}
+
+TEST(LevelGenerator, ReversingAndTurnsRiseRangeByRange) {
+  // Per range of 50 levels (11-50 first), as docs/levels.md shows them: the share of levels
+  // that reverse holds the curve's share to within two levels and never falls, and neither
+  // does the median number of quarter turns.
+  float last_share = -1.0f;
+  int last_turns = 0;
+  for (int first = kHandMadeLevels + 1; first <= kLevelCount; first = first / 50 * 50 + 51) {
+    const int last = std::min(kLevelCount, first / 50 * 50 + 50);
+    SCOPED_TRACE("levels " + std::to_string(first) + "-" + std::to_string(last));
+    int reversing = 0;
+    float owed = 0.0f;
+    std::vector<int> turns;
+    for (int n = first; n <= last; ++n) {
+      const GeneratedLevel g = generate_level(n);
+      EXPECT_EQ(g.reversing, g.reverse_length > 0.0f) << "level " << n << " reverses other than planned";
+      reversing += g.reversing;
+      owed += level_curve(n).reverse_share;
+      turns.push_back(g.quarter_turns);
+    }
+    EXPECT_NEAR(static_cast<float>(reversing), owed, 2.0f);
+    const float share = static_cast<float>(reversing) / static_cast<float>(last - first + 1);
+    EXPECT_GT(share, last_share);
+    std::sort(turns.begin(), turns.end());
+    EXPECT_GE(turns[turns.size() / 2], last_turns);
+    last_share = share;
+    last_turns = turns[turns.size() / 2];
+  }
 }
 
 TEST(LevelGenerator, EveryCarFitsTheEnvelopeTheLayoutsKeepClearOf) {
