@@ -7,6 +7,7 @@
 
 #include "content/LevelFile.h"
 #include "content/LevelGeometry.h"
+#include "content/LotLamps.h"
 #include "content/PathBuilder.h"
 
 namespace content {
@@ -552,54 +553,27 @@ LayoutResult Layout::build(LevelFamily family) {
   hi += Vec2(3.0f);
   L.ground_center = round_mm((lo + hi) * 0.5f);
   L.ground_size = round_mm(hi - lo + Vec2(1.0f));
-  const Vec2 gc = L.ground_center, gh = L.ground_size * 0.5f - Vec2(0.3f);
+  // A night lot is lit from its edge, wherever a lamp keeps clear of the path and the bay's apron,
+  // and away from the start, where a pole would stand between the chase camera and the car.
+  if (theme_ == Theme::NightLot)
+    for (const auto& lamp : lot_lamp_posts(L.ground_center, L.ground_size))
+      if (glm::length(lamp.center - L.spawn.position) > 9.0f)
+        place(swept, {lamp, Vec2(0.0f), c_.clearance, 0.0f, false}, true, placed, r);
+  const Vec2 gc = L.ground_center, gh = L.ground_size * 0.5f - Vec2(kBoundaryInset);
   for (int s : {-1, 1}) {
     auto wall = edge_piece(Edge::Wall, gc + Vec2(0.0f, gh.y * static_cast<float>(s)), 90.0f, gh.x * 2.0f);
     L.pieces.push_back(wall);
     wall = edge_piece(Edge::Wall, gc + Vec2(gh.x * static_cast<float>(s), 0.0f), 0.0f, gh.y * 2.0f);
     L.pieces.push_back(wall);
   }
-  int counters[8] = {};
+  int counters[static_cast<int>(PieceKind::LampPost) + 1] = {};
   for (auto& p : L.pieces) {
     p.center = round_mm(p.center);
     p.size = round_mm(p.size);
     p.name = std::string(piece_object_prefix(p.kind)) + "_" + std::to_string(++counters[static_cast<int>(p.kind)]);
   }
 
-  // The checks: the file rules, the safety margin, and a finish that only the end reaches.
-  if (!r.ok) return r;
-  const std::string error = validate_level(L, "generated level " + std::to_string(number_));
-  if (!error.empty()) {
-    r.fail(error);
-    return r;
-  }
-  if (auto nearest = nearest_piece(L, swept)) {
-    r.nearest = nearest->clearance;
-    if (nearest->clearance < kSafetyMargin) r.fail("the path passes " + L.pieces[nearest->index].name + " too near");
-  }
-  const GroundBox finish{bay_.center, bay_.trigger_size * 0.5f + Vec2(0.4f), bay_.heading};
-  for (size_t s = 0; s < L.path.size(); ++s) {
-    const auto& pts = L.path[s].points;
-    const bool last = s + 1 == L.path.size();
-    for (const Vec2& p : pts) {
-      if (last && glm::length(p - bay_.center) < 2.5f) continue;
-      if (box_distance(finish, GroundBox{p, Vec2(0.01f), 0.0f}) <= 0.0f) r.fail("the path crosses the finish early");
-    }
-  }
-  for (const auto& seg : L.path) {
-    float len = 0.0f;
-    for (size_t i = 1; i < seg.points.size(); ++i) len += glm::length(seg.points[i] - seg.points[i - 1]);
-    r.path_length += len;
-    if (seg.direction == PathDirection::Reverse) r.reverse_length += len;
-  }
-  // Quarter turns of the whole path: the heading's total change, in 90 degree steps.
-  float turned = 0.0f;
-  for (const auto& seg : L.path)
-    for (size_t i = 2; i < seg.points.size(); ++i)
-      turned += std::abs(std::remainder(direction_heading(seg.points[i] - seg.points[i - 1]) -
-                                            direction_heading(seg.points[i - 1] - seg.points[i - 2]),
-                                        360.0f));
-  r.quarter_turns = static_cast<int>(std::lround(turned / 90.0f));
+  if (r.ok) check_layout(L, swept, "generated level " + std::to_string(number_), r);
   return r;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/LevelGenerator.h"
+#include "content/LevelGeometry.h"
 
 namespace content {
 
@@ -23,6 +24,11 @@ struct LayoutResult {
     ok = false;
   }
 };
+
+// The checks of a laid-out level, failing `r` at the first it breaks: the level file's rules (named
+// after `source`), the safety margin round the swept path, and a finish that only the path's end
+// reaches. Also measures the path into `r` (its length, the part in reverse, its quarter turns).
+void check_layout(const LevelDefinition& level, const SweptPath& swept, const std::string& source, LayoutResult& r);
 
 // Lays out level `number` from `seed`, with a leg in reverse when `plan.reversing`.
 LayoutResult lay_out_level(int number, const LevelPlan& plan, const LevelCurve& curve, Theme theme, uint64_t seed);

@@ -17,6 +17,8 @@
 #include "content/LevelLibrary.h"
 #include "content/ReferencePath.h"
 #include "engine/Log.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "physics/Collider.h"
 
 namespace content::testing {
 namespace {
@@ -39,6 +41,7 @@ TEST(LevelGenerator, PinnedLayoutsNeverChange) {
       {11, 0x3430172dc977b543ull},   // the first generated level
       {100, 0x7a8158b1232cc3f4ull},  // the end of the first theme
       {250, 0x662e3e50dc6e1ac5ull},  // half way
+      {350, 0xe08a2e1ed79317c8ull},  // a night lot, with its lamp posts
       {500, 0xe497f1203348b39eull},  // the last level
   };
   for (const auto& p : pins) {
@@ -142,6 +145,35 @@ TEST(LevelGenerator, ReversingAndTurnsRiseRangeByRange) {
     EXPECT_GE(turns[turns.size() / 2], last_turns);
     last_share = share;
     last_turns = turns[turns.size() / 2];
+  }
+}
+
+TEST(LevelGenerator, NightLotsAreLitByLampPostsAtTheirEdgeThatLoseOnTouch) {
+  ContentEngine ce;
+  for (int n : {250, 301, 350, 400, 401}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const GeneratedLevel g = generate_level(n);
+    const bool night = g.level.theme == Theme::NightLot;
+    int lamps = 0;
+    for (const auto& p : g.level.pieces) {
+      if (p.kind != PieceKind::LampPost) continue;
+      ++lamps;
+      // Within a couple of metres of the lot's edge, never out in the lanes.
+      const engine::Vec2 from_edge = g.level.ground_size * 0.5f - glm::abs(p.center - g.level.ground_center);
+      EXPECT_LT(std::min(from_edge.x, from_edge.y), 1.5f) << p.name;
+    }
+    EXPECT_EQ(lamps >= 8, night) << lamps << " lamp posts";
+    if (!night) continue;
+    // Built as the rules want a solid obstacle: untagged, so touching it loses, and drawn.
+    engine::SceneObject* root = ce.engine.instantiate("Levels/Level_" + std::to_string(n));
+    ASSERT_NE(root, nullptr);
+    engine::SceneObject* lamp = root->find_descendant("LampPost_1");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->tag(), "Untagged");
+    EXPECT_NE(lamp->get_component<engine::Collider>(), nullptr);
+    EXPECT_NE(lamp->get_component<engine::MeshRenderer>(), nullptr);
+    root->destroy();
+    ce.engine.frame(1.0f / 60.0f);
   }
 }
 
