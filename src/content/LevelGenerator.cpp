@@ -26,13 +26,16 @@ uint64_t mix(uint64_t x) {
 
 float unit(uint64_t bits) { return static_cast<float>(bits >> 40) / static_cast<float>(1ull << 24); }
 
-// The families a level may draw from: the gentle ones first, the others as the numbers rise.
-// Reverse bays and parallel parking always reverse; the others end either way.
+// The deck of families a level is dealt from: the gentle ones first, the others as the numbers
+// rise. Reverse bays and parallel parking always reverse, and a reversing level's deck holds
+// them twice, the others (which end either way) once.
 std::vector<LevelFamily> families_open(int number, bool reversing) {
   std::vector<LevelFamily> open = {LevelFamily::Slalom, LevelFamily::Turns, LevelFamily::Gates};
-  if (reversing) open.push_back(LevelFamily::ReverseBay);
-  if (reversing && number > 40) open.push_back(LevelFamily::Parallel);
   if (number > 60) open.push_back(LevelFamily::Mixed);
+  for (int twice = 0; reversing && twice < 2; ++twice) {
+    open.push_back(LevelFamily::ReverseBay);
+    if (number > 40) open.push_back(LevelFamily::Parallel);
+  }
   return open;
 }
 
@@ -68,18 +71,31 @@ LevelCurve level_curve(int number) {
 LevelPlan level_plan(int number) {
   // Error diffusion: each level adds its share to what is owed, and a level reverses once
   // the debt passes a threshold that wanders about one half, so reversing levels come at the
-  // curve's rate in every run of levels, but not on a fixed beat.
+  // curve's rate in every run of levels, but not on a fixed beat. The families are dealt
+  // from two shuffled decks (one for reversing levels, one for the others), so every run of
+  // levels holds each family as often as the next: the figures of a range do not hang on
+  // how its draws fell.
   LevelPlan plan;
   float owed = 0.0f;
+  std::vector<LevelFamily> decks[2];
+  uint64_t shuffles = 0;
   for (int n = kHandMadeLevels + 1; n <= number; ++n) {
     const uint64_t draw = mix(static_cast<uint64_t>(n) * 7919u);
     owed += level_curve(n).reverse_share;
     plan.reversing = owed >= 0.25f + 0.5f * unit(draw);
     if (plan.reversing) owed -= 1.0f;
-    const auto open = families_open(n, plan.reversing);
-    size_t pick = static_cast<size_t>((draw & 0xFFFFFFu) % open.size());
-    if (n > kHandMadeLevels + 1 && open[pick] == plan.family) pick = (pick + 1) % open.size();
-    plan.family = open[pick];
+    auto& deck = decks[plan.reversing ? 1 : 0];
+    const bool first = n == kHandMadeLevels + 1;
+    // The next card that is not the family before; a deck with none left starts again.
+    auto next = std::find_if(deck.rbegin(), deck.rend(), [&](LevelFamily f) { return first || f != plan.family; });
+    if (next == deck.rend()) {
+      deck = families_open(n, plan.reversing);
+      for (size_t i = deck.size(); i > 1; --i)
+        std::swap(deck[i - 1], deck[mix(++shuffles ^ static_cast<uint64_t>(n) << 20) % i]);
+      next = std::find_if(deck.rbegin(), deck.rend(), [&](LevelFamily f) { return first || f != plan.family; });
+    }
+    plan.family = *next;
+    deck.erase(std::next(next).base());
   }
   return plan;
 }

@@ -107,6 +107,9 @@ class Layout {
   void edges(const SweptPath& swept, std::vector<GroundBox>& placed, LayoutResult& r);
   LevelPiece piece(PieceKind kind, Vec2 center, float heading, Vec2 size) const;
   LevelPiece edge_piece(Edge e, Vec2 center, float heading, float length) const;
+  // Quarter turns before a family's own section: `at_end` of them on average at level 500,
+  // fewer in proportion before it, so the approach grows without steps.
+  int lead_turns(float at_end) { return static_cast<int>(c_.difficulty * at_end + rng_.uniform(0.0f, 1.0f)); }
   float radius() { return std::max(6.0f, c_.radius + rng_.uniform(-0.5f, 0.5f)); }
   float reverse_radius() { return std::max(kReverseRadius, c_.radius * 0.9f); }
 
@@ -329,7 +332,7 @@ void Layout::reverse_bay(int side) {
   path_.change_gear();
   path_.arc(r, -90.0f * static_cast<float>(side));
   // Deeper bays later on: a longer way backwards in a straight line.
-  path_.straight(rng_.uniform(1.5f, 2.5f) + 2.0f * c_.difficulty);
+  path_.straight(rng_.uniform(1.5f, 2.5f) + 3.0f * c_.difficulty);
   bay_.center = path_.position();
   bay_.heading = path_.facing();
   bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f), -1);
@@ -344,12 +347,15 @@ void Layout::parallel(int side) {
   const float offset = lerp(3.4f, 2.6f, c_.difficulty);
   const float beta = std::acos(1.0f - offset / (2.0f * r));
   const float run = 2.0f * r * std::sin(beta);
+  // Later on the car overshoots further and backs up straight along the parked cars first.
+  const float back_up = 4.0f * c_.difficulty;
   const size_t mark = path_.mark();
-  path_.straight(run + rng_.uniform(8.0f, 11.0f));
+  path_.straight(run + rng_.uniform(8.0f, 11.0f) + back_up);
   Lane l = lane(path_.trail(mark), kCarHalfWidth + c_.clearance);
   l.lined[side > 0 ? 1 : 0] = false;  // the parked cars and the kerb line that side
   lanes_.push_back(std::move(l));
   path_.change_gear();
+  path_.straight(back_up);
   path_.arc(r, -beta * kDegrees * static_cast<float>(side));
   path_.arc(r, beta * kDegrees * static_cast<float>(side));
   bay_.center = path_.position();
@@ -475,21 +481,19 @@ LayoutResult Layout::build(LevelFamily family) {
       break;
     }
     case LevelFamily::Parallel: {
-      // The street to the gap turns more often as the curve's turns rise.
-      const int turns = d > 0.3f ? std::min(3, (c_.turns - 1) / 2 + rng_.below(2)) : 0;
-      for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(6.0f, 9.0f));
+      // The street to the gap turns more often as the curve rises.
+      for (int i = 0, n = lead_turns(2.5f); i < n; ++i) turn(next_turn_sign(), rng_.uniform(6.0f, 9.0f));
       parallel(free_side());
       break;
     }
     case LevelFamily::ReverseBay: {
-      const int turns = std::min(3, (c_.turns - 1) / 2 + rng_.below(2));
-      for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 11.0f));
+      for (int i = 0, n = lead_turns(2.5f); i < n; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 11.0f));
       reverse_bay(free_side());
       break;
     }
     case LevelFamily::Gates:
       // Later gates come round a corner or two.
-      for (int i = 0; i < (c_.turns - 1) / 2; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 10.0f));
+      for (int i = 0, n = lead_turns(2.0f); i < n; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 10.0f));
       gates(2 + static_cast<int>(d * 4.0f) + rng_.below(2));
       finish(reversing_);
       break;

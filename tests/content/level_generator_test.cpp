@@ -38,11 +38,11 @@ TEST(LevelGenerator, PinnedLayoutsNeverChange) {
     uint64_t hash;
   };
   const Pin pins[] = {
-      {11, 0x3430172dc977b543ull},   // the first generated level
+      {11, 0x5c0f744258b4c39aull},   // the first generated level
       {100, 0x7a8158b1232cc3f4ull},  // the end of the first theme
-      {250, 0x662e3e50dc6e1ac5ull},  // half way
+      {250, 0x9f8f9e90a0c64f3dull},  // half way
       {350, 0xe08a2e1ed79317c8ull},  // a night lot, with its lamp posts
-      {500, 0xe497f1203348b39eull},  // the last level
+      {500, 0x7e34ccefc44345f0ull},  // the last level
   };
   for (const auto& p : pins) {
     SCOPED_TRACE("level " + std::to_string(p.level));
