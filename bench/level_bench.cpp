@@ -1,5 +1,6 @@
 // The level generator: generating one level from its number (the whole retry loop and
-// its checks), for levels spread over the range, and all 490 generated levels in a row.
+// its checks), for levels spread over the range and level 129 (the one that takes four
+// layouts), and all 490 generated levels in a row.
 #include <benchmark/benchmark.h>
 
 #include "content/LevelGenerator.h"
@@ -13,7 +14,14 @@ void BM_GenerateLevel(benchmark::State& state) {
     benchmark::DoNotOptimize(level);
   }
 }
-BENCHMARK(BM_GenerateLevel)->Arg(11)->Arg(100)->Arg(250)->Arg(400)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateLevel)
+    ->Arg(11)
+    ->Arg(100)
+    ->Arg(129)
+    ->Arg(250)
+    ->Arg(400)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_GenerateAllLevels(benchmark::State& state) {
   for (auto _ : state)

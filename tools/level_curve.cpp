@@ -1,5 +1,6 @@
 // Prints the difficulty curve of the generated levels: one line per level with
-// --levels, else a table per range of 50 levels in the form docs/levels.md shows.
+// --levels, else a table per range of 50 levels in the form docs/levels.md shows (the path
+// driven in reverse is the share of all the range's path metres).
 // With --drive each level is also driven by the autopilot (as --verify-levels does, in
 // the default car) for its time.
 //
@@ -28,6 +29,12 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
+double mean(const std::vector<double>& v) {
+  double sum = 0.0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,7 +56,8 @@ int main(int argc, char** argv) {
   first = std::max(first, content::kHandMadeLevels + 1);
   last = std::min(last, content::kLevelCount);
   struct Range {
-    std::vector<double> lane, bay, turns, reverse, drive;
+    std::vector<double> lane, bay, turns, drive;
+    double metres = 0.0, reverse_metres = 0.0;
     int reversing_levels = 0;
     std::map<std::string, int> families;
   };
@@ -78,24 +86,26 @@ int main(int argc, char** argv) {
     r.lane.push_back(lane);
     r.bay.push_back(g.curve.bay_clearance);
     r.turns.push_back(g.quarter_turns);
-    r.reverse.push_back(reverse);
+    r.metres += g.path_length;
+    r.reverse_metres += g.reverse_length;
     r.reversing_levels += g.reverse_length > 0.0f ? 1 : 0;
     r.drive.push_back(seconds);
     r.families[content::family_name(g.family)]++;
   }
   if (!per_level) {
     std::printf("| levels | theme | median lane width (m) | median bay clearance (m) | median quarter turns | "
-                "levels with reversing | path driven in reverse | median autopilot time (s) |\n"
-                "|---|---|---|---|---|---|---|---|\n");
+                "levels with reversing | path driven in reverse | mean autopilot time (s) | median autopilot time (s) |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     for (const auto& [k, r] : ranges) {
-      double rev = 0.0;
-      for (double x : r.reverse) rev += x;
       const int lo = std::max(first, k * 50 + 1), hi = std::min(last, k * 50 + 50);
-      std::printf("| %d-%d | %s | %.2f | %.2f | %.0f | %.0f%% | %.0f%% | %s |\n", lo, hi,
+      char times[64] = "- | -";
+      if (drive)
+        std::snprintf(times, sizeof times, "%.1f | %.1f", mean(r.drive), median(r.drive));
+      std::printf("| %d-%d | %s | %.2f | %.2f | %.1f | %.0f%% | %.1f%% | %s |\n", lo, hi,
                   content::theme_look(content::level_theme(lo)).name, median(r.lane), median(r.bay),
-                  median(r.turns), 100.0 * r.reversing_levels / static_cast<double>(r.reverse.size()),
-                  100.0 * rev / static_cast<double>(r.reverse.size()),
-                  drive ? std::to_string(static_cast<int>(median(r.drive) + 0.5)).c_str() : "-");
+                  median(r.turns), 100.0 * r.reversing_levels / static_cast<double>(r.lane.size()),
+                  100.0 * r.reverse_metres / r.metres,
+                  times);
     }
   }
   if (failed) std::printf("%d levels had no layout that passed the checks\n", failed);

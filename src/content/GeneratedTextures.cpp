@@ -111,6 +111,20 @@ std::shared_ptr<Texture> water_texture() {
   });
 }
 
+std::shared_ptr<Texture> light_pool_texture() {
+  // 8 pixels per metre; brightness falls off with the square of the distance to the lamp's
+  // foot and reaches nothing at the picture's sides and front.
+  constexpr float ppm = 8.0f, reach = 3.4f;
+  const int w = static_cast<int>(kLightPoolSize.x * ppm), h = static_cast<int>(kLightPoolSize.y * ppm);
+  return cached("light_pool", w, h, [=](int x, int y) {
+    const Vec2 at((static_cast<float>(x) + 0.5f) / ppm - kLightPoolSize.x * 0.5f,
+                  (static_cast<float>(y) + 0.5f) / ppm - kLightPoolCentre);
+    const float f = std::max(0.0f, 1.0f - glm::length(at) / reach);
+    const float glow = 0.55f * f * f;
+    return Vec4(glow, glow * 0.8f, glow * 0.5f, 1.0f);
+  });
+}
+
 namespace {
 
 // True on the tail lamps: the rear face is the atlas cell of the z axis' minus side (u in

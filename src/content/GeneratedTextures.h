@@ -33,6 +33,12 @@ std::shared_ptr<engine::Texture> tail_light_map();
 // The body's picture to go with it: white (the paint's own colour) but for dark red lenses
 // where the lamps are, so they glow red however light the paint.
 std::shared_ptr<engine::Texture> tail_lamp_lenses();
+// The warm pool of light a lamp post casts on the ground, for an additive plane kLightPoolSize
+// metres (width, depth) whose back edge (the picture's first rows) is behind the pole and whose
+// brightest point lies under the lamp, kLightPoolCentre metres in front of that edge.
+inline constexpr engine::Vec2 kLightPoolSize{7.0f, 5.5f};
+inline constexpr float kLightPoolCentre = 1.8f;
+std::shared_ptr<engine::Texture> light_pool_texture();
 // A small flat picture of one colour (light-bar emission maps), named `name`.
 std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
 

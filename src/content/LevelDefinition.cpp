@@ -4,7 +4,8 @@ namespace content {
 
 engine::Vec2 default_piece_size(PieceKind kind) {
   switch (kind) {
-    case PieceKind::Cone: return {0.4f, 0.4f};
+    case PieceKind::Cone:
+    case PieceKind::LampPost: return {0.4f, 0.4f};
     case PieceKind::ParkedCar: return {1.8f, 4.4f};
     case PieceKind::Kerb: return {0.3f, 2.0f};
     case PieceKind::Bump: return {3.0f, 1.0f};
@@ -24,6 +25,7 @@ float default_piece_height(PieceKind kind) {
     case PieceKind::FailZone: return 1.5f;
     case PieceKind::Bump: return 0.06f;
     case PieceKind::Line: return 0.0f;
+    case PieceKind::LampPost: return 5.0f;
   }
   return 1.0f;
 }
@@ -37,6 +39,7 @@ const char* piece_kind_name(PieceKind kind) {
     case PieceKind::FailZone: return "fail_zone";
     case PieceKind::Bump: return "bump";
     case PieceKind::Line: return "line";
+    case PieceKind::LampPost: return "lamp_post";
   }
   return "wall";
 }
@@ -50,6 +53,7 @@ const char* piece_object_prefix(PieceKind kind) {
     case PieceKind::FailZone: return "FailZone";
     case PieceKind::Bump: return "SpeedBump";
     case PieceKind::Line: return "Line";
+    case PieceKind::LampPost: return "LampPost";
   }
   return "Piece";
 }

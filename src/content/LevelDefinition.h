@@ -22,6 +22,7 @@ enum class PieceKind {
   FailZone,   // a trigger tagged "Fail": red-and-white hatching or water
   Bump,       // a yellow-and-black speed bump, solid, tagged "hurdle" (harmless)
   Line,       // a painted white line, no collider
+  LampPost,   // a steel pole with a lamp over the lot and a pool of light under it, solid, loses on touch
 };
 
 // How a failure zone looks.
@@ -73,9 +74,10 @@ struct LevelDefinition {
 // Default footprint and height of each kind, used where a file leaves them out.
 engine::Vec2 default_piece_size(PieceKind kind);
 float default_piece_height(PieceKind kind);
-// The kind's name in files ("wall", "kerb", "cone", "parked_car", "fail_zone", "bump", "line").
+// The kind's name in files ("wall", "kerb", "cone", "parked_car", "fail_zone", "bump", "line", "lamp_post").
 const char* piece_kind_name(PieceKind kind);
-// The prefix of generated object names ("Wall", "Kerb", "Cone", "ParkedCar", "FailZone", "SpeedBump", "Line").
+// The prefix of generated object names ("Wall", "Kerb", "Cone", "ParkedCar", "FailZone", "SpeedBump", "Line",
+// "LampPost").
 const char* piece_object_prefix(PieceKind kind);
 
 }  // namespace content

@@ -28,7 +28,7 @@ struct KindName {
 constexpr KindName kKinds[] = {
     {"wall", PieceKind::Wall},           {"kerb", PieceKind::Kerb}, {"cone", PieceKind::Cone},
     {"parked_car", PieceKind::ParkedCar}, {"fail_zone", PieceKind::FailZone}, {"bump", PieceKind::Bump},
-    {"line", PieceKind::Line},
+    {"line", PieceKind::Line},           {"lamp_post", PieceKind::LampPost},
 };
 
 std::string point_text(Vec2 p) {
@@ -52,7 +52,7 @@ void read_piece(FieldReader& r, const json& j, const std::string& path, LevelPie
     }
   if (!known) {
     r.fail(FieldReader::join(path, "kind"),
-           "unknown kind \"" + kind + "\" (wall, kerb, cone, parked_car, fail_zone, bump, line)");
+           "unknown kind \"" + kind + "\" (wall, kerb, cone, parked_car, fail_zone, bump, line, lamp_post)");
     return;
   }
   piece.name = r.text(j, "name", FieldReader::join(path, "name"), std::string());
@@ -60,7 +60,7 @@ void read_piece(FieldReader& r, const json& j, const std::string& path, LevelPie
   piece.heading = r.number(j, "heading", FieldReader::join(path, "heading"), -360.0f, 360.0f, 0.0f);
   const bool sized = piece.kind == PieceKind::Cone || piece.kind == PieceKind::ParkedCar ||
                      piece.kind == PieceKind::Kerb || piece.kind == PieceKind::Bump ||
-                     piece.kind == PieceKind::Line;
+                     piece.kind == PieceKind::Line || piece.kind == PieceKind::LampPost;
   std::optional<Vec2> size_default;
   if (sized) size_default = default_piece_size(piece.kind);
   piece.size = r.vec2(j, "size", FieldReader::join(path, "size"), 0.05f, 500.0f, size_default);

@@ -11,7 +11,7 @@
 //     "path":   [ { "direction": "forward", "points": [[0, 0], [0, 24]] },
 //                 { "direction": "reverse", "points": [[0, 24], [0, 30]] } ] }
 //
-// Kinds: wall, kerb, cone, parked_car, fail_zone (style hatched|water), bump, line.
+// Kinds: wall, kerb, cone, parked_car, fail_zone (style hatched|water), bump, line, lamp_post.
 // The path is where the car's middle goes: its first point at the spawn, its last at the
 // bay centre, each segment joined to the one before, and no bend tighter than
 // kMinPathRadius; the gear changes only between segments. Every car drives bends of

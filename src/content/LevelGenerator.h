@@ -28,17 +28,26 @@ struct LevelCurve {
   float bay_clearance = 1.2f;  // the same for the bay's neighbours
   float radius = 11.0f;        // metres, forward bends
   int turns = 1;               // quarter turns of the lane
-  float reverse_share = 0.0f;  // chance that the level ends in a reversing manoeuvre
+  float reverse_share = 0.0f;  // share of the levels around this one that reverse (none before level 31)
   float edge_spacing = 3.0f;   // metres between pieces along a lane's edge
 };
 LevelCurve level_curve(int number);
-LevelFamily level_family(int number);
+
+// What a level is before it is laid out: its family, and whether it reverses. Reversing
+// levels are dealt out so that every run of levels holds the curve's share of them (give
+// or take one or two), not drawn one by one; neighbouring levels never share a family.
+struct LevelPlan {
+  LevelFamily family = LevelFamily::Turns;
+  bool reversing = false;  // a reverse bay, a parallel park or a three-point turn somewhere on the path
+};
+LevelPlan level_plan(int number);
 Theme level_theme(int number);
 
 // A generated level and what went into it.
 struct GeneratedLevel {
   LevelDefinition level;
   LevelFamily family = LevelFamily::Turns;
+  bool reversing = false;      // as planned: the path has a leg in reverse
   LevelCurve curve;
   bool ok = false;             // a layout passed every check (always, for 11..500: a test runs them all)
   int attempts = 1;            // layouts tried; the first that passed the checks is kept

@@ -7,6 +7,7 @@
 
 #include "content/LevelFile.h"
 #include "content/LevelGeometry.h"
+#include "content/LotLamps.h"
 #include "content/PathBuilder.h"
 
 namespace content {
@@ -73,8 +74,8 @@ const Vec4 kParkedColours[] = {{0.49f, 0.55f, 0.6f, 1.0f}, {0.55f, 0.5f, 0.45f, 
 
 class Layout {
  public:
-  Layout(int number, const LevelCurve& curve, Theme theme, uint64_t seed)
-      : number_(number), c_(curve), theme_(theme), rng_(seed), path_(Vec2(0.0f), 0.0f) {
+  Layout(int number, const LevelCurve& curve, bool reversing, Theme theme, uint64_t seed)
+      : number_(number), c_(curve), reversing_(reversing), theme_(theme), rng_(seed), path_(Vec2(0.0f), 0.0f) {
     mirror_ = rng_.chance(0.5f) ? 1 : -1;
   }
 
@@ -95,8 +96,8 @@ class Layout {
   // A turn that keeps the lane from coming back on itself (see quarter_).
   int next_turn_sign();
   int free_side() const;
-  bool reversing_end() { return rng_.chance(c_.reverse_share); }
-  void finish_flexibly();
+  // Nose-in, or a reverse bay or a parallel park when `reversing`.
+  void finish(bool reversing);
 
   Lane lane(std::vector<Vec2> guide, float half_width);
   Edge pick_edge();
@@ -106,11 +107,15 @@ class Layout {
   void edges(const SweptPath& swept, std::vector<GroundBox>& placed, LayoutResult& r);
   LevelPiece piece(PieceKind kind, Vec2 center, float heading, Vec2 size) const;
   LevelPiece edge_piece(Edge e, Vec2 center, float heading, float length) const;
+  // Quarter turns before a family's own section: `at_end` of them on average at level 500,
+  // fewer in proportion before it, so the approach grows without steps.
+  int lead_turns(float at_end) { return static_cast<int>(c_.difficulty * at_end + rng_.uniform(0.0f, 1.0f)); }
   float radius() { return std::max(6.0f, c_.radius + rng_.uniform(-0.5f, 0.5f)); }
   float reverse_radius() { return std::max(kReverseRadius, c_.radius * 0.9f); }
 
   int number_;
   LevelCurve c_;
+  bool reversing_;
   Theme theme_;
   Rng rng_;
   PathBuilder path_;
@@ -326,7 +331,8 @@ void Layout::reverse_bay(int side) {
   straight(r + rng_.uniform(5.0f, 8.0f), false);
   path_.change_gear();
   path_.arc(r, -90.0f * static_cast<float>(side));
-  path_.straight(rng_.uniform(1.5f, 2.5f));
+  // Deeper bays later on: a longer way backwards in a straight line.
+  path_.straight(rng_.uniform(1.5f, 2.5f) + 3.0f * c_.difficulty);
   bay_.center = path_.position();
   bay_.heading = path_.facing();
   bay_row(1 + static_cast<int>(c_.difficulty * 2.0f + 0.5f), -1);
@@ -341,12 +347,15 @@ void Layout::parallel(int side) {
   const float offset = lerp(3.4f, 2.6f, c_.difficulty);
   const float beta = std::acos(1.0f - offset / (2.0f * r));
   const float run = 2.0f * r * std::sin(beta);
+  // Later on the car overshoots further and backs up straight along the parked cars first.
+  const float back_up = 4.0f * c_.difficulty;
   const size_t mark = path_.mark();
-  path_.straight(run + rng_.uniform(8.0f, 11.0f));
+  path_.straight(run + rng_.uniform(8.0f, 11.0f) + back_up);
   Lane l = lane(path_.trail(mark), kCarHalfWidth + c_.clearance);
   l.lined[side > 0 ? 1 : 0] = false;  // the parked cars and the kerb line that side
   lanes_.push_back(std::move(l));
   path_.change_gear();
+  path_.straight(back_up);
   path_.arc(r, -beta * kDegrees * static_cast<float>(side));
   path_.arc(r, beta * kDegrees * static_cast<float>(side));
   bay_.center = path_.position();
@@ -381,8 +390,8 @@ void Layout::three_point(int side) {
   lanes_.push_back(lane(path_.trail(mark2), kCarHalfWidth + c_.clearance));
 }
 
-void Layout::finish_flexibly() {
-  if (!reversing_end()) return nose_in();
+void Layout::finish(bool reversing) {
+  if (!reversing) return nose_in();
   if (c_.difficulty > 0.1f && rng_.chance(0.35f)) return parallel(free_side());
   reverse_bay(free_side());
 }
@@ -463,27 +472,30 @@ LayoutResult Layout::build(LevelFamily family) {
   switch (family) {
     case LevelFamily::Slalom:
       slalom(3 + static_cast<int>(d * 4.0f) + rng_.below(2));
-      finish_flexibly();
+      finish(reversing_);
       break;
     case LevelFamily::Turns: {
       const int turns = std::min(6, c_.turns + (d > 0.2f ? rng_.below(2) : 0));
       for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(lerp(12.0f, 6.0f, d), lerp(16.0f, 9.0f, d)));
-      finish_flexibly();
+      finish(reversing_);
       break;
     }
-    case LevelFamily::Parallel:
-      if (d > 0.3f && rng_.chance(0.6f)) turn(next_turn_sign(), rng_.uniform(6.0f, 9.0f));
+    case LevelFamily::Parallel: {
+      // The street to the gap turns more often as the curve rises.
+      for (int i = 0, n = lead_turns(2.5f); i < n; ++i) turn(next_turn_sign(), rng_.uniform(6.0f, 9.0f));
       parallel(free_side());
       break;
+    }
     case LevelFamily::ReverseBay: {
-      const int turns = rng_.below(1 + static_cast<int>(d * 2.5f));
-      for (int i = 0; i < turns; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 11.0f));
+      for (int i = 0, n = lead_turns(2.5f); i < n; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 11.0f));
       reverse_bay(free_side());
       break;
     }
     case LevelFamily::Gates:
+      // Later gates come round a corner or two.
+      for (int i = 0, n = lead_turns(2.0f); i < n; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 10.0f));
       gates(2 + static_cast<int>(d * 4.0f) + rng_.below(2));
-      finish_flexibly();
+      finish(reversing_);
       break;
     case LevelFamily::Mixed: {
       if (rng_.chance(0.5f))
@@ -491,15 +503,16 @@ LayoutResult Layout::build(LevelFamily family) {
       else
         gates(2 + rng_.below(2));
       path_.straight(2.0f);
-      if (d > 0.35f && rng_.chance(0.5f)) {
+      if (reversing_ && d > 0.35f && rng_.chance(0.5f)) {
         three_point(mirror_);
         straight(rng_.uniform(6.0f, 9.0f));
         quarter_ = 1;
         mirror_ = -mirror_;
+        finish(rng_.chance(c_.reverse_share));
       } else {
         for (int i = 0, n = 1 + rng_.below(2); i < n; ++i) turn(next_turn_sign(), rng_.uniform(7.0f, 10.0f));
+        finish(reversing_);
       }
-      finish_flexibly();
       break;
     }
   }
@@ -544,62 +557,35 @@ LayoutResult Layout::build(LevelFamily family) {
   hi += Vec2(3.0f);
   L.ground_center = round_mm((lo + hi) * 0.5f);
   L.ground_size = round_mm(hi - lo + Vec2(1.0f));
-  const Vec2 gc = L.ground_center, gh = L.ground_size * 0.5f - Vec2(0.3f);
+  // A night lot is lit from its edge, wherever a lamp keeps clear of the path and the bay's apron,
+  // and away from the start, where a pole would stand between the chase camera and the car.
+  if (theme_ == Theme::NightLot)
+    for (const auto& lamp : lot_lamp_posts(L.ground_center, L.ground_size))
+      if (glm::length(lamp.center - L.spawn.position) > 9.0f)
+        place(swept, {lamp, Vec2(0.0f), c_.clearance, 0.0f, false}, true, placed, r);
+  const Vec2 gc = L.ground_center, gh = L.ground_size * 0.5f - Vec2(kBoundaryInset);
   for (int s : {-1, 1}) {
     auto wall = edge_piece(Edge::Wall, gc + Vec2(0.0f, gh.y * static_cast<float>(s)), 90.0f, gh.x * 2.0f);
     L.pieces.push_back(wall);
     wall = edge_piece(Edge::Wall, gc + Vec2(gh.x * static_cast<float>(s), 0.0f), 0.0f, gh.y * 2.0f);
     L.pieces.push_back(wall);
   }
-  int counters[8] = {};
+  int counters[static_cast<int>(PieceKind::LampPost) + 1] = {};
   for (auto& p : L.pieces) {
     p.center = round_mm(p.center);
     p.size = round_mm(p.size);
     p.name = std::string(piece_object_prefix(p.kind)) + "_" + std::to_string(++counters[static_cast<int>(p.kind)]);
   }
 
-  // The checks: the file rules, the safety margin, and a finish that only the end reaches.
-  if (!r.ok) return r;
-  const std::string error = validate_level(L, "generated level " + std::to_string(number_));
-  if (!error.empty()) {
-    r.fail(error);
-    return r;
-  }
-  if (auto nearest = nearest_piece(L, swept)) {
-    r.nearest = nearest->clearance;
-    if (nearest->clearance < kSafetyMargin) r.fail("the path passes " + L.pieces[nearest->index].name + " too near");
-  }
-  const GroundBox finish{bay_.center, bay_.trigger_size * 0.5f + Vec2(0.4f), bay_.heading};
-  for (size_t s = 0; s < L.path.size(); ++s) {
-    const auto& pts = L.path[s].points;
-    const bool last = s + 1 == L.path.size();
-    for (const Vec2& p : pts) {
-      if (last && glm::length(p - bay_.center) < 2.5f) continue;
-      if (box_distance(finish, GroundBox{p, Vec2(0.01f), 0.0f}) <= 0.0f) r.fail("the path crosses the finish early");
-    }
-  }
-  for (const auto& seg : L.path) {
-    float len = 0.0f;
-    for (size_t i = 1; i < seg.points.size(); ++i) len += glm::length(seg.points[i] - seg.points[i - 1]);
-    r.path_length += len;
-    if (seg.direction == PathDirection::Reverse) r.reverse_length += len;
-  }
-  // Quarter turns of the whole path: the heading's total change, in 90 degree steps.
-  float turned = 0.0f;
-  for (const auto& seg : L.path)
-    for (size_t i = 2; i < seg.points.size(); ++i)
-      turned += std::abs(std::remainder(direction_heading(seg.points[i] - seg.points[i - 1]) -
-                                            direction_heading(seg.points[i - 1] - seg.points[i - 2]),
-                                        360.0f));
-  r.quarter_turns = static_cast<int>(std::lround(turned / 90.0f));
+  if (r.ok) check_layout(L, swept, "generated level " + std::to_string(number_), r);
   return r;
 }
 
 }  // namespace
 
-LayoutResult lay_out_level(int number, LevelFamily family, const LevelCurve& curve, Theme theme, uint64_t seed) {
-  Layout layout(number, curve, theme, seed);
-  return layout.build(family);
+LayoutResult lay_out_level(int number, const LevelPlan& plan, const LevelCurve& curve, Theme theme, uint64_t seed) {
+  Layout layout(number, curve, plan.reversing, theme, seed);
+  return layout.build(plan.family);
 }
 
 }  // namespace content

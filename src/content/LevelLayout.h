@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/LevelGenerator.h"
+#include "content/LevelGeometry.h"
 
 namespace content {
 
@@ -24,7 +25,12 @@ struct LayoutResult {
   }
 };
 
-// Lays out level `number` from `seed`.
-LayoutResult lay_out_level(int number, LevelFamily family, const LevelCurve& curve, Theme theme, uint64_t seed);
+// The checks of a laid-out level, failing `r` at the first it breaks: the level file's rules (named
+// after `source`), the safety margin round the swept path, and a finish that only the path's end
+// reaches. Also measures the path into `r` (its length, the part in reverse, its quarter turns).
+void check_layout(const LevelDefinition& level, const SweptPath& swept, const std::string& source, LayoutResult& r);
+
+// Lays out level `number` from `seed`, with a leg in reverse when `plan.reversing`.
+LayoutResult lay_out_level(int number, const LevelPlan& plan, const LevelCurve& curve, Theme theme, uint64_t seed);
 
 }  // namespace content

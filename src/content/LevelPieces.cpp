@@ -6,6 +6,7 @@
 #include "content/GeneratedTextures.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "physics/Collider.h"
 #include "physics/LevelElement.h"
@@ -170,6 +171,36 @@ void build_bump(Engine& engine, SceneObject& parent, const LevelPiece& p) {
   }
 }
 
+void build_lamp_post(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  // A pole on a base plate, an arm reaching over the lot (the piece's heading) with the lamp at
+  // its end, its glow, and the pool of light it casts. Arm and lamp are far above any car but
+  // collide all the same, as they are drawn.
+  constexpr float pole_d = 0.16f, base_h = 0.25f, arm = 1.2f;
+  const float h = p.height;
+  auto& o = engine::build_level_element(
+      engine, element(p, engine::LevelElementKind::Cylinder, h * 0.5f, Vec3(pole_d, h, pole_d)), &parent);
+  use_material(o, m.lamp_pole);
+  const Vec3 base(p.size.x, base_h, p.size.y), base_at(0.0f, base_h * 0.5f - h * 0.5f, 0.0f);
+  add_part(engine, o, "Base", base_at, MeshShape::Box, base, m.lamp_pole);
+  add_box_collider(o, base, base_at);
+  const Vec3 arm_size(0.1f, 0.1f, arm + pole_d), arm_at(0.0f, h * 0.5f - 0.05f, arm * 0.5f);
+  add_part(engine, o, "Arm", arm_at, MeshShape::Box, arm_size, m.lamp_pole);
+  const Vec3 head(0.34f, 0.12f, 0.5f), head_at(0.0f, h * 0.5f - 0.16f, arm);
+  add_part(engine, o, "Lamp", head_at, MeshShape::Box, head, m.lamp_head);
+  add_box_collider(o, arm_size, arm_at);
+  add_box_collider(o, head, head_at);
+  auto& glow = engine.create_object("Glow", &o);
+  glow.transform().set_local_position(head_at - Vec3(0.0f, 0.12f, 0.0f));
+  auto& flare = glow.add_component<engine::Flare>();
+  flare.color = Vec3(1.0f, 0.84f, 0.55f);
+  flare.size = 1.6f;
+  if (!m.light_pool->texture("_MainTex")) return;  // nothing is drawn (a headless run)
+  // The pool's back edge lies behind the pole, where the lot's wall stands.
+  const float back = kLightPoolCentre - arm;
+  add_part(engine, o, "LightPool", Vec3(0.0f, 3.0f * kPaintHeight - h * 0.5f, kLightPoolSize.y * 0.5f - back),
+           MeshShape::Plane, Vec3(kLightPoolSize.x, 0.0f, kLightPoolSize.y), m.light_pool);
+}
+
 void build_line(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
   auto& o = engine.create_object(p.name, &parent);
   o.transform().set_local_position(Vec3(p.center.x, kPaintHeight, p.center.y));
@@ -198,6 +229,12 @@ LevelMaterials LevelMaterials::make(Theme theme) {
   m.bay_floor->enable_keyword("_EMISSION");
   m.water = material("water", Vec4(1.0f), 0.9f);
   m.water->set_texture("_MainTex", water_texture());
+  m.lamp_pole = material("lamp_pole", rgb(0x4A4F57), 0.4f);
+  m.lamp_head = material("lamp_head", rgb(0xFFEFC8));
+  m.lamp_head->shading = engine::Shading::Unlit;
+  m.light_pool = material("light_pool", Vec4(1.0f));
+  m.light_pool->shading = engine::Shading::Additive;
+  m.light_pool->set_texture("_MainTex", light_pool_texture());
   return m;
 }
 
@@ -223,6 +260,7 @@ SceneObject& build_piece(Engine& engine, SceneObject& parent, const LevelPiece& 
     case PieceKind::FailZone: build_fail_zone(engine, parent, p, m); break;
     case PieceKind::Bump: build_bump(engine, parent, p); break;
     case PieceKind::Line: build_line(engine, parent, p, m); break;
+    case PieceKind::LampPost: build_lamp_post(engine, parent, p, m); break;
   }
   return parent.child(parent.child_count() - 1);
 }

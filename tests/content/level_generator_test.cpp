@@ -4,6 +4,7 @@
 // are refused by name. Whether the autopilot wins them is level_verifier_test.cpp's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "content/LevelLibrary.h"
 #include "content/ReferencePath.h"
 #include "engine/Log.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "physics/Collider.h"
 
 namespace content::testing {
 namespace {
@@ -35,10 +38,11 @@ TEST(LevelGenerator, PinnedLayoutsNeverChange) {
     uint64_t hash;
   };
   const Pin pins[] = {
-      {11, 0x3e0f9c70ed3d06aaull},   // the first generated level
-      {100, 0x9cfe60efd5e5f7deull},  // the end of the first theme
-      {250, 0x1d5f9f68e4085e21ull},  // half way
-      {500, 0x51e8709eef306482ull},  // the last level
+      {11, 0x5c0f744258b4c39aull},   // the first generated level
+      {100, 0x7a8158b1232cc3f4ull},  // the end of the first theme
+      {250, 0x9f8f9e90a0c64f3dull},  // half way
+      {350, 0xe08a2e1ed79317c8ull},  // a night lot, with its lamp posts
+      {500, 0x7e34ccefc44345f0ull},  // the last level
   };
   for (const auto& p : pins) {
     SCOPED_TRACE("level " + std::to_string(p.level));
@@ -102,7 +106,7 @@ TEST(LevelGenerator, TheCurveRisesSteadilyAndStartsGentle) {
     EXPECT_LE(c.radius, before.radius);
     EXPECT_GE(c.turns, before.turns);
     EXPECT_GE(c.reverse_share, before.reverse_share);
-    EXPECT_NE(level_family(n), level_family(n - 1)) << "levels " << n - 1 << " and " << n << " look alike";
+    EXPECT_NE(level_plan(n).family, level_plan(n - 1).family) << "levels " << n - 1 << " and " << n << " look alike";
     before = c;
   }
   for (int n = kHandMadeLevels + 1; n <= kHandMadeLevels + 20; ++n) {
@@ -113,6 +117,64 @@ TEST(LevelGenerator, TheCurveRisesSteadilyAndStartsGentle) {
     EXPECT_LE(g.quarter_turns, 4);
   }
   EXPECT_LE(level_curve(kLevelCount).clearance, 0.5f * level_curve(kHandMadeLevels + 1).clearance);
+}
+
+TEST(LevelGenerator, ReversingAndTurnsRiseRangeByRange) {
+  // Per range of 50 levels (11-50 first), as docs/levels.md shows them: the share of levels
+  // that reverse holds the curve's share to within two levels and never falls, and neither
+  // does the median number of quarter turns.
+  float last_share = -1.0f;
+  int last_turns = 0;
+  for (int first = kHandMadeLevels + 1; first <= kLevelCount; first = first / 50 * 50 + 51) {
+    const int last = std::min(kLevelCount, first / 50 * 50 + 50);
+    SCOPED_TRACE("levels " + std::to_string(first) + "-" + std::to_string(last));
+    int reversing = 0;
+    float owed = 0.0f;
+    std::vector<int> turns;
+    for (int n = first; n <= last; ++n) {
+      const GeneratedLevel g = generate_level(n);
+      EXPECT_EQ(g.reversing, g.reverse_length > 0.0f) << "level " << n << " reverses other than planned";
+      reversing += g.reversing;
+      owed += level_curve(n).reverse_share;
+      turns.push_back(g.quarter_turns);
+    }
+    EXPECT_NEAR(static_cast<float>(reversing), owed, 2.0f);
+    const float share = static_cast<float>(reversing) / static_cast<float>(last - first + 1);
+    EXPECT_GT(share, last_share);
+    std::sort(turns.begin(), turns.end());
+    EXPECT_GE(turns[turns.size() / 2], last_turns);
+    last_share = share;
+    last_turns = turns[turns.size() / 2];
+  }
+}
+
+TEST(LevelGenerator, NightLotsAreLitByLampPostsAtTheirEdgeThatLoseOnTouch) {
+  ContentEngine ce;
+  for (int n : {250, 301, 350, 400, 401}) {
+    SCOPED_TRACE("level " + std::to_string(n));
+    const GeneratedLevel g = generate_level(n);
+    const bool night = g.level.theme == Theme::NightLot;
+    int lamps = 0;
+    for (const auto& p : g.level.pieces) {
+      if (p.kind != PieceKind::LampPost) continue;
+      ++lamps;
+      // Within a couple of metres of the lot's edge, never out in the lanes.
+      const engine::Vec2 from_edge = g.level.ground_size * 0.5f - glm::abs(p.center - g.level.ground_center);
+      EXPECT_LT(std::min(from_edge.x, from_edge.y), 1.5f) << p.name;
+    }
+    EXPECT_EQ(lamps >= 8, night) << lamps << " lamp posts";
+    if (!night) continue;
+    // Built as the rules want a solid obstacle: untagged, so touching it loses, and drawn.
+    engine::SceneObject* root = ce.engine.instantiate("Levels/Level_" + std::to_string(n));
+    ASSERT_NE(root, nullptr);
+    engine::SceneObject* lamp = root->find_descendant("LampPost_1");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->tag(), "Untagged");
+    EXPECT_NE(lamp->get_component<engine::Collider>(), nullptr);
+    EXPECT_NE(lamp->get_component<engine::MeshRenderer>(), nullptr);
+    root->destroy();
+    ce.engine.frame(1.0f / 60.0f);
+  }
 }
 
 TEST(LevelGenerator, EveryCarFitsTheEnvelopeTheLayoutsKeepClearOf) {
