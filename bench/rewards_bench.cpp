@@ -1,7 +1,8 @@
 // The menu's rewards: painting each promotion and prize picture (done once at start-up, on
-// its own thread) and all built-in pictures together, building the whole menu scene with the free-coins panel, the promotions
-// and the calendar (its eight day cards made from their template), and one menu frame while
-// the calendar counts down to the next day.
+// its own thread) and all built-in pictures together, building the whole menu scene with the
+// free-coins panel, the promotions and the calendar (its eight day cards a pooled list of the
+// file, bound on the first frame), and one menu frame while the calendar counts down to the
+// next day.
 #include <benchmark/benchmark.h>
 
 #include "audio/ClipSynthesis.h"
@@ -49,7 +50,7 @@ void BM_MenuSceneBuild(benchmark::State& state) {
   MenuEngine m;
   for (auto _ : state) {
     m.e.load_scene_now(content::kMenuScene);
-    m.e.frame(1.0f / 60.0f);  // the first frame builds the day cards
+    m.e.frame(1.0f / 60.0f);  // the first frame binds the day cards
   }
   if (!game::DailyRewardsInterface::instance) state.SkipWithError("the menu scene has no calendar");
 }

@@ -82,7 +82,6 @@ void read_prizes(const std::filesystem::path& file, RewardSettings& out) {
   auto j = read_json(file, out.errors);
   if (!j) return;
   FieldReader r(file.string());
-  const bool show_name = r.boolean(*j, "show_reward_name", "show_reward_name", true);
   std::vector<game::Reward> list;
   if (const json* a = r.array(*j, "prizes", "prizes")) {
     if (a->size() < 8) r.fail("prizes", "needs at least 8 prizes, one per day");
@@ -100,12 +99,8 @@ void read_prizes(const std::filesystem::path& file, RewardSettings& out) {
       list.push_back(std::move(p));
     }
   }
-  if (r.ok()) {
-    out.settings.prizes = std::move(list);
-    out.settings.show_reward_name = show_name;
-  } else {
-    out.errors.push_back(r.error());
-  }
+  if (r.ok()) out.settings.prizes = std::move(list);
+  else out.errors.push_back(r.error());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "content/SceneClasses.h"
 
-#include "content/RewardSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/Camera.h"
 #include "engine/ui/Animation.h"
@@ -14,10 +13,13 @@
 #include "engine/ui/UiRect.h"
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
+#include "game/daily/DailyRewardUI.h"
+#include "game/daily/DailyRewards.h"
+#include "game/daily/DailyRewardsInterface.h"
+#include "game/daily/IntegrationDailyRewards.h"
 #include "game/menu/ButtonIndexManager.h"
 #include "game/menu/ButtonManager.h"
 #include "game/menu/CarSheets.h"
-#include "game/menu/FreeCoinsPanel.h"
 #include "game/menu/GarageParts.h"
 #include "game/menu/InHouse_Ads.h"
 #include "game/menu/MainMenu.h"
@@ -75,6 +77,10 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::oneDayReward>("oneDayReward");
     c.add<game::InHouse_Ads>("InHouse_Ads");
     c.add<game::OtherTitles>("OtherTitles");
+    c.add<game::DailyRewards>("DailyRewards");
+    c.add<game::IntegrationDailyRewards>("IntegrationDailyRewards");
+    c.add<game::DailyRewardsInterface>("DailyRewardsInterface");
+    c.add<game::DailyRewardUI>("DailyRewardUI");
     c.add<game::GameManager>("GameManager");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
@@ -85,10 +91,6 @@ const engine::ComponentClasses& scene_classes() {
                [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_studio(e, parent); });
     c.add_part("GarageCars",
                [](engine::Engine& e, engine::SceneObject& parent) { game::build_garage_cars(e, parent); });
-    // The daily calendar, with the prizes of assets/settings/ (game layer).
-    static const game::FreeCoinSettings rewards = load_reward_settings().settings;
-    c.add_part("DailyCalendar",
-               [](engine::Engine& e, engine::SceneObject& parent) { game::build_menu_calendar(e, parent, rewards); });
     return c;
   }();
   return classes;

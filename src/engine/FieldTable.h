@@ -98,6 +98,8 @@ struct FieldEntry {
   std::string target_class;
   std::function<bool(const Component&)> accepts;
   std::function<void(Component&, const FieldInput&)> set;
+  // Column fields: the list of records the column fills ("rewards" for "rewards.unit").
+  std::string list;
 };
 
 class FieldTable {
@@ -134,6 +136,13 @@ class FieldTable {
     e.type = FieldType::PictureList;
     return e;
   }
+  // One member of every record of a list member: the field `list_name`.`member_name`
+  // ("rewards.unit") takes a list whose i-th value goes to record i, and the list takes the
+  // column's length. Every column given for one list must hold as many values (the scene
+  // builder refuses it otherwise). Members of type int, float or std::string.
+  template <class T, class D, class R, class M>
+  static FieldEntry column(const std::string& list_name, std::vector<R> D::*list, const std::string& member_name,
+                           M R::*member);
   // A row with its own setter (clamping setters, flags behind accessors).
   static FieldEntry custom(std::string name, FieldType type, std::function<void(Component&, const FieldInput&)> set) {
     FieldEntry e;
@@ -233,6 +242,31 @@ FieldEntry FieldTable::field(std::string name, M D::*member, std::string target_
   } else {
     static_assert(sizeof(M) == 0, "no field type for this member type");
   }
+  return e;
+}
+
+template <class T, class D, class R, class M>
+FieldEntry FieldTable::column(const std::string& list_name, std::vector<R> D::*list, const std::string& member_name,
+                              M R::*member) {
+  static_assert(std::is_base_of_v<D, T> || std::is_same_v<D, T>, "the list must belong to T or a base of T");
+  FieldEntry e;
+  e.name = list_name + "." + member_name;
+  e.list = list_name;
+  if constexpr (std::is_same_v<M, int>) {
+    e.type = FieldType::IntList;
+  } else if constexpr (std::is_same_v<M, float>) {
+    e.type = FieldType::FloatList;
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    e.type = FieldType::TextList;
+  } else {
+    static_assert(sizeof(M) == 0, "a column member is an int, a float or a std::string");
+  }
+  e.set = [list, member](Component& c, const FieldInput& in) {
+    const auto& values = std::get<std::vector<M>>(in.data);
+    auto& records = static_cast<T&>(c).*list;
+    records.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i) records[i].*member = values[i];
+  };
   return e;
 }
 

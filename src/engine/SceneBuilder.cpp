@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
+#include <variant>
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
@@ -74,6 +76,19 @@ const V* setting(const ComponentDescription& c, const char* name) {
   for (const auto& f : c.fields)
     if (f.name == name) return std::get_if<V>(&f.value);
   return nullptr;
+}
+
+// The number of values of a list field; 0 for any other value.
+size_t list_size(const FieldData& data) {
+  return std::visit(
+      [](const auto& v) -> size_t {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::vector<int>> || std::is_same_v<V, std::vector<float>> ||
+                      std::is_same_v<V, std::vector<std::string>>)
+          return v.size();
+        return 0;
+      },
+      data);
 }
 
 const char* arg_kind(size_t index) {
@@ -171,6 +186,7 @@ bool SceneBuilder::check_object(SceneDescription& scene, ObjectDescription& o, C
     if (!cls) return fail(c.path + ".type", "no component class '" + c.class_name + "'");
     for (auto& f : c.fields)
       if (!check_field(scene, *cls, f, chain)) return false;
+    if (!check_columns(*cls, c)) return false;
   }
   for (size_t i = 0; i < o.parts.size(); ++i)
     if (!classes_.find_part(o.parts[i]))
@@ -178,6 +194,21 @@ bool SceneBuilder::check_object(SceneDescription& scene, ObjectDescription& o, C
   for (auto& ch : o.children)
     if (!check_object(scene, ch, chain)) return false;
   chain.pop_back();
+  return true;
+}
+
+bool SceneBuilder::check_columns(const ComponentClass& cls, const ComponentDescription& c) {
+  const FieldTable* table = cls.sample->fields();
+  std::map<std::string, const FieldSetting*> first_column;
+  for (const auto& f : c.fields) {
+    const FieldEntry* entry = table ? table->find(f.name) : nullptr;
+    if (!entry || entry->list.empty()) continue;
+    auto [first, fresh] = first_column.emplace(entry->list, &f);
+    const size_t n = list_size(f.value), want = list_size(first->second->value);
+    if (!fresh && n != want)
+      return fail(f.path, "'" + first->second->name + "' has " + std::to_string(want) + " values and this " +
+                              std::to_string(n) + "; every column of '" + entry->list + "' needs one per entry");
+  }
   return true;
 }
 

@@ -40,6 +40,7 @@ class SceneBuilder {
   bool expand(const SceneDescription& scene, ObjectDescription& o, std::vector<std::string>& stack);
   bool check_object(SceneDescription& scene, ObjectDescription& o, Chain& chain);
   bool check_field(SceneDescription& scene, const ComponentClass& cls, FieldSetting& f, const Chain& chain);
+  bool check_columns(const ComponentClass& cls, const ComponentDescription& c);
 
   const ComponentClasses& classes_;
   const AudioClips* clips_;

@@ -176,6 +176,17 @@ TEST_F(BrokenSceneTest, AChangedFileIsWhatTheNextLoadBuilds) {
   EXPECT_EQ(coins->get_component<engine::UiRect>()->anchored_position, engine::Vec2(0.0f, 200.0f));
 }
 
+// Reads, checks and builds `text` as scenes/Test.json with `classes`: "" or the problem.
+std::string build_text(const engine::ComponentClasses& classes, const std::string& text, engine::Engine& e) {
+  engine::SceneDescription scene;
+  SceneFile reader(source_assets(), classes);
+  if (!reader.read_text("Test.json", text, scene)) return reader.error();
+  engine::SceneBuilder builder(classes, &e.clips());
+  if (!builder.check(scene)) return builder.error();
+  builder.build(e, scene);
+  return std::string();
+}
+
 // A component with lists of objects and pictures (a promotion banner, a shop's panels).
 class Gallery : public engine::Component {
  public:
@@ -195,16 +206,11 @@ TEST(SceneFieldListsTest, ListsOfObjectsAndPicturesAreCheckedAndResolved) {
   auto classes = scene_classes();
   classes.add<Gallery>("Gallery");
   auto load = [&](const std::string& panels, const std::string& sprites, engine::Engine& e) {
-    const std::string text = R"({"objects": [{"name": "A", "children": [{"name": "B"}]},
+    return build_text(classes,
+                      R"({"objects": [{"name": "A", "children": [{"name": "B"}]},
         {"name": "G", "components": [{"type": "Gallery", "panels": )" +
-                             panels + R"(, "sprites": )" + sprites + "}]}]}";
-    engine::SceneDescription scene;
-    SceneFile reader(source_assets(), classes);
-    if (!reader.read_text("Test.json", text, scene)) return reader.error();
-    engine::SceneBuilder builder(classes, &e.clips());
-    if (!builder.check(scene)) return builder.error();
-    builder.build(e, scene);
-    return std::string();
+                          panels + R"(, "sprites": )" + sprites + "}]}]}",
+                      e);
   };
   {
     ContentEngine ce;
@@ -221,6 +227,52 @@ TEST(SceneFieldListsTest, ListsOfObjectsAndPicturesAreCheckedAndResolved) {
             "field 'objects[1].components[0].sprites[1]': no picture 'moon'");
   EXPECT_EQ(load(R"("A")", "[]", ce.engine),
             "assets/scenes/Test.json: field 'objects[1].components[0].panels': expected a list of paths to objects");
+}
+
+// A list of records, one column per member.
+class Shelf : public engine::Component {
+ public:
+  struct Item {
+    std::string label;
+    int price = 0;
+    std::string picture;
+  };
+  std::vector<Item> items;
+  const engine::FieldTable* fields() const override {
+    using engine::FieldTable;
+    static const FieldTable table("Shelf",
+                                  {
+                                      FieldTable::column<Shelf>("items", &Shelf::items, "label", &Item::label),
+                                      FieldTable::column<Shelf>("items", &Shelf::items, "price", &Item::price),
+                                      FieldTable::column<Shelf>("items", &Shelf::items, "picture", &Item::picture),
+                                  });
+    return &table;
+  }
+};
+
+TEST(SceneFieldListsTest, ColumnsFillAListOfRecordsAndMustBeOfOneLength) {
+  auto classes = scene_classes();
+  classes.add<Shelf>("Shelf");
+  auto load = [&](const std::string& columns, engine::Engine& e) {
+    return build_text(classes, R"({"objects": [{"name": "S", "components": [{"type": "Shelf", )" + columns + "}]}]}",
+                      e);
+  };
+  {
+    ContentEngine ce;
+    ASSERT_EQ(load(R"("items.label": ["a", "b"], "items.price": [5, 7], "items.picture": ["coin", "coin"])", ce.engine),
+              "");
+    const auto& items = ce.engine.find("S")->get_component<Shelf>()->items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].label, "b");
+    EXPECT_EQ(items[1].price, 7);
+    EXPECT_EQ(items[0].picture, "coin");
+  }
+  ContentEngine ce;
+  EXPECT_EQ(load(R"("items.label": ["a", "b"], "items.price": [5])", ce.engine),
+            "field 'objects[0].components[0].items.price': 'items.label' has 2 values and this 1; every column of "
+            "'items' needs one per entry");
+  EXPECT_EQ(load(R"("items.price": ["5"])", ce.engine),
+            "assets/scenes/Test.json: field 'objects[0].components[0].items.price': expected a list of whole numbers");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
-// The daily calendar on its real panel, with a small menu history standing in for the menu:
-// a fresh calendar, claims, the 24- and 48-hour rules with the clock moved, day 8 and the
-// reset after it, the advert claim, the orange countdown, and the faults (an unreadable or
-// future last claim, taps in any order).
+// The daily calendar as the menu's scene file describes it (Canvas/DailyRewards of
+// MainMenu.json, with the prizes of assets/settings/daily_prizes.json), beside a small menu
+// history standing in for the menu: a fresh calendar, claims, the 24- and 48-hour rules with
+// the clock moved, day 8 and the reset after it, the advert claim, the orange countdown, and
+// the faults (an unreadable or future last claim, taps in any order).
+#include "content/AssetsDir.h"
+#include "content/SceneClasses.h"
+#include "content/SceneFile.h"
+#include "engine/FieldTable.h"
+#include "engine/SceneBuilder.h"
 #include "freecoins_fixture.h"
-
-#include "engine/ui/Canvas.h"
-#include "game/daily/DailyCalendarPanel.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
 #include "game/daily/DailyRewardsInterface.h"
@@ -37,33 +40,62 @@ class MenuHistory : public engine::Component {
     else Panels.pop_back();
     current()->set_active(true);
   }
+  // The calendar's close button steps back as the menu's Back does.
+  const engine::MethodTable* methods() const override {
+    static const engine::MethodTable table("MenuHistory",
+                                           {engine::MethodTable::method("Back", &MenuHistory::close_step)});
+    return &table;
+  }
+  const engine::FieldTable* fields() const override {
+    using engine::FieldTable;
+    static const FieldTable table("MenuHistory",
+                                  {FieldTable::field<MenuHistory>("MenuPanel", &MenuHistory::MenuPanel),
+                                   FieldTable::field<MenuHistory>("QuitPanel", &MenuHistory::QuitPanel)});
+    return &table;
+  }
 };
 
-std::vector<Reward> prizes() {
-  std::vector<Reward> out;
-  for (int amount : {100, 150, 200, 300, 400, 600, 800}) out.push_back({"COINS", amount, "coin", "coins"});
-  out.push_back({"PATROL ESTATE", 0, "prize_car", "vehicle6"});
-  return out;
+// The stand-in menu ("MainMenu", first, so its first frame runs before the calendar's) and a
+// canvas with the main and quit panels; the calendar is added from the menu's scene file.
+constexpr const char* kMenu = R"({"objects": [
+  {"name": "MainMenu", "components": [{"type": "MenuHistory", "MenuPanel": "Canvas/MenuPanel", "QuitPanel": "Canvas/QuitPanel"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}],
+   "children": [{"name": "MenuPanel", "rect": {"stretch": 0}}, {"name": "QuitPanel", "active": false, "rect": {"stretch": 0}}]}
+]})";
+
+const engine::ComponentClasses& classes() {
+  static const engine::ComponentClasses c = [] {
+    engine::ComponentClasses out = content::scene_classes();
+    out.add<MenuHistory>("MenuHistory");
+    return out;
+  }();
+  return c;
+}
+
+// Builds kMenu with the menu scene file's Canvas/DailyRewards under its canvas.
+void build_calendar(engine::Engine& e) {
+  content::SceneFile reader(content::assets_dir(), classes());
+  engine::SceneDescription menu_file, scene;
+  ASSERT_TRUE(reader.read("MainMenu.json", menu_file)) << reader.error();
+  ASSERT_TRUE(reader.read_text("Calendar.json", kMenu, scene)) << reader.error();
+  const engine::ObjectDescription* calendar = engine::SceneBuilder::resolve(menu_file, {}, "Canvas/DailyRewards");
+  ASSERT_NE(calendar, nullptr) << "MainMenu.json has no Canvas/DailyRewards";
+  scene.roots.back().children.push_back(*calendar);
+  scene.prototypes = menu_file.prototypes;
+  engine::SceneBuilder builder(classes(), &e.clips());
+  ASSERT_TRUE(builder.check(scene)) << builder.error();
+  builder.build(e, scene);
 }
 
 class DailyCalendarTest : public FreeCoinsTest {
  protected:
   void SetUp() override {
     FreeCoinsTest::SetUp();
-    build = [this](engine::Engine& e) {
-      engine::SceneObject& canvas = e.create_object("Canvas");
-      canvas.add_component<engine::Canvas>();
-      // The menu controller comes first, so its first frame runs before the calendar's.
-      engine::SceneObject& menu_object = e.create_object("MenuController", &canvas);
-      engine::SceneObject& menu_panel = child(canvas, "MenuPanel");
-      engine::SceneObject& quit = child(canvas, "QuitPanel", false);
-      auto& menu = menu_object.add_component<MenuHistory>();
-      menu.MenuPanel = menu_panel.ref();
-      menu.QuitPanel = quit.ref();
-      DailyCalendarDefinition def;
-      def.prizes = prizes();
-      DailyRewardsInterface& ui = build_daily_calendar(e, e.create_object("DailyRewards", &canvas), def);
-      auto m = menu.ref<MenuHistory>();
+    build = [](engine::Engine& e) {
+      build_calendar(e);
+      // The stand-in menu takes the menu's place in the calendar's history hooks.
+      auto m = e.find("MainMenu")->get_component<MenuHistory>()->ref<MenuHistory>();
+      DailyRewardsInterface& ui = *e.find("DailyRewards")->get_component<DailyRewardsInterface>();
       ui.menu_next_panel = [m](engine::SceneObject& p) {
         if (m) m->NextPanel(p);
       };
@@ -75,7 +107,7 @@ class DailyCalendarTest : public FreeCoinsTest {
 
   DailyRewardsInterface& ui() { return *DailyRewardsInterface::instance; }
   DailyRewards& calendar() { return *ui().dailyRewards; }
-  MenuHistory& menu() { return *engine().find("MenuController")->get_component<MenuHistory>(); }
+  MenuHistory& menu() { return *engine().find("MainMenu")->get_component<MenuHistory>(); }
   bool shown(const engine::Ref<engine::SceneObject>& o) { return o && o->active_in_hierarchy(); }
   bool shown(const engine::Ref<engine::Button>& b) { return b && b->object().active_in_hierarchy(); }
   bool calendar_open() { return shown(ui().Panel); }
@@ -110,7 +142,7 @@ TEST_F(DailyCalendarTest, AFreshCalendarOffersDayOneAndOpensByItself) {
 TEST_F(DailyCalendarTest, BeforeTheTutorialIsDoneTheCalendarStaysClosed) {
   build = [inner = build](engine::Engine& e) {
     inner(e);
-    e.find("MenuController")->get_component<MenuHistory>()->set_enabled(false);
+    e.find("MainMenu")->get_component<MenuHistory>()->set_enabled(false);
   };
   open_menu();
   EXPECT_EQ(calendar().availableReward, 1);

@@ -1,5 +1,6 @@
 #include "game/daily/DailyRewardUI.h"
 
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "game/ads/_ads_manager.h"
@@ -24,16 +25,22 @@ void DailyRewardUI::Initialize() {
 void DailyRewardUI::Refresh() {
   switch (state) {
     case DailyRewardState::UNCLAIMED_AVAILABLE:
-      if (imageRewardBackground) imageRewardBackground->color = colorClaim;
+      colour(colorClaim, textColorClaim);
       if (ButtonRewardAD) ButtonRewardAD->set_active(false);
       break;
     case DailyRewardState::UNCLAIMED_UNAVAILABLE:
-      if (imageRewardBackground) imageRewardBackground->color = colorUnclaimed;
+      colour(colorUnclaimed, textColorUnclaimed);
       break;
     case DailyRewardState::CLAIMED:
-      if (imageRewardBackground) imageRewardBackground->color = colorClaimed;
+      colour(colorClaimed, textColorClaimed);
       break;
   }
+}
+
+void DailyRewardUI::colour(engine::Vec4 background, engine::Vec4 text) {
+  if (imageRewardBackground) imageRewardBackground->color = background;
+  if (textDay) textDay->color = text;
+  if (textReward) textReward->color = text;
 }
 
 void DailyRewardUI::rewradAD(int kind) {
@@ -47,6 +54,28 @@ void DailyRewardUI::rewradAD(int kind) {
 const engine::MethodTable* DailyRewardUI::methods() const {
   using engine::MethodTable;
   static const MethodTable table("DailyRewardUI", {MethodTable::method("rewradAD", &DailyRewardUI::rewradAD)});
+  return &table;
+}
+
+const engine::FieldTable* DailyRewardUI::fields() const {
+  using engine::FieldTable;
+  using T = DailyRewardUI;
+  static const FieldTable table("DailyRewardUI",
+                                {
+                                    FieldTable::field<T>("showRewardName", &T::showRewardName),
+                                    FieldTable::field<T>("textDay", &T::textDay, "Text"),
+                                    FieldTable::field<T>("textReward", &T::textReward, "Text"),
+                                    FieldTable::field<T>("imageRewardBackground", &T::imageRewardBackground, "Image"),
+                                    FieldTable::field<T>("imageReward", &T::imageReward, "Image"),
+                                    FieldTable::field<T>("ButtonRewardAD", &T::ButtonRewardAD),
+                                    FieldTable::field<T>("ButtonRewardAdText", &T::ButtonRewardAdText, "Text"),
+                                    FieldTable::field<T>("colorClaim", &T::colorClaim),
+                                    FieldTable::field<T>("colorClaimed", &T::colorClaimed),
+                                    FieldTable::field<T>("colorUnclaimed", &T::colorUnclaimed),
+                                    FieldTable::field<T>("textColorClaim", &T::textColorClaim),
+                                    FieldTable::field<T>("textColorClaimed", &T::textColorClaimed),
+                                    FieldTable::field<T>("textColorUnclaimed", &T::textColorUnclaimed),
+                                });
   return &table;
 }
 

@@ -1,5 +1,6 @@
-// One day card of the calendar: its day, its prize, its state colour and the advertisement
-// button that claims the next day at once (named "rewradAD" + the card's day).
+// One day card of the calendar: its day, its prize, its state colours and the advertisement
+// button that claims the next day at once (named "rewradAD" + the card's day). The card is an
+// item of the calendar's pooled list; its widgets and colours come from the scene file.
 #pragma once
 
 #include "engine/Component.h"
@@ -25,21 +26,30 @@ class DailyRewardUI : public engine::Component {
   engine::Ref<engine::Image> imageReward;
   engine::Ref<engine::SceneObject> ButtonRewardAD;
   engine::Ref<engine::Text> ButtonRewardAdText;
-  engine::Vec4 colorClaim{0.24f, 0.86f, 0.52f, 1.0f};
-  engine::Vec4 colorClaimed{0.42f, 0.45f, 0.52f, 1.0f};
-  engine::Vec4 colorUnclaimed{0.17f, 0.24f, 0.4f, 1.0f};
+  // Background colours of the card when claimable, claimed and still to come.
+  engine::Vec4 colorClaim{1.0f};
+  engine::Vec4 colorClaimed{1.0f};
+  engine::Vec4 colorUnclaimed{1.0f};
+  // The day's and the prize's text colour on each of those backgrounds, so that both stay readable.
+  engine::Vec4 textColorClaim{1.0f};
+  engine::Vec4 textColorClaimed{1.0f};
+  engine::Vec4 textColorUnclaimed{1.0f};
   int day = 0;
   Reward reward;
   DailyRewardState state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
 
   // Writes the day, the prize text and picture, and names the advertisement button.
   void Initialize();
-  // Colours the card for its state; a claimable card hides its advertisement button.
+  // Colours the card and its texts for its state; a claimable card hides its advertisement button.
   void Refresh();
   // Asks the advertising service for a rewarded video of `kind` (1 claims the next day).
   void rewradAD(int kind);
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
+
+ private:
+  void colour(engine::Vec4 background, engine::Vec4 text);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/state/SaveData.h"
@@ -150,6 +151,21 @@ void DailyRewards::Reset() {
   store->remove(kLastRewardTimeKey);
   store->remove(kDebugTimeKey);
   store->save();
+}
+
+const engine::FieldTable* DailyRewards::fields() const {
+  using engine::FieldTable;
+  using T = DailyRewards;
+  static const FieldTable table("DailyRewards",
+                                {
+                                    FieldTable::column<T>("rewards", &T::rewards, "unit", &Reward::unit),
+                                    FieldTable::column<T>("rewards", &T::rewards, "reward", &Reward::reward),
+                                    // Plain texts: prize pictures such as "prize_car" are painted by the renderer,
+                                    // outside the engine's picture names.
+                                    FieldTable::column<T>("rewards", &T::rewards, "sprite", &Reward::sprite),
+                                    FieldTable::column<T>("rewards", &T::rewards, "prefsName", &Reward::prefsName),
+                                });
+  return &table;
 }
 
 }  // namespace game

@@ -28,7 +28,7 @@ class DailyRewards : public DailyRewardsCore {
   static constexpr int kItemDay = 8;
   static constexpr int kOwnedItemCoins = 5000;
 
-  // The prizes, at least eight.
+  // The prizes, at least eight (a scene file gives them as columns: "rewards.unit", ...).
   std::vector<Reward> rewards;
   // The last claim, as read from the store.
   engine::WallClock::TimePoint lastRewardTime{};
@@ -60,6 +60,8 @@ class DailyRewards : public DailyRewardsCore {
   const Reward& GetReward(int day) const;
   // Forgets the calendar's keys (saved), so day 1 is offered next.
   void Reset();
+
+  const engine::FieldTable* fields() const override;
 
  private:
   void pay(const Reward& prize);

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
+#include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/PooledList.h"
 #include "engine/ui/UiRect.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
@@ -46,25 +48,38 @@ void DailyRewardsInterface::on_disable() {
 
 void DailyRewardsInterface::build_cards() {
   DailyRewards* rewards = dailyRewards.get();
-  if (!rewards || !dailyRewardPrefab || !dailyRewardsGroup) {
-    engine::log("DailyRewardsInterface: no calendar, card template or card group; no day cards");
+  engine::PooledList* cards = dailyRewardsGroup ? dailyRewardsGroup->get_component<engine::PooledList>() : nullptr;
+  if (!rewards || !cards) {
+    engine::log("DailyRewardsInterface: no calendar or no pooled list of day cards; no day cards");
     return;
   }
   const int n = static_cast<int>(rewards->rewards.size());
-  for (int day = 1; day <= n; ++day) {
-    engine::SceneObject* card = engine().instantiate(dailyRewardPrefab.get(), dailyRewardsGroup.get());
-    DailyRewardUI* ui = card ? card->get_component<DailyRewardUI>() : nullptr;
-    if (!ui) continue;
-    card->transform().set_local_scale({1.0f, 1.0f, 0.0f});
-    ui->day = day;
-    ui->reward = rewards->GetReward(day);
-    ui->Initialize();
-    // The last day's item is shown twice as big. Widgets are drawn from their rectangle, so it grows too.
-    if (day == n && rewards->GetReward(day).reward == 0 && ui->imageReward) {
-      ui->imageReward->transform().set_local_scale({2.0f, 2.0f, 2.0f});
-      if (auto* r = ui->imageReward->object().get_component<engine::UiRect>()) r->size *= 2.0f;
-    }
-    dailyRewardsUI.push_back(ui->ref<DailyRewardUI>());
+  if (static_cast<size_t>(n) > cards->item_count())
+    engine::log("DailyRewardsInterface: " + std::to_string(n) + " prizes but " + std::to_string(cards->item_count()) +
+                " day cards; the later days have no card");
+  auto self = ref<DailyRewardsInterface>();
+  cards->set_binder([self](engine::SceneObject& item, int entry) {
+    if (self) self->bind_card(item, entry + 1);
+  });
+  cards->set_model_size(n);
+  for (size_t i = 0; i < cards->item_count() && i < static_cast<size_t>(n); ++i)
+    if (engine::SceneObject* item = cards->item(i))
+      if (DailyRewardUI* ui = item->get_component<DailyRewardUI>()) dailyRewardsUI.push_back(ui->ref<DailyRewardUI>());
+}
+
+void DailyRewardsInterface::bind_card(engine::SceneObject& item, int day) {
+  DailyRewardUI* ui = item.get_component<DailyRewardUI>();
+  DailyRewards* rewards = dailyRewards.get();
+  if (!ui || !rewards) return;
+  item.transform().set_local_scale({1.0f, 1.0f, 0.0f});
+  ui->day = day;
+  ui->reward = rewards->GetReward(day);
+  ui->Initialize();
+  // The last day's item is shown twice as big. Widgets are drawn from their rectangle, so it grows too.
+  const int n = static_cast<int>(rewards->rewards.size());
+  if (day == n && ui->reward.reward == 0 && ui->imageReward) {
+    ui->imageReward->transform().set_local_scale({2.0f, 2.0f, 2.0f});
+    if (auto* r = ui->imageReward->object().get_component<engine::UiRect>()) r->size *= 2.0f;
   }
 }
 
@@ -181,9 +196,12 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
 
 void DailyRewardsInterface::close_prize() {
   set_active(panelReward, false);
-  if (isDailyReward) set_active(Panel, true);
   isDailyReward = false;
-  if (menu_close_step) menu_close_step();
+  // Over the open calendar, closing the pop-up closes the calendar too, one step back in the
+  // menu's history. When the menu has left the calendar meanwhile (the back key, an advert's
+  // claim landing on the menu), only the pop-up goes: another step back would leave a panel
+  // the player did not close, or open the quit panel.
+  if (Panel && Panel->active_self() && menu_close_step) menu_close_step();
 }
 
 void DailyRewardsInterface::on_update() { count_down(); }
@@ -245,6 +263,31 @@ const engine::MethodTable* DailyRewardsInterface::methods() const {
                                      MethodTable::method("reset", &DailyRewardsInterface::reset),
                                      MethodTable::method("GetRewradAD", &DailyRewardsInterface::GetRewradAD),
                                  });
+  return &table;
+}
+
+const engine::FieldTable* DailyRewardsInterface::fields() const {
+  using engine::FieldTable;
+  using T = DailyRewardsInterface;
+  static const FieldTable table("DailyRewardsInterface",
+                                {
+                                    FieldTable::field<T>("Panel", &T::Panel),
+                                    FieldTable::field<T>("isDebug", &T::isDebug),
+                                    FieldTable::field<T>("panelDebug", &T::panelDebug),
+                                    FieldTable::field<T>("buttonAdvanceDay", &T::buttonAdvanceDay, "Button"),
+                                    FieldTable::field<T>("buttonAdvanceHour", &T::buttonAdvanceHour, "Button"),
+                                    FieldTable::field<T>("buttonReset", &T::buttonReset, "Button"),
+                                    FieldTable::field<T>("panelReward", &T::panelReward),
+                                    FieldTable::field<T>("textReward", &T::textReward, "Text"),
+                                    FieldTable::field<T>("buttonCloseReward", &T::buttonCloseReward, "Button"),
+                                    FieldTable::field<T>("imageReward", &T::imageReward, "Image"),
+                                    FieldTable::field<T>("buttonClaim", &T::buttonClaim, "Button"),
+                                    FieldTable::field<T>("buttonClose", &T::buttonClose, "Button"),
+                                    FieldTable::field<T>("textTimeDue", &T::textTimeDue, "Text"),
+                                    FieldTable::field<T>("dailyRewardsGroup", &T::dailyRewardsGroup),
+                                    FieldTable::field<T>("scrollRect", &T::scrollRect),
+                                    FieldTable::field<T>("dailyRewards", &T::dailyRewards, "DailyRewards"),
+                                });
   return &table;
 }
 

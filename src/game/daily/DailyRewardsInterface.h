@@ -1,21 +1,20 @@
-// The calendar panel: builds one card per prize on its first frame (once per menu visit),
-// offers the claimable day with buttonClaim or counts down to the next one in orange, shows
-// the prize pop-up after a claim, and opens itself over the menu when a prize is waiting.
-// The advertising service claims the next day at once through GetRewradAD.
+// The calendar panel: binds one day card per prize on its first frame (the cards are the
+// items of the pooled list on dailyRewardsGroup, built with the menu scene), offers the
+// claimable day with buttonClaim or counts down to the next one in orange, shows the prize
+// pop-up after a claim, and opens itself over the menu when a prize is waiting. The
+// advertising service claims the next day at once through GetRewradAD.
 //
 // Every tap may come in any order and at any speed: a day is paid once (DailyRewards
-// refuses a second claim), and closing the pop-up takes one step in the menu's history.
+// refuses a second claim), and closing the pop-up takes at most one step in the menu's history.
 #pragma once
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -38,8 +37,6 @@ class DailyRewardsInterface : public engine::Component {
 
   // The calendar panel.
   engine::Ref<engine::SceneObject> Panel;
-  // The day card, built under dailyRewardsGroup once per prize.
-  std::shared_ptr<const engine::Template> dailyRewardPrefab;
   bool isDebug = false;
   engine::Ref<engine::SceneObject> panelDebug;
   engine::Ref<engine::Button> buttonAdvanceDay;
@@ -55,6 +52,7 @@ class DailyRewardsInterface : public engine::Component {
   engine::Ref<engine::Button> buttonClose;
   // "DAY 2", or the countdown; after a claim it is the next card's day text.
   engine::Ref<engine::Text> textTimeDue;
+  // Carries the pooled list of day cards (engine::PooledList); card n shows day n + 1.
   engine::Ref<engine::SceneObject> dailyRewardsGroup;
   engine::Ref<engine::SceneObject> scrollRect;
   bool readyToClaim = false;
@@ -95,6 +93,7 @@ class DailyRewardsInterface : public engine::Component {
   static std::string countdown_text(std::chrono::system_clock::duration remaining);
 
   const engine::MethodTable* methods() const override;
+  const engine::FieldTable* fields() const override;
 
  private:
   void claim();
@@ -103,6 +102,7 @@ class DailyRewardsInterface : public engine::Component {
   void point_time_due_at(const engine::Ref<engine::Text>& text);
   void count_down();
   void build_cards();
+  void bind_card(engine::SceneObject& item, int day);
   int on_claim_id_ = 0;
   int on_initialize_id_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/FieldTable.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/daily/DailyRewards.h"
 
@@ -28,6 +29,14 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
   const long long total = static_cast<long long>(store->get_int(kTotalKey, 0)) + (amount > 0 ? amount : 0);
   store->set_int(kTotalKey, total > INT_MAX ? INT_MAX : static_cast<int>(total));
   store->save();
+}
+
+const engine::FieldTable* IntegrationDailyRewards::fields() const {
+  using engine::FieldTable;
+  using T = IntegrationDailyRewards;
+  static const FieldTable table("IntegrationDailyRewards",
+                                {FieldTable::field<T>("dailyRewards", &T::dailyRewards, "DailyRewards")});
+  return &table;
 }
 
 }  // namespace game

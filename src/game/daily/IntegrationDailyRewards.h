@@ -20,6 +20,8 @@ class IntegrationDailyRewards : public engine::Component {
   // Adds the day's amount (items count 0) to the total and saves.
   void OnClaimPrizeDailyRewards(int day);
 
+  const engine::FieldTable* fields() const override;
+
  private:
   int listener_id_ = 0;
 };

@@ -29,7 +29,6 @@ struct FreeCoinSettings {
   StoreSettings store;
   std::vector<Promotion> promotions;
   std::vector<Reward> prizes;
-  bool show_reward_name = true;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
+#include "game/daily/DailyRewardsInterface.h"
 #include "game/menu/garageOrbit.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
@@ -32,6 +33,18 @@ engine::SceneObject* child_at(const engine::Ref<engine::SceneObject>& parent, in
   return &p->child(static_cast<size_t>(index));
 }
 
+// The panels of the history, by field name (NextPanel's argument).
+struct PanelField {
+  const char* name;
+  engine::Ref<engine::SceneObject> MainMenu::*field;
+};
+const PanelField kPanelFields[] = {
+    {"MenuPanel", &MainMenu::MenuPanel},           {"level_panel_parent", &MainMenu::level_panel_parent},
+    {"garage_panel", &MainMenu::garage_panel},     {"Freecoins_panel", &MainMenu::Freecoins_panel},
+    {"modification_panel", &MainMenu::modification_panel}, {"daily_panel", &MainMenu::daily_panel},
+    {"QuitPanel", &MainMenu::QuitPanel},
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -47,6 +60,15 @@ void MainMenu::on_create() {
   if (engine::SceneObject* main = MenuPanel.get()) {
     Panels.push_back(MenuPanel);
     set_current(*main);
+  }
+  if (DailyRewardsInterface* calendar = daily_rewards.get()) {
+    auto self = ref<MainMenu>();
+    calendar->menu_next_panel = [self](engine::SceneObject& panel) {
+      if (self) self->NextPanel(panel);
+    };
+    calendar->menu_close_step = [self] {
+      if (self) self->Back();
+    };
   }
 }
 
@@ -99,6 +121,10 @@ bool MainMenu::history_holds() const {
   if (!currentPanel->active_self()) return false;
   for (const auto& p : Panels)
     if (p && p.get() != currentPanel.get() && p->active_self()) return false;
+  // Nor a panel outside the history (the calendar once stayed open after its prize pop-up).
+  for (const PanelField& f : kPanelFields)
+    if (const engine::SceneObject* p = (this->*f.field).get(); p && p != currentPanel.get() && p->active_self())
+      return false;
   return true;
 }
 
@@ -111,17 +137,7 @@ void MainMenu::NextPanel(engine::SceneObject& panel) {
 }
 
 engine::Ref<engine::SceneObject>* MainMenu::panel_field(const std::string& name) {
-  struct Field {
-    const char* name;
-    engine::Ref<engine::SceneObject> MainMenu::*field;
-  };
-  static const Field fields[] = {
-      {"MenuPanel", &MainMenu::MenuPanel},           {"level_panel_parent", &MainMenu::level_panel_parent},
-      {"garage_panel", &MainMenu::garage_panel},     {"Freecoins_panel", &MainMenu::Freecoins_panel},
-      {"modification_panel", &MainMenu::modification_panel}, {"daily_panel", &MainMenu::daily_panel},
-      {"QuitPanel", &MainMenu::QuitPanel},
-  };
-  for (const Field& f : fields)
+  for (const PanelField& f : kPanelFields)
     if (name == f.name) return &(this->*f.field);
   return nullptr;
 }
@@ -384,6 +400,8 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("prev", &T::prev),
                                                 FieldTable::field<T>("level_panel_parent", &T::level_panel_parent),
                                                 FieldTable::field<T>("daily_panel", &T::daily_panel),
+                                                FieldTable::field<T>("daily_rewards", &T::daily_rewards,
+                                                                     "DailyRewardsInterface"),
                                                 FieldTable::field<T>("rateRewardCoin", &T::rateRewardCoin),
                                                 FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
                                                 FieldTable::field<T>("VehicleCurrency", &T::VehicleCurrency),

@@ -27,6 +27,7 @@ class Transform;
 
 namespace game {
 
+class DailyRewardsInterface;
 class garageOrbit;
 
 class MainMenu : public engine::Component {
@@ -77,8 +78,9 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::SceneObject> prev;
   // The level pages panel.
   engine::Ref<engine::SceneObject> level_panel_parent;
-  // The daily prizes calendar's panel.
+  // The daily prizes calendar's panel, and the calendar, which opens over this history and steps back through it.
   engine::Ref<engine::SceneObject> daily_panel;
+  engine::Ref<DailyRewardsInterface> daily_rewards;
   // The coin badges on the rate and share buttons of the free-coins panel.
   engine::Ref<engine::SceneObject> rateRewardCoin;
   engine::Ref<engine::SceneObject> shareRewardCoin;
