@@ -17,7 +17,7 @@ shot() {
   "$game" --data-dir "$data" --ads none --seed 1 --screenshot "screenshots/$file" "$@" > /dev/null
   echo "screenshots/$file"
 }
-# A fresh player's menu opens the daily calendar over it; close it as a player would.
-printf '4.0 click Back\n' > "$data/close-calendar.txt"
+# A fresh player's menu opens the daily calendar over it; close it with the back key, as a player would.
+printf '4.0 key down Escape\n4.1 key up Escape\n' > "$data/close-calendar.txt"
 shot menu.png --seconds 10 --script "$data/close-calendar.txt"
 shot level1.png --level 1 --autopilot --seconds 4
