@@ -7,7 +7,6 @@
 #include <string>
 
 #include "audio/NullMixer.h"
-#include "audio/SdlMixer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -93,14 +92,14 @@ bool sound_output_possible() {
 }
 }  // namespace
 
-std::unique_ptr<Mixer> make_mixer(Engine& engine, bool headless) {
-  if (headless) return std::make_unique<NullMixer>(engine);
+std::unique_ptr<Mixer> make_mixer(Engine& engine, SoundDeviceOpener open_device) {
+  if (!open_device) return std::make_unique<NullMixer>(engine);
   if (!sound_output_possible()) {
     log("no sound device (no sound card and no sound server), sound is off");
     return std::make_unique<NullMixer>(engine);
   }
   std::string error;
-  if (auto sdl = SdlMixer::open(engine, &error)) return sdl;
+  if (auto device = open_device(engine, &error)) return device;
   log("no sound device (" + error + "), sound is off");
   return std::make_unique<NullMixer>(engine);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/MixVoice.h"
@@ -50,8 +51,11 @@ class Mixer : public System {
   std::vector<std::shared_ptr<AudioClip>> clips_;  // keeps every listed clip alive
 };
 
-// The mixer for this run: the silent one when `headless`, else the SDL one, falling back
-// to the silent one (with one log line) when no sound device opens.
-std::unique_ptr<Mixer> make_mixer(Engine& engine, bool headless);
+// Opens the default sound device's mixer; null, with the reason in `error`, when none opens.
+using SoundDeviceOpener = std::unique_ptr<Mixer> (*)(Engine& engine, std::string* error);
+
+// The mixer for this run: the silent one without an opener (headless), else the sound device's,
+// falling back to the silent one (with one log line) when no sound device opens.
+std::unique_ptr<Mixer> make_mixer(Engine& engine, SoundDeviceOpener open_device);
 
 }  // namespace engine
