@@ -1,5 +1,5 @@
 // The audio back end's main-thread half: each frame it lists the sounds of every active
-// AudioSource (kept objects and the active scene), hands that list to the output, then
+// AudioSource (the engine keeps their list), hands that list to the output, then
 // moves the play positions on by the real frame time. Under the engine's global audio
 // pause nothing moves and nothing is heard. The silent mixer and the SDL mixer share it,
 // so sources read the same with or without a sound device.
@@ -14,7 +14,6 @@
 
 namespace engine {
 
-class AudioSource;
 class Engine;
 
 class Mixer : public System {
@@ -46,7 +45,6 @@ class Mixer : public System {
 
   Engine& engine_;
   float master_volume_ = 1.0f;
-  std::vector<AudioSource*> sources_;
   std::vector<MixVoice> voices_;
   std::vector<std::shared_ptr<AudioClip>> clips_;  // keeps every listed clip alive
 };
