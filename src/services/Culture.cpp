@@ -10,6 +10,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
 #include "engine/Log.h"
@@ -32,9 +33,12 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 const std::set<std::string>& known_languages() {
   static const std::set<std::string> languages = [] {
     std::set<std::string> out;
-    int32_t count = 0;
-    const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-    for (int32_t i = 0; i < count; ++i) out.insert(locales[i].getLanguage());
+    // The names alone ("sr_Latn_RS": language "sr"): an icu::Locale made for each of ICU's
+    // hundreds of locales cost milliseconds at every start.
+    for (int32_t i = 0, count = uloc_countAvailable(); i < count; ++i) {
+      const std::string_view name(uloc_getAvailable(i));
+      out.emplace(name.substr(0, name.find('_')));
+    }
     return out;
   }();
   return languages;
