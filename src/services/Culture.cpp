@@ -98,10 +98,6 @@ Culture::Culture(std::string_view name) {
   }
   name_ = locale->getName();
   numbers_ = std::make_unique<NumberText>(*locale);
-  date_format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium,
-                                                             icu::DateFormat::kMedium, *locale));
-  if (!date_format_)
-    engine::log("no date format for culture " + name_ + "; dates are written in ISO-8601 UTC");
 }
 
 Culture::~Culture() = default;
@@ -159,6 +155,14 @@ std::optional<long long> Culture::parse_whole_number(std::string_view text) cons
 
 std::string Culture::format_date_time(TimePoint when, std::string_view time_zone) const {
   std::lock_guard lock(date_mutex_);
+  // Made at the first date: most runs write none, and ICU's calendar data takes a millisecond.
+  if (!date_format_tried_) {
+    date_format_tried_ = true;
+    date_format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium,
+                                                               icu::Locale(name_.c_str())));
+    if (!date_format_)
+      engine::log("no date format for culture " + name_ + "; dates are written in ISO-8601 UTC");
+  }
   if (!date_format_) return to_invariant(when);
   icu::TimeZone* zone = time_zone.empty()
                             ? icu::TimeZone::createDefault()
