@@ -29,6 +29,26 @@ foreach(program_dir src/app tests bench tools)
   endif()
 endforeach()
 
+# The back-end module (src/backends) lives at a fixed place from the program's folder too: a private
+# folder where Debian keeps games' architecture-dependent files, ../lib/games/marvane from bin/ and
+# from games/ alike (and outside the folders ldconfig reads). The build puts it in
+# build/lib/games/marvane, linked from build/src/lib/games/marvane, for the program and the test programs.
+set(MARVANE_BACKENDS_DESTINATION lib/games/marvane)
+file(RELATIVE_PATH MARVANE_BACKENDS_RELATIVE /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${MARVANE_BACKENDS_DESTINATION}/marvane-backends.so)
+target_compile_definitions(marvane_app PRIVATE MARVANE_BACKENDS_RELATIVE="${MARVANE_BACKENDS_RELATIVE}")
+set_target_properties(marvane_backends PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${MARVANE_BACKENDS_DESTINATION})
+foreach(program_dir src/app tests bench tools)
+  cmake_path(ABSOLUTE_PATH MARVANE_BACKENDS_DESTINATION BASE_DIRECTORY ${PROJECT_BINARY_DIR}/${program_dir}/..
+             NORMALIZE OUTPUT_VARIABLE link)
+  if(NOT link STREQUAL "${PROJECT_BINARY_DIR}/${MARVANE_BACKENDS_DESTINATION}" AND NOT IS_SYMLINK ${link})
+    get_filename_component(link_parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${link_parent})
+    file(CREATE_LINK ${PROJECT_BINARY_DIR}/${MARVANE_BACKENDS_DESTINATION} ${link} SYMBOLIC)
+  endif()
+endforeach()
+
 # Generated files: the icons painted by the game's picture code, the manual page from --help.
 find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
@@ -66,6 +86,7 @@ install(CODE "
   endif()
 ")
 install(TARGETS marvane RUNTIME DESTINATION "\${marvane_bindir}")
+install(TARGETS marvane_backends LIBRARY DESTINATION ${MARVANE_BACKENDS_DESTINATION})
 # The whole tree: every level, car, scene and settings file that lands in assets/ ships.
 install(DIRECTORY assets/ DESTINATION ${MARVANE_DATA_DESTINATION})
 install(FILES ${manual} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -11,11 +11,14 @@ if(MARVANE_SANITIZE)
   target_link_options(marvane_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# marvane_layer(NAME DEPS dep... [SYSTEM_INCLUDES dir...] [DEFINES def...]):
-# one static library per layer folder, from every .cpp below it, alias marvane::NAME.
+# marvane_layer(NAME DEPS dep... [SYSTEM_INCLUDES dir...] [DEFINES def...] [EXCLUDE file...]):
+# one static library per layer folder, from every .cpp below it but the EXCLUDE ones, alias marvane::NAME.
 function(marvane_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES;DEFINES;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(marvane_${name} STATIC ${sources})
     set(scope PUBLIC)

@@ -332,8 +332,10 @@ void Autopilot::poll_input(engine::Input& input) {
   // A player closes the rating prompt that opens after every fifth level won; the coin count waits for it.
   if (game::SaveData::is_game_completed && engine_.find("rateClose"))
     engine::UiRouter::click_object(engine_, "rateClose");
-  // And closes an advert once it lets them (windowed; headless adverts end by themselves).
-  if (engine_.find("AdClose")) engine::UiRouter::click_object(engine_, "AdClose");
+  // And closes an advert once it lets them (windowed; headless adverts end by themselves). A
+  // full-screen advert stops time, so only then is the whole tree searched for its button.
+  if (engine_.time().time_scale() == 0.0f && engine_.find("AdClose"))
+    engine::UiRouter::click_object(engine_, "AdClose");
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Autopilot.h"
+#include "app/BackEndsLoader.h"
 #include "app/InputScript.h"
 #include "app/LevelVerifier.h"
 #include "app/Monkey.h"
@@ -35,8 +36,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
-#include "render/UiRenderer.h"
-#include "render/WindowSystem.h"
 #include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
@@ -175,7 +174,18 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
   engine::synthesize_clips(engine->clips(), windowed);
   content::set_pictures_wanted(windowed);
-  engine->add_system(engine::make_mixer(*engine, !windowed));
+  // The window and the sound device come from the back-end module, opened only for a window.
+  const engine::BackEnds* back_ends = nullptr;
+  if (windowed) {
+    std::string why;
+    back_ends = load_back_ends(why);
+    if (!back_ends) {
+      engine::log(why);
+      err << "marvane: " << why << "\n";
+      return 3;
+    }
+  }
+  engine->add_system(engine::make_mixer(*engine, back_ends ? back_ends->open_sound_device : nullptr));
   {
     auto device = std::make_unique<services::DesktopDevice>(windowed);
     const game::StoreSettings store = content::load_reward_settings().settings.store;
@@ -183,9 +193,9 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     engine->set_device(std::move(device));
   }
   // The window goes after the mixer: systems are destroyed in order, and the window ends SDL.
-  engine::WindowSystem* window = nullptr;
+  engine::GameWindow* window = nullptr;
   if (windowed) {
-    auto ws = std::make_unique<engine::WindowSystem>(*engine);
+    auto ws = back_ends->make_window(*engine);
     engine::WindowOptions wo;
     // Tool runs (a screenshot, figures) need no visible window.
     wo.hidden = o.screenshot.has_value() || o.bench;
@@ -265,13 +275,13 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     err << "marvane: could not write the screenshot " << *o.screenshot << "\n";
   if (o.bench) {
     if (window) {
-      auto r = window->frame_stats().render_times();
+      const engine::WindowFigures r = window->figures();
       nlohmann::ordered_json j;
       j["bench"]["frames"] = r.frames;
       j["bench"]["frame_ms"]["median"] = std::round(r.median_ms * 1000.0) / 1000.0;
       j["bench"]["frame_ms"]["p99"] = std::round(r.p99_ms * 1000.0) / 1000.0;
-      j["bench"]["draw_calls"] = window->draw_calls();
-      j["bench"]["ui_draw_calls"] = window->ui_renderer()->draw_calls();
+      j["bench"]["draw_calls"] = r.draw_calls;
+      j["bench"]["ui_draw_calls"] = r.ui_draw_calls;
       j["bench"]["peak_rss_mb"] = std::round(peak_rss_mb() * 10.0) / 10.0;
       out << j.dump() << "\n";
     } else {

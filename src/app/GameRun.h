@@ -15,7 +15,8 @@ class Engine;
 namespace app {
 
 // Exit codes: 0 done, 1 a rule broken under --monkey, 2 a usage error (data directory, script
-// file), 3 no usable window/GL.
+// file), 3 no usable window/GL (or
+// no back-end module for it) or no assets.
 int run_game(const Options& options, std::ostream& out, std::ostream& err);
 
 // The exit summary of the engine's current state, as one JSON line.

@@ -7,10 +7,8 @@
 #include <string>
 
 #include "audio/NullMixer.h"
-#include "audio/SdlMixer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 
 namespace engine {
@@ -25,7 +23,6 @@ uint64_t source_key(const AudioSource* s, bool one_shot) {
 }  // namespace
 
 Mixer::Mixer(Engine& engine) : engine_(engine) {
-  sources_.reserve(256);
   voices_.reserve(256);
   clips_.reserve(256);
 }
@@ -35,11 +32,9 @@ Mixer::~Mixer() = default;
 void Mixer::set_master_volume(float volume) { master_volume_ = std::clamp(volume, 0.0f, 1.0f); }
 
 void Mixer::list_voices() {
-  sources_.clear();
   voices_.clear();
   clips_.clear();
-  engine_.for_each_root([this](SceneObject& root) { root.get_components_in_children(sources_); });
-  for (AudioSource* s : sources_) {
+  for (AudioSource* s : engine_.audio_sources()) {
     if (!s->active_and_enabled()) continue;
     if (s->is_playing() && s->clip) {
       MixVoice v;
@@ -74,7 +69,7 @@ void Mixer::late_frame() {
   publish(voices_, clips_, paused);
   if (paused) return;
   const float dt = engine_.time().unscaled_delta();
-  for (AudioSource* s : sources_)
+  for (AudioSource* s : engine_.audio_sources())
     if (s->active_and_enabled()) s->advance(dt);
 }
 
@@ -93,14 +88,14 @@ bool sound_output_possible() {
 }
 }  // namespace
 
-std::unique_ptr<Mixer> make_mixer(Engine& engine, bool headless) {
-  if (headless) return std::make_unique<NullMixer>(engine);
+std::unique_ptr<Mixer> make_mixer(Engine& engine, SoundDeviceOpener open_device) {
+  if (!open_device) return std::make_unique<NullMixer>(engine);
   if (!sound_output_possible()) {
     log("no sound device (no sound card and no sound server), sound is off");
     return std::make_unique<NullMixer>(engine);
   }
   std::string error;
-  if (auto sdl = SdlMixer::open(engine, &error)) return sdl;
+  if (auto device = open_device(engine, &error)) return device;
   log("no sound device (" + error + "), sound is off");
   return std::make_unique<NullMixer>(engine);
 }

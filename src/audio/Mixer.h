@@ -1,11 +1,12 @@
 // The audio back end's main-thread half: each frame it lists the sounds of every active
-// AudioSource (kept objects and the active scene), hands that list to the output, then
+// AudioSource (the engine keeps their list), hands that list to the output, then
 // moves the play positions on by the real frame time. Under the engine's global audio
 // pause nothing moves and nothing is heard. The silent mixer and the SDL mixer share it,
 // so sources read the same with or without a sound device.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/MixVoice.h"
@@ -13,7 +14,6 @@
 
 namespace engine {
 
-class AudioSource;
 class Engine;
 
 class Mixer : public System {
@@ -45,13 +45,15 @@ class Mixer : public System {
 
   Engine& engine_;
   float master_volume_ = 1.0f;
-  std::vector<AudioSource*> sources_;
   std::vector<MixVoice> voices_;
   std::vector<std::shared_ptr<AudioClip>> clips_;  // keeps every listed clip alive
 };
 
-// The mixer for this run: the silent one when `headless`, else the SDL one, falling back
-// to the silent one (with one log line) when no sound device opens.
-std::unique_ptr<Mixer> make_mixer(Engine& engine, bool headless);
+// Opens the default sound device's mixer; null, with the reason in `error`, when none opens.
+using SoundDeviceOpener = std::unique_ptr<Mixer> (*)(Engine& engine, std::string* error);
+
+// The mixer for this run: the silent one without an opener (headless), else the sound device's,
+// falling back to the silent one (with one log line) when no sound device opens.
+std::unique_ptr<Mixer> make_mixer(Engine& engine, SoundDeviceOpener open_device);
 
 }  // namespace engine

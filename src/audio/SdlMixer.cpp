@@ -51,6 +51,8 @@ std::unique_ptr<SdlMixer> SdlMixer::open(Engine& engine, std::string* error) {
   return mixer;
 }
 
+std::unique_ptr<Mixer> open_sdl_mixer(Engine& engine, std::string* error) { return SdlMixer::open(engine, error); }
+
 SdlMixer::~SdlMixer() {
   // Closing waits for a running callback, so nothing reads the clips after this.
   if (device_ != 0) {

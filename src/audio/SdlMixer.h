@@ -56,4 +56,7 @@ class SdlMixer : public Mixer {
   MixSettings settings_;
 };
 
+// SdlMixer::open as the sound device opener make_mixer takes.
+std::unique_ptr<Mixer> open_sdl_mixer(Engine& engine, std::string* error);
+
 }  // namespace engine

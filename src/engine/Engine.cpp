@@ -46,6 +46,14 @@ Engine::~Engine() {
 
 Engine* Engine::current() { return g_current; }
 
+void Engine::audio_source_enabled(AudioSource& source, bool enabled) {
+  if (enabled) {
+    audio_sources_.push_back(&source);
+  } else {
+    std::erase(audio_sources_, &source);
+  }
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::frame(float unscaled_dt) {

@@ -29,6 +29,7 @@ namespace engine {
 class KeyValueStore;
 class UiRouter;
 class AudioClips;
+class AudioSource;
 
 // A scene in the build order: its name and the function that builds its objects.
 struct SceneDefinition {
@@ -109,6 +110,11 @@ class Engine {
   UiRouter& ui() { return *ui_router_; }
   // Named audio clips (synthesised at start-up by the audio back end).
   AudioClips& clips() { return *clips_; }
+  // The audio sources active and enabled now, in the order they became so: the mixer's list,
+  // kept here so no frame walks every object to find them.
+  const std::vector<AudioSource*>& audio_sources() const { return audio_sources_; }
+  // Called by each AudioSource as it becomes, or stops being, active and enabled.
+  void audio_source_enabled(AudioSource& source, bool enabled);
   Invocations& invocations() { return invocations_; }
   Routines& routines() { return routines_; }
 
@@ -185,6 +191,7 @@ class Engine {
 
   std::unique_ptr<UiRouter> ui_router_;
   std::unique_ptr<AudioClips> clips_;
+  std::vector<AudioSource*> audio_sources_;
   std::shared_ptr<KeyValueStore> store_;
   std::unique_ptr<Device> device_;
   std::vector<std::unique_ptr<System>> systems_;

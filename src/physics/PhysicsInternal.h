@@ -108,6 +108,7 @@ struct PhysicsSystem::Impl {
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
+  bool pools_full_logged = false;
 
   std::vector<RigidBody::Impl*> bodies;  // registered bodies
   std::vector<Collider::Impl*> colliders;  // enabled colliders in any state but Off

@@ -4,12 +4,24 @@
 #include <atomic>
 #include <cassert>
 
+#include <LinearMath/btPoolAllocator.h>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "physics/PhysicsInternal.h"
 
 namespace engine {
+
+namespace {
+
+// Contact manifolds and pair algorithms the world keeps ready. Bullet's default of 4,096 each has
+// every page touched when a world is made (about 3 ms a scene); levels 1-500 in every car and the
+// monkey never held more than 13 manifolds and 22 algorithms at once. Past the pools Bullet takes
+// from the heap, which behaves the same and is logged once.
+constexpr int kContactPoolSize = 256;
+
+}  // namespace
 
 namespace physics_group {
 int mask_for(int group) {
@@ -84,7 +96,10 @@ PhysicsSystem::Impl::~Impl() { teardown(nullptr); }
 
 btDiscreteDynamicsWorld& PhysicsSystem::Impl::ensure_world() {
   if (world) return *world;
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -288,6 +303,11 @@ void PhysicsSystem::Impl::step(float dt) {
   pre_step_sync();
   // One internal step of exactly dt: the engine already runs a fixed step.
   world->stepSimulation(dt, 0, dt);
+  if (!pools_full_logged && (config->getPersistentManifoldPool()->getFreeCount() == 0 ||
+                             config->getCollisionAlgorithmPool()->getFreeCount() == 0)) {
+    pools_full_logged = true;
+    log("physics: more than " + std::to_string(kContactPoolSize) + " contacts at once; the rest come from the heap");
+  }
   post_step_sync();
   contacts.gather(*world);
   contacts.dispatch();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "render/AppIcon.h"
 #include "render/DriverModules.h"
 
 namespace engine {
@@ -14,6 +15,20 @@ namespace {
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// The desktop icon's picture on the window's title bar and task switcher.
+void set_icon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  auto icon = paint_app_icon(kSize);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), kSize, kSize, 32, kSize * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log(std::string("the window has no icon: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace
@@ -113,6 +128,7 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
     window_ = nullptr;
     return false;
   }
+  set_icon(window_);
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?") +

@@ -150,6 +150,11 @@ void WindowSystem::scene_loaded(Scene&) {
   if (textures_) textures_->prune();
 }
 
+WindowFigures WindowSystem::figures() const {
+  const FrameSummary r = stats_.render_times();
+  return {r.frames, r.median_ms, r.p99_ms, draw_calls_, ui_ ? ui_->draw_calls() : 0};
+}
+
 bool WindowSystem::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!window_ || !has_frame_) return false;
   if (!target_->read_pixels(rgba)) return false;

@@ -10,6 +10,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/uloc.h>
 #include <unicode/unistr.h>
 
 #include "engine/Log.h"
@@ -32,9 +33,12 @@ bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 const std::set<std::string>& known_languages() {
   static const std::set<std::string> languages = [] {
     std::set<std::string> out;
-    int32_t count = 0;
-    const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-    for (int32_t i = 0; i < count; ++i) out.insert(locales[i].getLanguage());
+    // The names alone ("sr_Latn_RS": language "sr"): an icu::Locale made for each of ICU's
+    // hundreds of locales cost milliseconds at every start.
+    for (int32_t i = 0, count = uloc_countAvailable(); i < count; ++i) {
+      const std::string_view name(uloc_getAvailable(i));
+      out.emplace(name.substr(0, name.find('_')));
+    }
     return out;
   }();
   return languages;
@@ -94,10 +98,6 @@ Culture::Culture(std::string_view name) {
   }
   name_ = locale->getName();
   numbers_ = std::make_unique<NumberText>(*locale);
-  date_format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium,
-                                                             icu::DateFormat::kMedium, *locale));
-  if (!date_format_)
-    engine::log("no date format for culture " + name_ + "; dates are written in ISO-8601 UTC");
 }
 
 Culture::~Culture() = default;
@@ -155,6 +155,14 @@ std::optional<long long> Culture::parse_whole_number(std::string_view text) cons
 
 std::string Culture::format_date_time(TimePoint when, std::string_view time_zone) const {
   std::lock_guard lock(date_mutex_);
+  // Made at the first date: most runs write none, and ICU's calendar data takes a millisecond.
+  if (!date_format_tried_) {
+    date_format_tried_ = true;
+    date_format_.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kMedium,
+                                                               icu::Locale(name_.c_str())));
+    if (!date_format_)
+      engine::log("no date format for culture " + name_ + "; dates are written in ISO-8601 UTC");
+  }
   if (!date_format_) return to_invariant(when);
   icu::TimeZone* zone = time_zone.empty()
                             ? icu::TimeZone::createDefault()

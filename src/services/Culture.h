@@ -71,8 +71,9 @@ class Culture {
  private:
   std::string name_;
   std::unique_ptr<NumberText> numbers_;
-  mutable std::mutex date_mutex_;  // ICU date formatters are not safe to share between threads
-  std::unique_ptr<icu::DateFormat> date_format_;
+  mutable std::mutex date_mutex_;  // ICU date formatters are not safe to share between threads; guards both
+  mutable std::unique_ptr<icu::DateFormat> date_format_;
+  mutable bool date_format_tried_ = false;
 };
 
 }  // namespace services

@@ -223,7 +223,7 @@ TEST_F(MixerTest, MasterVolumeIsClampedToZeroToOne) {
 
 TEST_F(MixerTest, HeadlessRunsGetTheSilentMixerWithoutALogLine) {
   engine::LogCapture log;
-  auto m = engine::make_mixer(engine, /*headless=*/true);
+  auto m = engine::make_mixer(engine, nullptr);
   EXPECT_NE(dynamic_cast<engine::NullMixer*>(m.get()), nullptr);
   EXPECT_EQ(log.all(), "");
 }

@@ -119,14 +119,14 @@ TEST_F(SdlMixerTest, SourcesReadTheSameWithTheDeviceAsWithout) {
 TEST_F(SdlMixerTest, WithoutASoundDeviceTheGameFallsBackToSilenceWithOneLogLine) {
   setenv("SDL_AUDIODRIVER", "marvane-no-such-driver", 1);
   engine::LogCapture log;
-  auto m = engine::make_mixer(engine, /*headless=*/false);
+  auto m = engine::make_mixer(engine, &engine::open_sdl_mixer);
   EXPECT_NE(dynamic_cast<engine::NullMixer*>(m.get()), nullptr);
   EXPECT_EQ(log.count("no sound device"), 1);
   EXPECT_EQ(log.count("\n"), 1) << log.all();
 }
 
 TEST_F(SdlMixerTest, AWindowedRunWithADeviceGetsTheSdlMixer) {
-  auto m = engine::make_mixer(engine, /*headless=*/false);
+  auto m = engine::make_mixer(engine, &engine::open_sdl_mixer);
   EXPECT_NE(dynamic_cast<engine::SdlMixer*>(m.get()), nullptr);
 }
 

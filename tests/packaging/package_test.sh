@@ -46,7 +46,7 @@ install)
   prefix=$tmp/prefix
   cmake --install "$build" --prefix "$prefix" > "$tmp/install.log"
   files=$(cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
-  for f in bin/marvane share/marvane/fonts/DejaVuSans.ttf share/marvane/fonts/DejaVuSans-Bold.ttf \
+  for f in bin/marvane lib/games/marvane/marvane-backends.so share/marvane/fonts/DejaVuSans.ttf share/marvane/fonts/DejaVuSans-Bold.ttf \
            share/marvane/fonts/DejaVu-copyright share/applications/io.marvane.Marvane.desktop \
            share/metainfo/io.marvane.Marvane.metainfo.xml share/man/man6/marvane.6.gz \
            share/doc/marvane/copyright share/doc/marvane/changelog.gz; do
@@ -79,6 +79,18 @@ install)
     --screenshot "$tmp/shot.png" > /dev/null || fail "the installed copy did not open its window"
   [ "$(png_size "$tmp/shot.png")" = "1280x720" ] || fail "screenshot is $(png_size "$tmp/shot.png")"
   ! grep -q "font not found" "$tmp/data/marvane.log" || fail "$(grep "font not found" "$tmp/data/marvane.log")"
+  # A headless run never maps SDL: the window and sound back ends are in the module.
+  libs=$(LD_DEBUG=files "$tmp/moved/bin/marvane" --headless --level 1 --frames 1 --data-dir "$tmp/data" 2>&1 >/dev/null)
+  ! grep -q "libSDL2" <<< "$libs" || fail "a headless run loaded SDL: $(grep libSDL2 <<< "$libs" | head -1)"
+  # Without its module a window cannot open: exit 3 and one line naming the module.
+  mv "$tmp/moved/lib/games/marvane/marvane-backends.so" "$tmp/backends.so"
+  rc=0
+  SDL_VIDEODRIVER=offscreen "$tmp/moved/bin/marvane" --frames 3 --data-dir "$tmp/data" > /dev/null 2> "$tmp/err" || rc=$?
+  [ "$rc" -eq 3 ] || fail "without its module: expected exit 3, got $rc: $(cat "$tmp/err")"
+  [ "$(cat "$tmp/err")" = "marvane: cannot open the window back end $tmp/moved/lib/games/marvane/marvane-backends.so: cannot open shared object file: No such file or directory" ] \
+    || fail "without its module: $(cat "$tmp/err")"
+  "$tmp/moved/bin/marvane" --headless --level 1 --frames 1 --data-dir "$tmp/data" > /dev/null || fail "headless runs need no module"
+  mv "$tmp/backends.so" "$tmp/moved/lib/games/marvane/marvane-backends.so"
 
   # Missing or unreadable assets: exit 3 and one line naming the folder looked in.
   mv "$tmp/moved/share/marvane" "$tmp/aside"
@@ -113,7 +125,7 @@ package)
   deb=$(echo "$tmp"/pkg/marvane_*.deb)
   [ -f "$deb" ] || fail "no package in $tmp/pkg"
   files=$(dpkg-deb -c "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }' | sed 's|^\./||' | sort)
-  for f in usr/games/marvane usr/share/applications/io.marvane.Marvane.desktop \
+  for f in usr/games/marvane usr/lib/games/marvane/marvane-backends.so usr/share/applications/io.marvane.Marvane.desktop \
            usr/share/metainfo/io.marvane.Marvane.metainfo.xml usr/share/man/man6/marvane.6.gz \
            usr/share/icons/hicolor/48x48/apps/marvane.png usr/share/icons/hicolor/128x128/apps/marvane.png \
            usr/share/icons/hicolor/256x256/apps/marvane.png usr/share/doc/marvane/copyright \

@@ -3,6 +3,7 @@
 // hooks) is counted while steps run.
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "physics/PhysicsFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -43,6 +44,34 @@ TEST_F(SteadyStepTest, RestingBodiesSteadyTriggersAndACoastingBodyAllocateNothin
               for (int i = 0; i < 200; ++i) physics_->physics_step(kStep);
             }),
             0);
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The world keeps a few hundred contacts ready; a crowd past that still rests as it should, and
+// the overflow to the heap is logged once.
+TEST_F(PhysicsFixture, MoreContactsThanThePoolsHoldStillRestAndAreLoggedOnce) {
+  struct Case {
+    int boxes;
+    int lines;
+  } cases[] = {{100, 0}, {300, 1}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    load([&](Engine&) {
+      ground();
+      for (int i = 0; i < c.boxes; ++i)
+        body_box("Box" + std::to_string(i), Vec3(float(i % 20) * 2.0f, 0.5f, float(i / 20) * 2.0f), Vec3(1.0f));
+    });
+    seconds(1.0f);
+    EXPECT_EQ(log.count("physics: more than 256 contacts at once; the rest come from the heap"), c.lines) << c.boxes;
+    const SceneObject* last = engine_.find("Box" + std::to_string(c.boxes - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_NEAR(last->transform().position().y, 0.5f, 0.02f) << c.boxes;
+  }
 }
 
 }  // namespace

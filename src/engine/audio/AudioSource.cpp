@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/FieldTable.h"
 
 namespace engine {
+
+void AudioSource::on_enable() {
+  engine().audio_source_enabled(*this, true);
+  if (play_on_enable) play();
+}
+
+void AudioSource::on_disable() {
+  engine().audio_source_enabled(*this, false);
+  stop();
+}
 
 void AudioSource::play() {
   playing_ = clip != nullptr;

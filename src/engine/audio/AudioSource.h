@@ -46,10 +46,9 @@ class AudioSource : public Component {
   // Moves the play positions on by `seconds` of real time; called by the mixer.
   void advance(float seconds);
 
-  void on_enable() override {
-    if (play_on_enable) play();
-  }
-  void on_disable() override { stop(); }
+  // The engine lists the enabled sources for the mixer.
+  void on_enable() override;
+  void on_disable() override;
 
  private:
   bool playing_ = false;
