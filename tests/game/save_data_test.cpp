@@ -129,7 +129,10 @@ TEST_F(SaveDataTest, CarZeroIsAlwaysOwnedWhateverTheStoreSays) {
 TEST_F(SaveDataTest, AStoredProgressOutsideTheLevelsReadsClampedWithALogLine) {
   struct Case {
     int stored, reads;
-  } cases[] = {{9000, 500}, {-5, 0}, {500, 500}, {0, 0}};
+  };
+  // The line is written once for a value the process has just logged, so these values are
+  // ones no other test of this program stores.
+  const Case cases[] = {{9001, 500}, {-5, 0}, {500, 500}, {0, 0}};
   for (const auto& c : cases) {
     store_->set_int("LevelsUnlocked", c.stored);
     engine::LogCapture log;

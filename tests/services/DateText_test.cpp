@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <unicode/timezone.h>
+
 #include "services/DateText.h"
 
 namespace {
@@ -12,7 +14,9 @@ namespace {
 using services::TimePoint;
 using namespace std::chrono;
 
-// Runs the test body with the machine's zone set to `tz`, restoring it after.
+// Runs the test body with the machine's zone set to `tz`, restoring it after. ICU keeps the zone
+// it first read, so it is told to read the machine's again (else the test's result depends on
+// which test of the program ran first).
 class ZoneScope {
  public:
   explicit ZoneScope(const char* tz) {
@@ -20,15 +24,19 @@ class ZoneScope {
     had_ = old != nullptr;
     if (had_) old_ = old;
     setenv("TZ", tz, 1);
-    tzset();
+    reread();
   }
   ~ZoneScope() {
     if (had_) setenv("TZ", old_.c_str(), 1);
     else unsetenv("TZ");
-    tzset();
+    reread();
   }
 
  private:
+  static void reread() {
+    tzset();
+    icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
+  }
   bool had_ = false;
   std::string old_;
 };
