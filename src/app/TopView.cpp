@@ -25,6 +25,8 @@ bool add_top_view(engine::Engine& engine) {
   const float height = 0.5f * span / std::tan(half_fov);
   o.transform().set_position(at + engine::Vec3(0.0f, height, 0.0f));
   o.transform().set_rotation(engine::look_rotation(engine::Vec3(0.0f, -1.0f, 0.0f), engine::Vec3(0.0f, 0.0f, 1.0f)));
+  // The layout is the picture: the HUD's buttons and level label would cover the lot's far end.
+  if (engine::SceneObject* hud = engine.find("_HUD")) hud->set_active(false);
   return true;
 }
 
