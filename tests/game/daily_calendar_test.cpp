@@ -8,6 +8,8 @@
 #include "content/SceneFile.h"
 #include "engine/FieldTable.h"
 #include "engine/SceneBuilder.h"
+#include "engine/ui/PooledList.h"
+#include "engine/ui/UiRect.h"
 #include "freecoins_fixture.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
@@ -137,6 +139,17 @@ TEST_F(DailyCalendarTest, AFreshCalendarOffersDayOneAndOpensByItself) {
   EXPECT_EQ(card(1).textDay->text, "Day 1");
   EXPECT_EQ(card(1).textReward->text, "100 COINS");
   EXPECT_EQ(card(8).textReward->text, "PATROL ESTATE");
+}
+
+TEST_F(DailyCalendarTest, TheLastDaysItemIsShownTwiceAsBigHoweverOftenTheCardsAreBound) {
+  open_menu();
+  const engine::UiRect* first = card(1).imageReward->object().get_component<engine::UiRect>();
+  const engine::UiRect* last_day = card(8).imageReward->object().get_component<engine::UiRect>();
+  ASSERT_TRUE(first && last_day);
+  const engine::Vec2 doubled = 2.0f * first->size;
+  EXPECT_EQ(last_day->size, doubled);
+  ui().dailyRewardsGroup->get_component<engine::PooledList>()->scroll_to(0);  // binds every card again
+  EXPECT_EQ(last_day->size, doubled);
 }
 
 TEST_F(DailyCalendarTest, BeforeTheTutorialIsDoneTheCalendarStaysClosed) {

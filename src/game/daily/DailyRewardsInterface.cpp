@@ -75,9 +75,10 @@ void DailyRewardsInterface::bind_card(engine::SceneObject& item, int day) {
   ui->day = day;
   ui->reward = rewards->GetReward(day);
   ui->Initialize();
-  // The last day's item is shown twice as big. Widgets are drawn from their rectangle, so it grows too.
+  // The last day's item is shown twice as big. Widgets are drawn from their rectangle, so it grows too,
+  // once: the list binds a card again whenever it re-binds.
   const int n = static_cast<int>(rewards->rewards.size());
-  if (day == n && ui->reward.reward == 0 && ui->imageReward) {
+  if (day == n && ui->reward.reward == 0 && ui->imageReward && ui->imageReward->transform().local_scale().x != 2.0f) {
     ui->imageReward->transform().set_local_scale({2.0f, 2.0f, 2.0f});
     if (auto* r = ui->imageReward->object().get_component<engine::UiRect>()) r->size *= 2.0f;
   }
