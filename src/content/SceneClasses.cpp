@@ -56,6 +56,8 @@ const engine::ComponentClasses& scene_classes() {
     c.add<engine::PooledList>("PooledList");
     c.add<engine::Camera>("Camera");
     c.add<engine::Light>("Light");
+    c.add<engine::SpotLight>("SpotLight");
+    c.add<engine::SkySettings>("SkySettings");
     c.add<engine::AudioSource>("AudioSource");
     c.add<engine::CameraRig>("CameraRig");
     // The game's components.

@@ -29,6 +29,35 @@ class Light : public Component {
   const FieldTable* fields() const override;
 };
 
+// A cone of light (headlights at night). Renderers light at most a few of them (the nearest
+// to the camera first); cheap presets may drop them.
+class SpotLight : public Component {
+ public:
+  SpotLight() : Component(DataOnly{}) {}
+  Vec3 color{1.0f, 0.95f, 0.85f};
+  float intensity = 1.0f;
+  float range = 25.0f;        // metres; no light beyond
+  float angle_degrees = 35.0f;  // half angle of the cone, along the object's forward
+  const FieldTable* fields() const override;
+};
+
+// The scene's sky and air, read by the renderer: the sky's gradient (zenith to horizon), the
+// ground's colour for the ambient light from below, the sun disc, clouds and distance fog.
+// Without one the renderer uses the camera's clear colour as a flat sky and draws no fog.
+class SkySettings : public Component {
+ public:
+  SkySettings() : Component(DataOnly{}) {}
+  Vec3 zenith{0.32f, 0.55f, 0.9f};
+  Vec3 horizon{0.78f, 0.86f, 0.95f};
+  Vec3 ground{0.35f, 0.33f, 0.3f};
+  float sun_size = 1.0f;       // 0: no disc
+  float cloud_cover = 0.35f;   // 0 clear .. 1 overcast
+  float fog_start = 60.0f;     // metres
+  float fog_end = 350.0f;      // metres; fog reaches the horizon colour here
+  bool night = false;          // lit windows, headlights and lamp glow matter
+  const FieldTable* fields() const override;
+};
+
 // A glowing billboard (brake lights, the light bar's flares), drawn additively.
 class Flare : public Component {
  public:

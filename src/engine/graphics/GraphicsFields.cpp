@@ -1,4 +1,4 @@
-// The field tables of the camera and the sun.
+// The field tables of the camera, the sun, spot lights and the sky.
 #include "engine/FieldTable.h"
 #include "engine/graphics/Camera.h"
 
@@ -24,6 +24,32 @@ const FieldTable* Light::fields() const {
                                              FieldTable::field<T>("ambient", &Light::ambient),
                                              FieldTable::field<T>("shadows", &Light::shadows),
                                          });
+  return &table;
+}
+
+const FieldTable* SpotLight::fields() const {
+  using T = SpotLight;
+  static const FieldTable table("SpotLight", {
+                                                 FieldTable::field<T>("color", &SpotLight::color),
+                                                 FieldTable::field<T>("intensity", &SpotLight::intensity),
+                                                 FieldTable::field<T>("range", &SpotLight::range),
+                                                 FieldTable::field<T>("angle_degrees", &SpotLight::angle_degrees),
+                                             });
+  return &table;
+}
+
+const FieldTable* SkySettings::fields() const {
+  using T = SkySettings;
+  static const FieldTable table("SkySettings", {
+                                                   FieldTable::field<T>("zenith", &SkySettings::zenith),
+                                                   FieldTable::field<T>("horizon", &SkySettings::horizon),
+                                                   FieldTable::field<T>("ground", &SkySettings::ground),
+                                                   FieldTable::field<T>("sun_size", &SkySettings::sun_size),
+                                                   FieldTable::field<T>("cloud_cover", &SkySettings::cloud_cover),
+                                                   FieldTable::field<T>("fog_start", &SkySettings::fog_start),
+                                                   FieldTable::field<T>("fog_end", &SkySettings::fog_end),
+                                                   FieldTable::field<T>("night", &SkySettings::night),
+                                               });
   return &table;
 }
 

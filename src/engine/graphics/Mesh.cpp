@@ -5,6 +5,14 @@
 
 namespace engine {
 
+Mesh::Mesh(MeshGeometry geometry, uint64_t key)
+    : shape_(MeshShape::Custom),
+      size_(geometry.bounds_max - geometry.bounds_min),
+      detail_(0),
+      param_(0.0f),
+      custom_key_(key),
+      geometry_(std::make_unique<MeshGeometry>(std::move(geometry))) {}
+
 const MeshGeometry& Mesh::geometry() const {
   if (!geometry_) geometry_ = std::make_unique<MeshGeometry>(generate_geometry(shape_, size_, detail_, param_));
   return *geometry_;
@@ -18,6 +26,7 @@ uint64_t Mesh::key() const {
     return static_cast<uint64_t>(u);
   };
   uint64_t h = 14695981039346656037ull;
+  if (shape_ == MeshShape::Custom) return mix(mix(h, static_cast<uint64_t>(shape_)), custom_key_);
   h = mix(h, static_cast<uint64_t>(shape_));
   h = mix(h, bits(size_.x));
   h = mix(h, bits(size_.y));

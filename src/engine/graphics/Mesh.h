@@ -14,7 +14,8 @@ namespace engine {
 // A rounded box (and the light bar) lays its six faces out as a 3 x 2 atlas, so a picture can
 // mark one face alone: column = the face's axis (x, y, z), row 0 its -side and row 1 its +side;
 // within a cell the face's two other axes in order (x then y on a z face) run 0..1.
-enum class MeshShape { Box, RoundedBox, Cylinder, Cone, Plane, Sphere, Wheel, LightBar, Capsule };
+// Custom: geometry built by content code (the car modeller), handed over whole.
+enum class MeshShape { Box, RoundedBox, Cylinder, Cone, Plane, Sphere, Wheel, LightBar, Capsule, Custom };
 
 struct MeshVertex {
   Vec3 position;
@@ -34,6 +35,8 @@ class Mesh {
   // `size`: full extents in metres (a cylinder's x is its diameter, y its height); `detail`: segments.
   Mesh(MeshShape shape, Vec3 size, int detail = 16, float param = 0.0f)
       : shape_(shape), size_(size), detail_(detail), param_(param) {}
+  // A mesh of ready geometry; `key` names it for batching (equal keys must mean equal geometry).
+  Mesh(MeshGeometry geometry, uint64_t key);
 
   MeshShape shape() const { return shape_; }
   Vec3 size() const { return size_; }
@@ -50,6 +53,7 @@ class Mesh {
   Vec3 size_;
   int detail_;
   float param_;
+  uint64_t custom_key_ = 0;
   mutable std::unique_ptr<MeshGeometry> geometry_;
 };
 

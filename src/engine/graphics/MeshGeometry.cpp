@@ -236,6 +236,8 @@ MeshGeometry generate_geometry(MeshShape shape, Vec3 size, int detail, float par
       revolve(b, p, segments, 0, {h.y, h.z});
       break;
     }
+    case MeshShape::Custom:
+      break;  // handed over whole by its maker; nothing to generate
   }
   if (g.vertices.empty()) {
     g.bounds_min = g.bounds_max = Vec3(0.0f);
