@@ -140,8 +140,6 @@ void main() {
   vec4 base = v_color * tex;
   // Authored colours are sRGB: light them in linear space (a square is close enough to the curve).
   vec3 albedo = base.rgb * base.rgb;
-  vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
-  glow *= glow * 2.2;
   vec3 rgb;
   float alpha = base.a;
   if (u_mode == 0 || u_mode == 3) {
@@ -183,6 +181,8 @@ void main() {
       float coat_lobe = pow(max(dot(normalize(v_normal), h), 0.0), 512.0) * 20.0 * ndl * sun;
       rgb = rgb * (1.0 - coat) + coat * (sky_color(rc) + u_sun_color * coat_lobe);
     }
+    vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
+    glow *= glow * 2.2;
     if (u_mode == 3) {
       // Glass: the see-through share is the opacity, the reflection adds to it.
       float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
@@ -190,15 +190,16 @@ void main() {
       rgb = (albedo * light * alpha + spec) / max(a, 1e-3);
       alpha = a;
     }
-    rgb += glow;
+    rgb = sqrt(tone_map(rgb + glow));
   } else {
-    rgb = albedo + glow;
+    // Unlit and additive colours show as authored.
+    rgb = base.rgb + v_emission * texture(u_emission_tex, v_uv).rgb;
   }
   float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos)) : 0.0;
   if (u_mode == 2) {
-    o_color = vec4(sqrt(tone_map(rgb * alpha * (1.0 - fog))), 1.0);
+    o_color = vec4(rgb * alpha * (1.0 - fog), 1.0);
   } else {
-    o_color = vec4(sqrt(tone_map(mix(rgb, u_fog_color, fog))), alpha);
+    o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), alpha);
   }
 }
 )";
