@@ -122,7 +122,7 @@ class RenderQueue {
   static constexpr size_t kMaxSpots = 4;
   // The contact shadows nearest to the camera, at most kMaxContacts.
   const std::vector<ContactSetup>& contact_shadows() const { return contacts_; }
-  static constexpr size_t kMaxContacts = 4;
+  static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
   int culled_count() const { return culled_; }
