@@ -19,6 +19,35 @@ void set_vec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 Vec3 linear(Vec3 c) { return c * c; }
 float brightness(Vec3 c) { return std::max((c.x + c.y + c.z) / 3.0f, 1e-3f); }
 
+// A square depth texture with its framebuffer, compared on sampling (hardware-filtered shadows).
+bool make_depth_target(int size, uint32_t& fbo, uint32_t& tex) {
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void free_depth_target(uint32_t& fbo, uint32_t& tex) {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (tex) glDeleteTextures(1, &tex);
+  fbo = tex = 0;
+}
+
+
 }  // namespace
 
 GlRenderer::GlRenderer(TextureCache& textures) : textures_(textures) {}
@@ -30,8 +59,8 @@ GlRenderer::~GlRenderer() {
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
   if (contact_vao_) glDeleteVertexArrays(1, &contact_vao_);
   if (contact_vbo_) glDeleteBuffers(1, &contact_vbo_);
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+  free_depth_target(shadow_fbo_, shadow_tex_);
+  free_depth_target(static_fbo_, static_tex_);
 }
 
 bool GlRenderer::init(std::string& error) {
@@ -132,33 +161,16 @@ void GlRenderer::set_settings(const RenderSettings& settings) {
 void GlRenderer::ensure_shadow_map() {
   int size = std::clamp(wanted_shadow_size_, 0, 4096);
   if (size == shadow_size_) return;
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
-  shadow_fbo_ = shadow_tex_ = 0;
+  free_depth_target(shadow_fbo_, shadow_tex_);
+  free_depth_target(static_fbo_, static_tex_);
+  static_valid_ = false;
   shadow_size_ = size;
   if (size == 0) return;
-  glGenTextures(1, &shadow_tex_);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!make_depth_target(size, shadow_fbo_, shadow_tex_) || !make_depth_target(size, static_fbo_, static_tex_)) {
     log("shadow map framebuffer is incomplete; drawing without shadows");
-    glDeleteFramebuffers(1, &shadow_fbo_);
-    glDeleteTextures(1, &shadow_tex_);
-    shadow_fbo_ = shadow_tex_ = 0;
+    free_depth_target(shadow_fbo_, shadow_tex_);
+    free_depth_target(static_fbo_, static_tex_);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
@@ -211,27 +223,41 @@ void GlRenderer::upload_instances() {
   staging_.clear();
   offsets_.clear();
   shadow_offsets_.clear();
-  for (const DrawGroup* g : queue_.groups()) {
-    offsets_.push_back(staging_.size() * sizeof(InstanceData));
-    staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
-  }
-  for (const DrawGroup* g : queue_.shadow_groups()) {
-    shadow_offsets_.push_back(staging_.size() * sizeof(InstanceData));
-    staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
-  }
+  static_offsets_.clear();
+  auto add = [this](const std::vector<DrawGroup*>& groups, std::vector<size_t>& offsets) {
+    for (const DrawGroup* g : groups) {
+      offsets.push_back(staging_.size() * sizeof(InstanceData));
+      staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
+    }
+  };
+  add(queue_.groups(), offsets_);
+  add(queue_.shadow_groups(), shadow_offsets_);
+  if (queue_.static_shadows_changed() || !static_valid_) add(queue_.static_shadow_groups(), static_offsets_);
   if (staging_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(),
                GL_STREAM_DRAW);
 }
 
+void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets) {
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const GpuMesh& m = meshes_.get(*groups[i]->mesh);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);  // a mesh made just now left its own buffer bound
+    MeshCache::point_instances(offsets[i], sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(groups[i]->instances.size()));
+    ++draw_calls_;
+  }
+}
+
 bool GlRenderer::shadow_pass() {
   const SunSetup& sun = queue_.sun();
-  if (!sun.shadows || !shadow_fbo_ || queue_.shadow_groups().empty()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  const auto& moving = queue_.shadow_groups();
+  const auto& still = queue_.static_shadow_groups();
+  if (!sun.shadows || !shadow_fbo_ || (moving.empty() && still.empty())) return false;
   glViewport(0, 0, shadow_size_, shadow_size_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
@@ -240,16 +266,20 @@ bool GlRenderer::shadow_pass() {
   depth_program_.use();
   set_mat4(depth_view_proj_, sun.shadow_view_projection);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  const auto& groups = queue_.shadow_groups();
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const GpuMesh& m = meshes_.get(*groups[i]->mesh);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);  // a mesh made just now left its own buffer bound
-    MeshCache::point_instances(shadow_offsets_[i], sizeof(InstanceData));
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(groups[i]->instances.size()));
-    ++draw_calls_;
+  if (queue_.static_shadows_changed() || !static_valid_) {
+    // The casters that stand still, once until they change or the square steps on.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_casters(still, static_offsets_);
+    static_valid_ = true;
   }
+  // The cached map, then what moves over it.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+  glBlitFramebuffer(0, 0, shadow_size_, shadow_size_, 0, 0, shadow_size_, shadow_size_, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  draw_casters(moving, shadow_offsets_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
 }

@@ -40,6 +40,7 @@ class GlRenderer {
  private:
   void ensure_shadow_map();
   bool shadow_pass();
+  void draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets);
   void draw_groups(bool shadows_drawn);
   void draw_flares();
   void draw_sky();
@@ -87,7 +88,10 @@ class GlRenderer {
   int wanted_shadow_size_ = 1024;
   float time_ = 0.0f;
   std::vector<InstanceData> staging_;
-  std::vector<size_t> offsets_, shadow_offsets_;
+  std::vector<size_t> offsets_, shadow_offsets_, static_offsets_;
+  // The static casters' depth, drawn when they change and copied into the shadow map each frame.
+  uint32_t static_fbo_ = 0, static_tex_ = 0;
+  bool static_valid_ = false;
   uint32_t target_ = 0;
   int width_ = 0, height_ = 0;
   int draw_calls_ = 0;
