@@ -100,8 +100,17 @@ class WindowSystem : public GameWindow, public GraphicsQuality {
   RenderSettings settings_;
   FrameGovernor governor_;
   QualityPreset quality_ = QualityPreset::Auto;
+  bool auto_stepped_down_ = false;
   bool software_ = false;
   bool drew_direct_ = false;
+  // The interface's cover in the last frame: under an opaque one no 3D is drawn; under a dimmed
+  // backdrop the 3D view is drawn every kDimmedEvery-th frame and shown again in between.
+  bool covered_ = false;
+  bool dimmed_ = false;
+  bool cached_scene_ = false;  // the offscreen target holds a 3D image that may be shown again
+  bool drew_scene_ = false;    // the last frame drew the 3D view (the governor counts only those)
+  int dimmed_frames_ = 0;
+  static constexpr int kDimmedEvery = 3;
   bool minimized_ = false;
   bool finish_frames_ = false;
   bool has_frame_ = false;
