@@ -175,7 +175,9 @@ void WindowSystem::render() {
   window_->swap();
   has_frame_ = true;
   ++frames_presented_;
-  draw_calls_ = scene_->draw_calls() + ui_->draw_calls();
+  if (drew_scene_) scene_calls_ = scene_->draw_calls();
+  if (covered_last_) scene_calls_ = 0;
+  draw_calls_ = scene_calls_ + ui_->draw_calls();
   auto swapped = std::chrono::steady_clock::now();
   // Only frames that drew the 3D view tell what the preset and the scale cost.
   if (drew_scene_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0)
@@ -195,6 +197,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
   drew_scene_ = false;
   drew_direct_ = false;
+  if (destination == 0) covered_last_ = covered_;
   if (covered_) {
     // An opaque panel over the whole screen: nothing of the 3D view would show.
     cached_scene_ = false;

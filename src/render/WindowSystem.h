@@ -110,6 +110,8 @@ class WindowSystem : public GameWindow, public GraphicsQuality {
   bool cached_scene_ = false;  // the offscreen target holds a 3D image that may be shown again
   bool drew_scene_ = false;    // the last frame drew the 3D view (the governor counts only those)
   int dimmed_frames_ = 0;
+  bool covered_last_ = false;  // the frame just drawn had no 3D view
+  int scene_calls_ = 0;        // the 3D view's draw calls the last time it was drawn
   static constexpr int kDimmedEvery = 3;
   bool minimized_ = false;
   bool finish_frames_ = false;
