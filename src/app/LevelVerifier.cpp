@@ -35,6 +35,7 @@
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
 #include "game/state/LevelRun.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
@@ -190,8 +191,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   if (auto parsed = content::CarLibrary(assets / "cars").load(driven + 1); !parsed.ok())
     return finish(false, parsed.error, nullptr);
 
-  game::SaveData::RESET();
-  game::_ads_manager::forget_run();
+  game::RunState::reset();
   game::SaveData::_current_level_selected = level;
 
   auto engine = std::make_unique<engine::Engine>();
@@ -279,7 +279,6 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     return 2;
   }
 
-  content::set_pictures_wanted(false);  // the workers draw nothing
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -288,6 +287,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::close(fds[0]);
+      content::set_pictures_wanted(false);  // the workers draw nothing; the caller's process keeps its pictures
       for (int job = next->fetch_add(1); job < count; job = next->fetch_add(1)) {
         VerifyOptions one = options;
         one.car = jobs[static_cast<size_t>(job)].second;
