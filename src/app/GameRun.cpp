@@ -37,6 +37,7 @@
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
 #include "game/play/GameManager.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
@@ -185,6 +186,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   }
 
   g_stop_requested = 0;
+  game::RunState::reset();  // a run starts as a new process does, also when a test runs several
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
   p->engine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *p->engine;
