@@ -56,13 +56,13 @@ TEST_F(FreeCoinsMenuTest, AnAdvertForTheCalendarClaimsTheNextDayInTheMenu) {
   tap("buttonCloseReward");
   _ads_manager* ads = _ads_manager::Instance();
   ASSERT_NE(ads, nullptr);
-  ads->reward = _ads_manager::kCalendarReward;
+  ads->ShowRewardedVideo(_ads_manager::kCalendarReward);
   ads->GetReward();  // what an earned advert runs half a second after it was watched
   simulate(0.1f);
   EXPECT_EQ(store_->get_int("LastReward", 0), 2);
   EXPECT_EQ(store_->get_int("DebugTime", 0), 24);
   EXPECT_EQ(SaveData::Coins(), default_coins + 100 + 150);
-  ads->reward = 0;
+  ads->ShowRewardedVideo(0);
   ads->GetReward();
   EXPECT_EQ(SaveData::Coins(), default_coins + 100 + 150 + 250);  // other kinds still pay coins
 }
