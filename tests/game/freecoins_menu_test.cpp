@@ -67,6 +67,24 @@ TEST_F(FreeCoinsMenuTest, AnAdvertForTheCalendarClaimsTheNextDayInTheMenu) {
   EXPECT_EQ(SaveData::Coins(), default_coins + 100 + 150 + 250);  // other kinds still pay coins
 }
 
+TEST_F(FreeCoinsMenuTest, WhenNoVideoCanBeShownInTheMenuThePlayerIsToldSo) {
+  menu_ads = true;
+  open_menu();
+  tap("buttonClaim");
+  tap("buttonCloseReward");
+  tap("NextPanel Freecoins_panel");
+  const int coins = SaveData::Coins();
+  tap("RewardedAd");
+  simulate(2.1f);  // nothing loaded: the second network is asked, and cannot show
+  _ads_manager::Instance()->OnKavriAdsShowFailure("Android_Rewarded", services::KavriShowError::NotReady, "");
+  frame();
+  EXPECT_TRUE(shown("RewadPanel"));
+  EXPECT_TRUE(shown("NoVideo"));
+  simulate(2.1f);
+  EXPECT_FALSE(shown("RewadPanel"));
+  EXPECT_EQ(SaveData::Coins(), coins);
+}
+
 TEST_F(FreeCoinsMenuTest, RatingAndSharingPayOnceAndTheirBadgesStayHiddenOnLaterVisits) {
   open_menu();
   tap("buttonClaim");
