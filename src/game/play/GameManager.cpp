@@ -359,9 +359,12 @@ void GameManager::LoadScene() {
   }
 }
 
-void GameManager::Reward1() {
-  const int level = SaveData::_current_level_selected;
+void GameManager::store_skip(int level) {
   if (SaveData::level() < level && level < kLastLevel) SaveData::level(level);
+}
+
+void GameManager::Reward1() {
+  store_skip(SaveData::_current_level_selected);
   _buttons("next");
 }
 

@@ -134,6 +134,8 @@ class GameManager : public engine::Component {
   void LoadScene();
   // Level-skip reward: unlocks this level and goes on to the next one, without coins.
   void Reward1();
+  // The unlock of a skipped `level` (only ever raised, never to the last level), saved at once.
+  static void store_skip(int level);
   // Doubled coins of the won level: pays its stored bonus once more in a commit of its own,
   // once per win; nothing before the win is stored.
   void Reward2();
