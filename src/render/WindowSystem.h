@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Display.h"
 #include "render/GameWindow.h"
 #include "render/FrameLimiter.h"
 #include "render/FrameStats.h"
@@ -25,7 +26,7 @@ class TextureCache;
 class UiRenderer;
 class Window;
 
-class WindowSystem : public GameWindow {
+class WindowSystem : public GameWindow, public Display {
  public:
   explicit WindowSystem(Engine& engine);
   ~WindowSystem() override;
@@ -59,6 +60,9 @@ class WindowSystem : public GameWindow {
   // True while nothing is drawn: minimised, or a drawable smaller than a few pixels.
   bool paused() const;
   void toggle_fullscreen();
+  bool fullscreen() const override;
+  void set_fullscreen(bool on) override;
+  void set_window_size(int width, int height) override;
   Vec2 window_size() const;
   Vec2 drawable_size() const;
   std::string description() const override;
