@@ -34,6 +34,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
+#include "game/state/DateHold.h"
 #include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
 #include "physics/Collider.h"
@@ -91,6 +92,7 @@ class GamePlayTest : public ::testing::Test {
     SaveData::Vehicle_index = 0;
     MainMenu::isMusic = true;
     _ads_manager::forget_run();
+    DateHold::forget_all();
     engine::ControlMode::set_current(0);
 
     engine_ = std::make_unique<engine::Engine>();
