@@ -36,7 +36,7 @@ std::string usage_text() {
          "  --data-dir DIR       where the store, the analytics file and the log live\n"
          "  --level N            start in the gameplay scene with level N (1-500) and the stored selected car\n"
          "  --autopilot          the reference driver drives the car\n"
-         "  --seconds S          stop after S seconds of game time\n"
+         "  --seconds S          stop after S seconds of the run (a pause counts, as in scripts)\n"
          "  --frames N           stop after N frames\n"
          "  --ads PROFILE|FILE   advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
          "  --locale NAME        culture for number and date texts (default: from the environment)\n"

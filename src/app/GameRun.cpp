@@ -275,7 +275,8 @@ bool GameRun::frame() {
   const Options& o = p.options;
   engine::Engine& engine = *p.engine;
   if (o.frames && engine.time().frame_count() >= *o.frames) return false;
-  if (o.seconds && engine.time().time() >= *o.seconds - 1e-9) return false;
+  // Unscaled, like the script's times: a pause (time scale 0) does not stop the count.
+  if (o.seconds && engine.time().unscaled_time() >= *o.seconds - 1e-9) return false;
   if (!p.windowed && !p.monkey && engine.time().unscaled_time() >= kHeadlessLimitSeconds) return false;
   if (engine.quit_requested() || g_stop_requested) return false;
   if (p.level_run && p.run->settled()) return false;
