@@ -75,6 +75,16 @@ std::shared_ptr<Texture> stripes(const char* kind, Vec2 size_m, float stripe_m, 
 }  // namespace
 
 void set_pictures_wanted(bool wanted) { g_pictures_wanted.store(wanted, std::memory_order_relaxed); }
+bool pictures_wanted() { return g_pictures_wanted.load(std::memory_order_relaxed); }
+
+std::shared_ptr<Texture> cached_picture(const std::string& key, const std::function<std::shared_ptr<Texture>()>& make) {
+  std::lock_guard lock(cache_mutex());
+  auto& c = cache();
+  if (auto it = c.find(key); it != c.end()) return it->second;
+  auto t = make();
+  c.emplace(key, t);
+  return t;
+}
 
 std::shared_ptr<Texture> asphalt_texture() {
   // Fine, low-contrast grain: one picture stretches over the whole ground.
@@ -122,32 +132,6 @@ std::shared_ptr<Texture> light_pool_texture() {
     const float f = std::max(0.0f, 1.0f - glm::length(at) / reach);
     const float glow = 0.55f * f * f;
     return Vec4(glow, glow * 0.8f, glow * 0.5f, 1.0f);
-  });
-}
-
-namespace {
-
-// True on the tail lamps: the rear face is the atlas cell of the z axis' minus side (u in
-// [2/3, 1], v in [0, 1/2]); in it the face's x runs along u and its y along v.
-bool on_tail_lamp(int x, int y, int w, int h) {
-  const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 3.0f - 2.0f;
-  const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f;
-  const bool rear = u >= 0.0f && v <= 1.0f;
-  const bool lamp = (u > 0.05f && u < 0.24f) || (u > 0.76f && u < 0.95f);
-  return rear && lamp && v > 0.5f && v < 0.82f;
-}
-
-}  // namespace
-
-std::shared_ptr<Texture> tail_light_map() {
-  return cached("tail_lights", 96, 64, [](int x, int y) {
-    return on_tail_lamp(x, y, 96, 64) ? Vec4(1.0f, 0.1f, 0.06f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
-  });
-}
-
-std::shared_ptr<Texture> tail_lamp_lenses() {
-  return cached("tail_lenses", 96, 64, [](int x, int y) {
-    return on_tail_lamp(x, y, 96, 64) ? Vec4(0.45f, 0.05f, 0.05f, 1.0f) : Vec4(1.0f);
   });
 }
 
