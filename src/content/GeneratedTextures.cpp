@@ -135,6 +135,53 @@ std::shared_ptr<Texture> light_pool_texture() {
   });
 }
 
+std::shared_ptr<Texture> facade_texture() {
+  // One storey's cell: a window with a sill and a frame in a white wall.
+  return cached("facade", 64, 64, [](int x, int y) {
+    const bool window = x >= 14 && x < 50 && y >= 12 && y < 44;
+    const bool frame = x >= 12 && x < 52 && y >= 10 && y < 46 && !window;
+    const bool sill = x >= 10 && x < 54 && y >= 46 && y < 50;
+    const float grain = 0.97f + 0.03f * noise(x, y);
+    if (window) {
+      const float sky = 0.25f + 0.25f * static_cast<float>(44 - y) / 32.0f;
+      const bool bar = x == 31 || x == 32;
+      return bar ? Vec4(0.85f, 0.85f, 0.85f, 1.0f) : Vec4(sky * 0.7f, sky * 0.85f, sky, 1.0f);
+    }
+    if (frame || sill) return Vec4(0.86f, 0.86f, 0.86f, 1.0f);
+    return Vec4(grain, grain, grain, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> window_glow_texture() {
+  return cached("window_glow", 64, 64, [](int x, int y) {
+    const bool window = x >= 14 && x < 50 && y >= 12 && y < 44 && x != 31 && x != 32;
+    return window ? Vec4(1.0f, 0.78f, 0.42f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> grass_texture() {
+  return cached("grass", 128, 128, [](int x, int y) {
+    const float g = 0.85f + 0.15f * noise(x, y) + 0.08f * (noise(x / 16, y / 16) - 0.5f);
+    return Vec4(0.36f * g, 0.52f * g, 0.27f * g, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> concrete_texture() {
+  // Slabs with dark joints at the picture's edges (it tiles every 4 m).
+  return cached("concrete", 128, 128, [](int x, int y) {
+    const bool joint = x < 2 || y < 2;
+    const float g = joint ? 0.62f : 0.9f + 0.07f * noise(x, y) - 0.04f * noise(x / 8, y / 8);
+    return Vec4(g, g, g * 0.98f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> corrugated_texture() {
+  return cached("corrugated", 64, 16, [](int x, int) {
+    const float g = 0.78f + 0.22f * std::abs(std::sin(static_cast<float>(x) * 3.14159265f / 4.0f));
+    return Vec4(g, g, g, 1.0f);
+  });
+}
+
 std::shared_ptr<Texture> flat_texture(const char* name, Vec4 color) {
   // Tiny, and the siren swaps them as its state: made even when pictures are off.
   return cached(name, 4, 4, [=](int, int) { return color; }, false);

@@ -39,6 +39,15 @@ std::shared_ptr<engine::Texture> water_texture();
 inline constexpr engine::Vec2 kLightPoolSize{7.0f, 5.5f};
 inline constexpr float kLightPoolCentre = 1.8f;
 std::shared_ptr<engine::Texture> light_pool_texture();
+// The world round the lot (tiled by the props' uv in metres, see LevelSurroundings.h):
+// a wall with one window of a 3 m storey (white wall, tinted by its material), the same cell's
+// window glow for night lots (lit or dark by a hash of nothing but the pixel row, so neighbours
+// differ), grass, concrete slabs with joints, a container's corrugated side.
+std::shared_ptr<engine::Texture> facade_texture();
+std::shared_ptr<engine::Texture> window_glow_texture();
+std::shared_ptr<engine::Texture> grass_texture();
+std::shared_ptr<engine::Texture> concrete_texture();
+std::shared_ptr<engine::Texture> corrugated_texture();
 // A small flat picture of one colour (light-bar emission maps), named `name`.
 std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
 
