@@ -60,7 +60,7 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 9.0;
+  o.seconds = 14.0;  // the run's own time: the interstitial on the road into the level takes some of it
   o.script = script.string();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
