@@ -22,7 +22,7 @@ int g_capturing = 0;
 // "key_steer_left" -> "STEER LEFT".
 std::string action_name(std::string_view key) {
   std::string s(key.substr(key.rfind("key_", 0) == 0 ? 4 : 0));
-  for (char& c : s) c = c == '_' ? ' ' : static_cast<char>(std::tocapitals(static_cast<unsigned char>(c)));
+  for (char& c : s) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
