@@ -69,10 +69,11 @@ void VehicleBody::on_update() {
   if (engine::SceneObject* flare = reverseFlare.get()) flare->set_active(reversing);
   if (engine::SceneObject* flare = brakeFlare.get()) flare->set_active(braking);
   if (BodyMaterial) {
-    if (braking)
+    if (braking || tail_lamp_glow > 0.0f)
       BodyMaterial->enable_keyword("_EMISSION");
     else
       BodyMaterial->disable_keyword("_EMISSION");
+    BodyMaterial->emission_color = engine::Vec3(braking ? 1.0f : tail_lamp_glow);
   }
 }
 
@@ -127,6 +128,8 @@ void VehicleBody::on_collision_enter(const engine::Contact& contact) {
 void VehicleBody::win() {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_completed = true;
+  // The unlock and the coins are stored now, before any panel or advert.
+  if (manager) manager->store_win();
   if (manager) manager->ShowLevelText("LEVEL COMPLETE");
   invoke("_completed", kHandOverSeconds);
   release_camera();

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/MethodTable.h"
+#include "engine/graphics/GraphicsQuality.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -112,6 +113,10 @@ void SettingControl::press() {
     if (!choices.empty()) PlayerSettings::set_text(store, key, choices[next]);
   }
   if (key == setting::fullscreen || key == setting::window_size) apply_window_settings(engine());
+  // The renderer shows the new preset from the next frame: the player sees it behind the panel.
+  if (key == setting::quality)
+    if (auto* graphics = engine().system<engine::GraphicsQuality>())
+      graphics->set_quality(engine::parse_quality(PlayerSettings::get_text(store, key)).value_or(engine::QualityPreset::Auto));
   apply_player_settings(engine());
   refresh();
 }
