@@ -41,6 +41,8 @@
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
 #include "services/DesktopDevice.h"
 #include "services/ads/SimulatedAds.h"
 
@@ -227,7 +229,13 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     // An installed copy carries its fonts; a build-tree run uses the system's.
     if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
     if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
+    // The player's settings give the window unless the command line does; tool runs keep their size.
+    const engine::KeyValueStore* prefs = engine.store();
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
+    else if (auto size = game::window_size_of(game::PlayerSettings::get_text(prefs, game::setting::window_size)))
+      std::tie(wo.width, wo.height) = *size;
+    wo.fullscreen = o.fullscreen || (!wo.hidden && !o.window_size &&
+                                     game::PlayerSettings::get_int(prefs, game::setting::fullscreen) == 1);
     if (o.quality) wo.quality = engine::parse_quality(*o.quality);
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
@@ -243,6 +251,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
   }
+  game::apply_player_settings(engine);
   engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
   if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
   // After the window and the script: the back key reaches an advert before the game. With

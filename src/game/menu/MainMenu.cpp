@@ -17,6 +17,7 @@
 #include "game/menu/garageOrbit.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
+#include "game/settings/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,7 @@ const PanelField kPanelFields[] = {
     {"MenuPanel", &MainMenu::MenuPanel},           {"level_panel_parent", &MainMenu::level_panel_parent},
     {"garage_panel", &MainMenu::garage_panel},     {"Freecoins_panel", &MainMenu::Freecoins_panel},
     {"modification_panel", &MainMenu::modification_panel}, {"daily_panel", &MainMenu::daily_panel},
-    {"QuitPanel", &MainMenu::QuitPanel},
+    {"QuitPanel", &MainMenu::QuitPanel},           {"SettingsPanel", &MainMenu::settings_panel},
 };
 
 }  // namespace
@@ -92,7 +93,8 @@ void MainMenu::on_update() {
   }
   ease_framing();
   // The keyboard's Escape (a controller's back button) is Back; the focus ring handles the rest.
-  if (engine().input().key_down(engine::Key::Escape)) Back();
+  if (engine().input().key_down(engine::Key::Escape) && !SettingsPanel::capturing()) Back();
+  if (engine().input().key_down(engine::Key::M) && !SettingsPanel::capturing()) music();
 }
 
 void MainMenu::ease_framing() {
@@ -423,6 +425,7 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("prev", &T::prev),
                                                 FieldTable::field<T>("level_panel_parent", &T::level_panel_parent),
                                                 FieldTable::field<T>("daily_panel", &T::daily_panel),
+                                                FieldTable::field<T>("settings_panel", &T::settings_panel),
                                                 FieldTable::field<T>("daily_rewards", &T::daily_rewards,
                                                                      "DailyRewardsInterface"),
                                                 FieldTable::field<T>("rateRewardCoin", &T::rateRewardCoin),

@@ -81,6 +81,8 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::SceneObject> level_panel_parent;
   // The daily prizes calendar's panel, and the calendar, which opens over this history and steps back through it.
   engine::Ref<engine::SceneObject> daily_panel;
+  // The settings panel (volumes, window, quality, keys, language).
+  engine::Ref<engine::SceneObject> settings_panel;
   engine::Ref<DailyRewardsInterface> daily_rewards;
   // The coin badges on the rate and share buttons of the free-coins panel.
   engine::Ref<engine::SceneObject> rateRewardCoin;
