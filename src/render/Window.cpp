@@ -124,8 +124,7 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
   }
   set_icon(window_);
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?") +
+  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + graphics_renderer_name() +
                  ", video driver " + SDL_GetCurrentVideoDriver();
   return true;
 }
