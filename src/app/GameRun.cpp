@@ -305,6 +305,10 @@ bool GameRun::frame() {
   return true;
 }
 
+void GameRun::save() {
+  if (parts_->engine && parts_->engine->store()) parts_->engine->store()->save();
+}
+
 int GameRun::stop() {
   Parts& p = *parts_;
   const Options& o = p.options;

@@ -132,7 +132,7 @@ std::string WindowSystem::description() const { return window_ ? window_->descri
 bool WindowSystem::software_renderer() const {
   const std::string d = description();
   return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
-         d.find("swrast") != std::string::npos;
+         d.find("swrast") != std::string::npos || d.find("SwiftShader") != std::string::npos;
 }
 
 void WindowSystem::toggle_fullscreen() {
