@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "audio/NullMixer.h"
+#include "audio/host/SoundOutput.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -34,14 +33,16 @@ void Mixer::set_master_volume(float volume) { master_volume_ = std::clamp(volume
 void Mixer::list_voices() {
   voices_.clear();
   clips_.clear();
+  const AudioLevels& levels = engine_.audio_levels();
   for (AudioSource* s : engine_.audio_sources()) {
     if (!s->active_and_enabled()) continue;
+    const float kind = levels.master * (s->music ? levels.music : levels.effects);
     if (s->is_playing() && s->clip) {
       MixVoice v;
       v.clip = s->clip.get();
       v.position = static_cast<double>(s->time()) * s->clip->sample_rate;
       v.pitch = s->pitch;
-      v.volume = s->volume;
+      v.volume = s->volume * kind;
       v.loop = s->loop;
       v.key = source_key(s, false);
       v.source_time = s->time();
@@ -53,7 +54,7 @@ void Mixer::list_voices() {
       MixVoice v;
       v.clip = shot.clip.get();
       v.position = static_cast<double>(shot.position) * shot.clip->sample_rate;
-      v.volume = s->volume * shot.volume;
+      v.volume = s->volume * shot.volume * kind;
       v.key = source_key(s, true);
       v.source_time = shot.position;
       voices_.push_back(v);
@@ -73,20 +74,6 @@ void Mixer::late_frame() {
     if (s->active_and_enabled()) s->advance(dt);
 }
 
-namespace {
-// False when this machine plainly has no sound output: no sound card and no sound server.
-// Asking SDL anyway makes the sound library print its failures on standard error.
-bool sound_output_possible() {
-  if (std::getenv("SDL_AUDIODRIVER")) return true;  // chosen on purpose (the tests' dummy driver)
-  if (std::filesystem::exists("/dev/snd")) return true;
-  if (std::getenv("PULSE_SERVER")) return true;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
-    if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native") ||
-        std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0"))
-      return true;
-  return false;
-}
-}  // namespace
 
 std::unique_ptr<Mixer> make_mixer(Engine& engine, SoundDeviceOpener open_device) {
   if (!open_device) return std::make_unique<NullMixer>(engine);

@@ -8,14 +8,10 @@
 #include "engine/Log.h"
 #include "render/AppIcon.h"
 #include "render/DriverModules.h"
+#include "render/host/VideoDriver.h"
 
 namespace engine {
 namespace {
-
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
 
 // The desktop icon's picture on the window's title bar and task switcher.
 void set_icon(SDL_Window* window) {
@@ -47,12 +43,14 @@ void Window::close() {
 
 bool Window::open(const WindowOptions& options, std::string& error) {
   close();
-  // With no display server, SDL's offscreen driver still makes a real GL context.
-  if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  choose_video_driver();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  // The window's class (X11) and application id (Wayland) name the desktop entry, so the
+  // desktop shows the entry's name and icon for the window. SDL 2 reads them from these variables.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
@@ -131,8 +129,7 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
   }
   set_icon(window_);
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?") +
+  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + graphics_renderer_name() +
                  ", video driver " + SDL_GetCurrentVideoDriver();
   return true;
 }
@@ -162,6 +159,12 @@ void Window::make_current() {
 void Window::set_fullscreen(bool on) {
   if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     log(std::string("full screen could not be changed: ") + SDL_GetError());
+}
+
+void Window::set_size(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 bool Window::fullscreen() const {

@@ -23,7 +23,20 @@ constexpr float kMinDrawable = 8.0f;
 
 WindowSystem::WindowSystem(Engine& engine) : engine_(engine) {}
 
-WindowSystem::~WindowSystem() { destroy(); }
+WindowSystem::~WindowSystem() {
+  if (&engine_.display() == this) engine_.set_display(nullptr);
+  destroy();
+}
+
+bool WindowSystem::fullscreen() const { return window_ && window_->fullscreen(); }
+
+void WindowSystem::set_fullscreen(bool on) {
+  if (window_ && window_->fullscreen() != on) window_->set_fullscreen(on);
+}
+
+void WindowSystem::set_window_size(int width, int height) {
+  if (window_) window_->set_size(width, height);
+}
 
 void WindowSystem::destroy() {
   // GL objects go while their context is current.
@@ -69,6 +82,7 @@ bool WindowSystem::create(const WindowOptions& options) {
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
       std::string(quality_name(settings_.preset)) + ")");
   engine_.input().set_screen_size(window_->window_size());
+  engine_.set_display(this);
   return true;
 }
 
@@ -122,7 +136,7 @@ std::string WindowSystem::description() const { return window_ ? window_->descri
 bool WindowSystem::software_renderer() const {
   const std::string d = description();
   return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
-         d.find("swrast") != std::string::npos;
+         d.find("swrast") != std::string::npos || d.find("SwiftShader") != std::string::npos;
 }
 
 void WindowSystem::toggle_fullscreen() {

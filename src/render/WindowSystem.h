@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Display.h"
 #include "engine/graphics/GraphicsQuality.h"
 #include "render/FrameGovernor.h"
 #include "render/FrameLimiter.h"
@@ -28,7 +29,7 @@ class TextureCache;
 class UiRenderer;
 class Window;
 
-class WindowSystem : public GameWindow, public GraphicsQuality {
+class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
  public:
   explicit WindowSystem(Engine& engine);
   ~WindowSystem() override;
@@ -62,6 +63,9 @@ class WindowSystem : public GameWindow, public GraphicsQuality {
   // True while nothing is drawn: minimised, or a drawable smaller than a few pixels.
   bool paused() const;
   void toggle_fullscreen();
+  bool fullscreen() const override;
+  void set_fullscreen(bool on) override;
+  void set_window_size(int width, int height) override;
   Vec2 window_size() const;
   Vec2 drawable_size() const;
   std::string description() const override;

@@ -22,6 +22,9 @@
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
+#include "game/settings/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -102,6 +105,7 @@ void GameManager::set_up_level() {
   }
 
   engine().set_audio_paused(!MainMenu::isMusic);
+  engine::ControlMode::set_current(default_control_mode(engine()));
   show_play_banners();
   services::Analytics::record("level_start_v59", {{"level_index", static_cast<long long>(level)}});
 }
@@ -113,9 +117,19 @@ void GameManager::abandon_level(const std::string& what) {
   load_scene(active_build_index() - 1);
 }
 
+SettingsPanel* GameManager::settings_panel_shown() const {
+  std::vector<SettingsPanel*> panels;
+  engine().for_each_root([&](engine::SceneObject& root) { root.get_components_in_children(panels); });
+  return panels.empty() ? nullptr : panels.front();
+}
+
 void GameManager::on_update() {
   if (level_decided()) return;
-  if (engine().input().key_down(engine::Key::Escape)) _buttons(paused_ ? "resume" : "Pause");
+  if (engine().input().key_down(engine::Key::Escape) && !SettingsPanel::capturing()) {
+    // Escape over the settings panel goes back to the pause panel.
+    if (SettingsPanel* settings = settings_panel_shown()) settings->Close();
+    else _buttons(paused_ ? "resume" : "Pause");
+  }
 }
 
 // ---------------------------------------------------------------- commands
@@ -163,7 +177,7 @@ void GameManager::_buttons(const std::string& command) {
       engine::log("GamePlay: no store page is configured for \"rate\"");
     else
       engine().device().open_url(store_page);
-    if (engine::KeyValueStore* store = engine().store()) store->set_int(kRateKey, 1);
+    PlayerSettings::put_int(engine().store(), setting::rate, 1);
     set_shown(rateUsPanel, false);
   }
 }
@@ -195,7 +209,15 @@ int GameManager::next_control_mode(int mode) {
   }
 }
 
-void GameManager::Change_control() { engine::ControlMode::set_current(next_control_mode(engine::ControlMode::current())); }
+void GameManager::Change_control() {
+  int mode = next_control_mode(engine::ControlMode::current());
+  // Without a tilt sensor tilting steers nothing: that step of the cycle is passed over.
+  if (mode == static_cast<int>(engine::MobileControl::Tilt) && !engine().device().has_tilt_sensor())
+    mode = next_control_mode(mode);
+  engine::ControlMode::set_current(mode);
+  // The choice is where the next level starts too.
+  PlayerSettings::set_int(engine().store(), setting::control_mode, mode);
+}
 
 void GameManager::Siren() {
   gyro* siren = SirenScript.get();
@@ -203,7 +225,7 @@ void GameManager::Siren() {
   siren->isSiren = !siren->isSiren;
   start_routine(siren->Siren());
   if (engine::Image* face = SirenImage.get()) face->color = siren->isSiren ? kSirenOnColor : kSirenOffColor;
-  if (engine::KeyValueStore* store = engine().store()) store->set_int(kSirenKey, siren->isSiren ? 0 : 1);
+  PlayerSettings::put_int(engine().store(), setting::siren, siren->isSiren ? 0 : 1);
 }
 
 void GameManager::ShowLevelText(const std::string& text) {
@@ -359,9 +381,12 @@ void GameManager::LoadScene() {
   }
 }
 
-void GameManager::Reward1() {
-  const int level = SaveData::_current_level_selected;
+void GameManager::store_skip(int level) {
   if (SaveData::level() < level && level < kLastLevel) SaveData::level(level);
+}
+
+void GameManager::Reward1() {
+  store_skip(SaveData::_current_level_selected);
   _buttons("next");
 }
 
