@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "render/GlRenderer.h"
 #include "render/PngWriter.h"
+#include "render/PostPass.h"
 #include "render/RenderTarget.h"
 #include "render/TextureCache.h"
 #include "render/TextureLibrary.h"
@@ -42,6 +43,7 @@ void WindowSystem::destroy() {
   // GL objects go while their context is current.
   if (window_) window_->make_current();
   ui_.reset();
+  post_.reset();
   scene_.reset();
   textures_.reset();
   target_.reset();
@@ -69,7 +71,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   target_ = std::make_unique<RenderTarget>();
   Vec2 d = window_->drawable_size();
   std::string why;
-  if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
+  post_ = std::make_unique<PostPass>();
+  if (!scene_->init(why) || !post_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
     destroy();
@@ -209,6 +212,8 @@ void WindowSystem::render() {
 void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
   const float scale = governor_.scale();
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
+  const bool fxaa = settings_.anti_aliasing == AntiAliasing::Fxaa;
+  const bool post = settings_.glow || fxaa;
   drew_scene_ = false;
   drew_direct_ = false;
   if (destination == 0) covered_last_ = covered_;
@@ -219,7 +224,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (!dimmed_ && scale >= 0.999f && samples == 0) {
+  } else if (!dimmed_ && scale >= 0.999f && samples == 0 && !post) {
     cached_scene_ = false;
     drew_direct_ = drew_scene_ = true;
     scene_->render(engine_, destination, w, h);
@@ -235,7 +240,11 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
       target_->resolve();
       cached_scene_ = drew_scene_ = true;
     }
-    target_->copy_to(destination, w, h);
+    if (post)
+      post_->draw(target_->scene_texture(), target_->width(), target_->height(), destination, w, h, settings_.glow,
+                  fxaa);
+    else
+      target_->copy_to(destination, w, h);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, destination);
   glViewport(0, 0, w, h);

@@ -24,6 +24,7 @@ namespace engine {
 
 class Engine;
 class GlRenderer;
+class PostPass;
 class RenderTarget;
 class TextureCache;
 class UiRenderer;
@@ -95,6 +96,7 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   std::unique_ptr<Window> window_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<GlRenderer> scene_;
+  std::unique_ptr<PostPass> post_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTarget> target_;
   SdlInput input_;
