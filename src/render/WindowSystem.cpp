@@ -102,11 +102,11 @@ void WindowSystem::set_quality(QualityPreset preset) {
   use_preset(remembered.value_or(auto_start_preset(software_)), true);
 }
 
-void WindowSystem::use_preset(QualityPreset preset, bool choosing) {
+void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
   settings_ = render_settings(preset, software_);
   scene_->set_settings(settings_);
   textures_->set_anisotropy(settings_.anisotropy);
-  governor_.restart(settings_.max_scale, settings_.min_scale, settings_.max_scale, choosing);
+  governor_.restart(scale > 0.0f ? scale : settings_.max_scale, settings_.min_scale, settings_.max_scale, choosing);
 }
 
 void WindowSystem::govern(double busy_ms) {
@@ -122,7 +122,8 @@ void WindowSystem::govern(double busy_ms) {
   if (next != now) {
     log(std::string("quality auto: ") + std::string(quality_name(static_cast<QualityPreset>(next))) +
         " (frames too " + (step < 0 ? "slow" : "fast") + " for " + std::string(quality_name(settings_.preset)) + ")");
-    use_preset(static_cast<QualityPreset>(next), still_choosing);
+    // A cheaper preset starts at the scale reached; from there the governor may raise it again.
+    use_preset(static_cast<QualityPreset>(next), still_choosing, step < 0 ? governor_.scale() : 0.0f);
   }
   if (KeyValueStore* store = engine_.store();
       store && (!still_choosing || next != now) &&
