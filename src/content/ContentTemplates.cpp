@@ -5,7 +5,6 @@
 #include "content/AssetsDir.h"
 #include "content/CarLibrary.h"
 #include "content/LevelLibrary.h"
-#include "content/PartPictures.h"
 #include "engine/Engine.h"
 
 namespace content {
@@ -16,8 +15,6 @@ void register_content_templates(engine::Engine& engine) {
   engine.templates().register_loader("Levels/", [levels](std::string_view path) { return levels->load_template(path); });
   auto cars = std::make_shared<CarLibrary>(dir / "cars");
   engine.templates().register_loader("Cars/", [cars](std::string_view path) { return cars->load_template(path); });
-  // The shop's part pictures the scene files name, painted when first drawn.
-  register_part_pictures();
 }
 
 }  // namespace content
