@@ -34,6 +34,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
+#include "game/play/VehicleBody.h"
+#include "game/state/LevelStars.h"
 #include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
@@ -126,7 +128,7 @@ std::string metres_text(double m) {
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
   ss << r.level << ' ' << r.car << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
-     << r.frame_seconds << ' ' << r.frames << ' ' << r.reason;
+     << r.frame_seconds << ' ' << r.frames << ' ' << r.stars << ' ' << r.offset_m << ' ' << r.angle_deg << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
   // A pipe write up to PIPE_BUF bytes is never interleaved with another worker's.
@@ -137,7 +139,9 @@ std::string encode(const LevelResult& r) {
 bool decode(const std::string& line, LevelResult& r) {
   std::istringstream ss(line);
   int passed = 0;
-  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames)) return false;
+  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames >> r.stars >>
+        r.offset_m >> r.angle_deg))
+    return false;
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
@@ -235,7 +239,14 @@ LevelResult run_level(int level, const VerifyOptions& options) {
                                                                                                  : engine->time().time()),
                     engine.get());
     }
-    if (won) return finish(true, "", engine.get());
+    if (won) {
+      if (const auto* body = car->get_component<game::VehicleBody>(); body && body->stars > 0) {
+        result.stars = body->stars;
+        result.offset_m = body->park.offset_m;
+        result.angle_deg = body->park.angle_deg;
+      }
+      return finish(true, "", engine.get());
+    }
     if (engine->time().time() >= options.time_limit) {
       std::string where = "timed out at " + seconds_text(engine->time().time());
       if (pilot.finished())
@@ -323,6 +334,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
   ::munmap(shared, sizeof(std::atomic<int>));
 
   int passed = 0, failed = 0;
+  int with_stars[game::kMaxStars + 1] = {};
   for (const auto& [level, car] : jobs) {
     const std::string name =
         "Level " + std::to_string(level) + (cars > 1 ? " (car " + std::to_string(car + 1) + ")" : std::string());
@@ -332,11 +344,19 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
       ++failed;
     } else if (it->second.passed) {
       ++passed;
+      const LevelResult& r = it->second;
+      ++with_stars[std::clamp(r.stars, 0, game::kMaxStars)];
+      char line[160];
+      std::snprintf(line, sizeof line, "%d star%s in %.2f s, %.2f m off the centre line, %.1f degrees", r.stars,
+                    r.stars == 1 ? "" : "s", r.game_seconds, r.offset_m, r.angle_deg);
+      out << name << ": " << line << "\n";
     } else {
       out << name << ": failed: " << it->second.reason << "\n";
       ++failed;
     }
   }
+  if (passed > 0)
+    out << "stars: 3 on " << with_stars[3] << ", 2 on " << with_stars[2] << ", 1 on " << with_stars[1] << "\n";
   out << passed << " passed, " << failed << " failed\n";
   out.flush();
   return failed == 0 ? 0 : 1;

@@ -10,6 +10,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
+#include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
@@ -107,9 +108,9 @@ void VehicleBody::on_trigger_enter(const engine::Contact& contact) {
   engine::SceneObject* other = contact.other_object.get();
   if (!other) return;
   if (other->compare_tag("Finish") && !decided()) {
-    win();
+    win(*other);
   } else if (other->compare_tag("Fail") && !decided()) {
-    zone_loss();
+    zone_loss(*other);
   } else if (!other->compare_tag("Player")) {
     set_sensor(true);
   }
@@ -123,9 +124,13 @@ void VehicleBody::on_collision_enter(const engine::Contact& contact) {
   collision_loss(contact);
 }
 
-void VehicleBody::win() {
+void VehicleBody::win(const engine::SceneObject& finish) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_completed = true;
+  const float seconds = manager ? manager->level_seconds() : engine().time().time();
+  park = measure_park(transform(), finish.transform(), seconds);
+  stars = manager ? manager->stars_for(park) : park_stars(park, 0.0f);
+  if (auto* run = engine().system<LevelRun>()) run->stars = stars;
   if (manager) manager->ShowLevelText("LEVEL COMPLETE");
   invoke("_completed", kHandOverSeconds);
   release_camera();
@@ -136,9 +141,15 @@ void VehicleBody::win() {
   hide_hud();
 }
 
-void VehicleBody::zone_loss() {
+void VehicleBody::zone_loss(const engine::SceneObject& zone) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
+  loss_cause.kind = touched_kind(const_cast<engine::SceneObject*>(&zone));
+  loss_cause.piece = zone.name();
+  loss_cause.point = nearest_point_of(zone, transform().position());
+  loss_cause.part = part_at(loss_cause.point);
+  loss_cause.drove_in = true;
+  if (auto* run = engine().system<LevelRun>()) run->touched = loss_cause.kind;
   if (manager) manager->ShowLevelText("LEVEL FAILED");
   invoke("_failed", kHandOverSeconds);
   release_camera();
@@ -156,6 +167,12 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   if (manager) manager->ShowLevelText("LEVEL FAILED");
   engine::SceneObject* obstacle = contact.other_body_object.get();
   if (!obstacle) obstacle = contact.other_object.get();
+  loss_cause.kind = touched_kind(contact.other_object.get());
+  loss_cause.piece = obstacle ? obstacle->name() : std::string();
+  loss_cause.point = contact.points.empty() ? transform().position() : contact.points.front().point;
+  loss_cause.part = part_at(loss_cause.point);
+  loss_cause.drove_in = false;
+  if (auto* run = engine().system<LevelRun>()) run->touched = loss_cause.kind;
   Current_blinkObject = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
   engine::MeshRenderer* renderer = renderer_of(obstacle);
   Non_blinkingMat = renderer ? renderer->shared_material() : nullptr;
@@ -209,6 +226,10 @@ void VehicleBody::_completed() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+std::string VehicleBody::part_at(engine::Vec3 world) const {
+  return car_part_at(transform().inverse_transform_point(world), half_footprint);
+}
 
 void VehicleBody::release_camera() {
   if (GameManager* manager = GameManager::_instance.get())

@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/state/LevelStars.h"
 #include "game/state/Purchase.h"
 
 namespace game {
@@ -127,6 +128,7 @@ int SaveData::repair_stored_values(int car_count) {
     store->set_int(default_vehicle_key, 0);
     ++repairs;
   }
+  repairs += repair_stored_stars(*store, last_level);
   if (repairs > 0) store->save();
   return repairs;
 }
