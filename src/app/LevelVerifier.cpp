@@ -124,11 +124,24 @@ std::string metres_text(double m) {
   return buf;
 }
 
+// A name of several words as one token of the pipe's line ("parked car" <-> "parked_car", "" <-> "-").
+std::string word(std::string s) {
+  if (s.empty()) return "-";
+  std::replace(s.begin(), s.end(), ' ', '_');
+  return s;
+}
+std::string unword(std::string s) {
+  if (s == "-") return {};
+  std::replace(s.begin(), s.end(), '_', ' ');
+  return s;
+}
+
 // One result as a line for the pipe: "level car passed game wall frames reason".
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
   ss << r.level << ' ' << r.car << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
-     << r.frame_seconds << ' ' << r.frames << ' ' << r.stars << ' ' << r.offset_m << ' ' << r.angle_deg << ' ' << r.reason;
+     << r.frame_seconds << ' ' << r.frames << ' ' << r.stars << ' ' << r.offset_m << ' ' << r.angle_deg << ' '
+     << word(r.touched) << ' ' << word(r.part) << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
   // A pipe write up to PIPE_BUF bytes is never interleaved with another worker's.
@@ -140,8 +153,10 @@ bool decode(const std::string& line, LevelResult& r) {
   std::istringstream ss(line);
   int passed = 0;
   if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames >> r.stars >>
-        r.offset_m >> r.angle_deg))
+        r.offset_m >> r.angle_deg >> r.touched >> r.part))
     return false;
+  r.touched = unword(r.touched);
+  r.part = unword(r.part);
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
@@ -234,6 +249,10 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     const bool won = p->outcome == OutcomeProbe::Outcome::Won || game::SaveData::is_game_completed;
     const bool lost = p->outcome == OutcomeProbe::Outcome::Lost || game::SaveData::is_game_failed;
     if (lost) {
+      if (const auto* body = car->get_component<game::VehicleBody>()) {
+        result.touched = body->loss_cause.kind;
+        result.part = body->loss_cause.part;
+      }
       const std::string what = p->outcome == OutcomeProbe::Outcome::Lost ? p->what : "lost";
       return finish(false, what + " at " + seconds_text(p->outcome == OutcomeProbe::Outcome::Lost ? p->at
                                                                                                  : engine->time().time()),

@@ -49,6 +49,9 @@ struct LevelResult {
   int stars = 0;
   double offset_m = 0.0;
   double angle_deg = 0.0;
+  // A lost level's touched kind and the car's part, as the lost panel names them ("cone", "front bumper").
+  std::string touched;
+  std::string part;
 };
 
 // Runs one level in a fresh engine in this process (it changes the game's run flags).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 
 namespace engine {
 class SceneObject;
@@ -23,6 +24,7 @@ struct LossCause {
   std::string part;
   // The touched piece's object name ("Cone_3"); empty for the lot's edge.
   std::string piece;
+  engine::Ref<engine::SceneObject> touched;
   // The world point of the touch, metres.
   engine::Vec3 point{0.0f};
   // Drove into a zone or off the lot, rather than touched something solid.

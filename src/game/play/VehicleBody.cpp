@@ -10,6 +10,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
+#include "game/play/LossReplay.h"
 #include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
 #include "physics/RigidBody.h"
@@ -141,15 +142,16 @@ void VehicleBody::win(const engine::SceneObject& finish) {
   hide_hud();
 }
 
-void VehicleBody::zone_loss(const engine::SceneObject& zone) {
+void VehicleBody::zone_loss(engine::SceneObject& zone) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
-  loss_cause.kind = touched_kind(const_cast<engine::SceneObject*>(&zone));
+  loss_cause.kind = touched_kind(&zone);
   loss_cause.piece = zone.name();
+  loss_cause.touched = zone.ref();
   loss_cause.point = nearest_point_of(zone, transform().position());
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
-  if (auto* run = engine().system<LevelRun>()) run->touched = loss_cause.kind;
+  report_loss();
   if (manager) manager->ShowLevelText("LEVEL FAILED");
   invoke("_failed", kHandOverSeconds);
   release_camera();
@@ -169,10 +171,17 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   if (!obstacle) obstacle = contact.other_object.get();
   loss_cause.kind = touched_kind(contact.other_object.get());
   loss_cause.piece = obstacle ? obstacle->name() : std::string();
-  loss_cause.point = contact.points.empty() ? transform().position() : contact.points.front().point;
+  loss_cause.touched = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
+  // The middle of the contact points: a wall met square on touches along the whole bumper.
+  loss_cause.point = transform().position();
+  if (!contact.points.empty()) {
+    engine::Vec3 sum(0.0f);
+    for (const auto& p : contact.points) sum += p.point;
+    loss_cause.point = sum / static_cast<float>(contact.points.size());
+  }
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = false;
-  if (auto* run = engine().system<LevelRun>()) run->touched = loss_cause.kind;
+  report_loss();
   Current_blinkObject = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
   engine::MeshRenderer* renderer = renderer_of(obstacle);
   Non_blinkingMat = renderer ? renderer->shared_material() : nullptr;
@@ -226,6 +235,12 @@ void VehicleBody::_completed() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+void VehicleBody::report_loss() {
+  if (auto* run = engine().system<LevelRun>()) run->touched = loss_cause.kind;
+  if (GameManager* manager = GameManager::_instance.get())
+    if (auto* replay = manager->object().get_component<LossReplay>()) replay->capture_loss(loss_cause);
+}
 
 std::string VehicleBody::part_at(engine::Vec3 world) const {
   return car_part_at(transform().inverse_transform_point(world), half_footprint);

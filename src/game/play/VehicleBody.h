@@ -75,9 +75,11 @@ class VehicleBody : public engine::Component {
 
  private:
   void win(const engine::SceneObject& finish);
-  void zone_loss(const engine::SceneObject& zone);
+  void zone_loss(engine::SceneObject& zone);
   // The part of this car nearest `world` (a point on or near its body).
   std::string part_at(engine::Vec3 world) const;
+  // Hands the loss to the run summary and to the replay.
+  void report_loss();
   void collision_loss(const engine::Contact& contact);
   // Stops the package's camera rig on the pivot's parent from following the car.
   void release_camera();
