@@ -1,13 +1,12 @@
 // The level verifier behind --verify-levels A-B: each level runs headless in a fresh
 // engine (the real physics, the real gameplay scene, the autopilot driving) with fixed
 // 1/60 s frames until the car body wins or loses, or a time limit passes. Levels are
-// spread over forked worker processes (engines and the game's run flags are
-// process-global), which take the next level from a shared counter and report each
-// result through a pipe. Output: one line per level, in level order: the stars the
-// autopilot won, its time and how it stood in the bay ("Level 7: 3 stars in 12.42 s,
-// 0.04 m off the centre line, 0.6 degrees"), or why it failed ("Level 7: failed: hit
-// Cone_3 at 12.4 s"; "Level 7 (car 4): ..." when several cars drive), then a count of
-// the stars and exactly "N passed, M failed", counting each level in each car.
+// spread over worker processes (engines and the game's run flags are process-global;
+// host/Workers.h). Output: one line per level, in level order: the stars the autopilot
+// won, its time and how it stood in the bay ("Level 7: 3 stars in 12.42 s, 0.04 m off
+// the centre line, 0.6 degrees"), or why it failed ("Level 7: failed: hit Cone_3 at
+// 12.4 s"; "Level 7 (car 4): ..." when several cars drive), then a count of the stars
+// and exactly "N passed, M failed", counting each level in each car.
 #pragma once
 
 #include <iosfwd>

@@ -7,6 +7,7 @@
 
 #include "ContentFixture.h"
 #include "app/LevelVerifier.h"
+#include "content/GeneratedTextures.h"
 
 namespace content::testing {
 namespace {
@@ -74,6 +75,16 @@ TEST(LevelVerifier, EachLevelItCannotWinGetsOneLineSayingWhy) {
   EXPECT_NE(lines[4].find("Level_5.json: cannot be read"), std::string::npos) << lines[4];
   EXPECT_EQ(lines[5], "stars: 3 on 1, 2 on 0, 1 on 0");
   EXPECT_EQ(lines[6], "1 passed, 4 failed");
+}
+
+// The workers draw nothing; the process that asked keeps its pictures (a test that follows draws the car).
+TEST(LevelVerifier, TheCallerKeepsItsPictures) {
+  std::ostringstream out;
+  app::VerifyOptions options;
+  options.out = &out;
+  options.workers = 1;
+  EXPECT_EQ(app::verify_levels(1, 1, options), 0) << out.str();
+  EXPECT_NE(content::tail_light_map(), nullptr);
 }
 
 TEST(LevelVerifier, AnEmptyRangeIsRefused) {

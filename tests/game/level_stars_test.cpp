@@ -145,14 +145,20 @@ TEST_F(LevelStarsTest, StoredStarsOutOfRangeOrOfAnotherTypeAreClampedOrDroppedWi
 
 class LevelStarsCrashTest : public LevelStarsTest {
  protected:
+  // The child drives this many frames before it parks and wins.
+  static constexpr int kDecisionFrame = 30;
+  // Level 12 won with three stars from level 11 after kDecisionFrame frames; after `frames`
+  // frames in all the child tells the parent and waits for its kill.
   [[noreturn]] void child(const std::filesystem::path& file, int frames, int fd) {
     auto store = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(file));
     engine_->set_store(store);
     store->set_int(levels_unlocked_key, 11);
     store->save();
     start(12);
-    park(true);
-    for (int i = 0; i < frames; ++i) frame();
+    for (int i = 0; i < frames; ++i) {
+      if (i == kDecisionFrame) park(true);
+      frame();
+    }
     const char byte = 'K';
     if (write(fd, &byte, 1) != 1) _exit(2);
     for (;;) pause();
@@ -161,8 +167,8 @@ class LevelStarsCrashTest : public LevelStarsTest {
 
 TEST_F(LevelStarsCrashTest, AKillBetweenTheDecisionAndTheSaveNeverLeavesStarsWithoutTheUnlock) {
   int with_stars = 0, without = 0;
-  // From the decision to well after the coins are paid (2 s hand-over, 1 s, the 2 s count).
-  for (int frames = 0; frames <= 360; frames += 12) {
+  // From before the decision to well after the coins are counted (2 s hand-over, 1 s, the 2 s count).
+  for (int frames = 0; frames <= 390; frames += 12) {
     SCOPED_TRACE("killed after " + std::to_string(frames) + " frames");
     const std::filesystem::path file = data_dir() / ("kill-" + std::to_string(frames) + ".sqlite3");
     int fds[2];

@@ -16,6 +16,7 @@
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -132,6 +133,8 @@ void VehicleBody::win(const engine::SceneObject& finish) {
   park = measure_park(transform(), finish.transform(), seconds);
   stars = manager ? manager->stars_for(park) : park_stars(park, 0.0f);
   if (auto* run = engine().system<LevelRun>()) run->stars = stars;
+  // The unlock, the coins and the stars are stored now, before any panel or advert.
+  if (manager) manager->store_win();
   if (manager) manager->ShowLevelText("LEVEL COMPLETE");
   invoke("_completed", kHandOverSeconds);
   release_camera();
@@ -222,7 +225,7 @@ void VehicleBody::_failed() {
 void VehicleBody::_completed() {
   GameManager* manager = GameManager::_instance.get();
   const engine::KeyValueStore* store = engine().store();
-  const bool rated = store && store->get_int(GameManager::kRateKey, 0) != 0;
+  const bool rated = PlayerSettings::get_int(store, setting::rate) != 0;
   if (SaveData::_current_level_selected % 5 == 0 && !rated) {
     if (manager) {
       manager->rateUs();

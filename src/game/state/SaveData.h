@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/state/RunState.h"
+
 namespace game {
 
 // Store keys of the saved properties; existing saves use these names.
@@ -17,6 +19,9 @@ inline constexpr std::string_view coins_key = "coins";
 inline constexpr std::string_view default_vehicle_key = "default_vehicle";
 // A car's ownership key is this prefix followed by its index in decimal, e.g. "vehicle3".
 inline constexpr std::string_view vehicle_key_prefix = "vehicle";
+// 1 once the last level's first-win bonus was paid ("LevelsUnlocked" never reaches the
+// last level, so without it every win of level 500 would pay as a first one); default 0.
+inline constexpr std::string_view last_level_won_key = "LastLevelWon";
 
 // Coins of a fresh install.
 inline constexpr int default_coins = 200;
@@ -57,6 +62,13 @@ class SaveData {
   // a crash can neither take the coins without the car nor give the car for nothing. False
   // (nothing written) when the balance is below the price or there is no store.
   static bool buy_vehicle(int index, int price);
+  // Stores a won level in one store commit, made the moment the level is won: raises
+  // "LevelsUnlocked" to `level` when it is higher and below the last level, marks the last
+  // level's first win ("LastLevelWon"), adds `coins` (>= 0) and raises the level's best stars
+  // to `stars` (1..3; 0: none) when that is higher. So nothing between the win and the won
+  // panel's count (leaving, a crash) can keep the unlock and lose the coins, or keep stars
+  // without the unlock. False, writing nothing, when no store is current.
+  static bool store_won_level(int level, int coins, int stars = 0);
 
   // Makes the saved properties of the current store sane for a game of `car_count` cars, once
   // at start-up, with one log line per repair; saves when it repaired anything. A value stored
@@ -68,15 +80,15 @@ class SaveData {
   // Clears every bool run flag; _current_level_selected and Vehicle_index stay.
   static void RESET();
 
-  // Run flags, not saved: the level being played and the car shown in the garage.
-  static inline int _current_level_selected = 0;
-  static inline int Vehicle_index = 0;
+  // Run flags, not saved (they live in run_state): the level being played and the car shown in the garage.
+  static constexpr int& _current_level_selected = run_state._current_level_selected;
+  static constexpr int& Vehicle_index = run_state.Vehicle_index;
   // Which interstitial is due and how the run ended.
-  static inline bool is_pause_ad = false;
-  static inline bool is_fail_ad = false;
-  static inline bool is_complete_ad = false;
-  static inline bool is_game_completed = false;
-  static inline bool is_game_failed = false;
+  static constexpr bool& is_pause_ad = run_state.is_pause_ad;
+  static constexpr bool& is_fail_ad = run_state.is_fail_ad;
+  static constexpr bool& is_complete_ad = run_state.is_complete_ad;
+  static constexpr bool& is_game_completed = run_state.is_game_completed;
+  static constexpr bool& is_game_failed = run_state.is_game_failed;
 };
 
 }  // namespace game
