@@ -23,11 +23,12 @@ namespace {
 
 using engine::Vec3;
 
-// Where the camera stands from the point it looks at: to the side of the touch, a little
-// back towards the car, and high enough to see over walls and parked cars.
-constexpr float kCameraSide = 5.5f;
-constexpr float kCameraBack = 2.5f;
-constexpr float kCameraUp = 3.6f;
+// Where the camera stands from the point it looks at: out beyond the touched face of the
+// car and to one side, so the touch faces it, and high enough to look over walls and
+// parked cars.
+constexpr float kCameraOut = 6.5f;
+constexpr float kCameraSide = 3.0f;
+constexpr float kCameraUp = 4.5f;
 // How fast the camera's place and aim follow (per second), so its path stays smooth.
 constexpr float kCameraFollow = 3.0f;
 constexpr float kMarkerSize = 0.45f;
@@ -229,12 +230,15 @@ void LossReplay::place_camera(float dt, bool at_once) {
   towards.y = 0.0f;
   if (glm::length(towards) < 0.05f) towards = car->transform().forward() * Vec3(1.0f, 0.0f, 1.0f);
   towards = glm::length(towards) > 1e-4f ? glm::normalize(towards) : engine::kWorldForward;
-  const Vec3 side(towards.z, 0.0f, -towards.x);
+  // Of the two sides, the one away from where the recording starts: the car comes
+  // towards the camera rather than out from under it.
+  Vec3 side(towards.z, 0.0f, -towards.x);
+  if (glm::dot(side, recording_.poses_at(0)[0].position - cause_.point) > 0.0f) side = -side;
   // The aim moves from the car to the touch as the moment comes.
   const float left = recording_.last_time() - play_time_;
   const float k = std::clamp(1.0f - left / (2.0f * kSlowingSeconds), 0.0f, 1.0f);
-  const Vec3 aim = glm::mix(car_at, cause_.point, 0.4f + 0.6f * k);
-  const Vec3 at = aim + side * kCameraSide - towards * kCameraBack + Vec3(0.0f, kCameraUp, 0.0f);
+  const Vec3 aim = glm::mix(car_at, cause_.point, 0.5f + 0.5f * k);
+  const Vec3 at = aim + towards * kCameraOut + side * kCameraSide + Vec3(0.0f, kCameraUp, 0.0f);
   const float follow = at_once ? 1.0f : 1.0f - std::exp(-kCameraFollow * dt);
   camera_aim_ = at_once ? aim : glm::mix(camera_aim_, aim, follow);
   camera_at_ = at_once ? at : glm::mix(camera_at_, at, follow);
