@@ -41,6 +41,8 @@
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
 #include "services/DesktopDevice.h"
 #include "services/ads/SimulatedAds.h"
 
@@ -233,7 +235,13 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     // An installed copy carries its fonts; a build-tree run uses the system's.
     if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
     if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
+    // The player's settings give the window unless the command line does; tool runs keep their size.
+    const engine::KeyValueStore* prefs = engine.store();
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
+    else if (auto size = game::window_size_of(game::PlayerSettings::get_text(prefs, game::setting::window_size)))
+      std::tie(wo.width, wo.height) = *size;
+    wo.fullscreen = o.fullscreen || (!wo.hidden && !o.window_size &&
+                                     game::PlayerSettings::get_int(prefs, game::setting::fullscreen) == 1);
     if (o.quality) wo.quality = engine::parse_quality(*o.quality);
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
@@ -249,6 +257,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
   }
+  game::apply_player_settings(engine);
   engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
   if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
   // After the window and the script: the back key reaches an advert before the game. With
@@ -281,7 +290,8 @@ bool GameRun::frame() {
   const Options& o = p.options;
   engine::Engine& engine = *p.engine;
   if (o.frames && engine.time().frame_count() >= *o.frames) return false;
-  if (o.seconds && engine.time().time() >= *o.seconds - 1e-9) return false;
+  // Unscaled, like the script's times: a pause (time scale 0) does not stop the count.
+  if (o.seconds && engine.time().unscaled_time() >= *o.seconds - 1e-9) return false;
   if (!p.windowed && !p.monkey && engine.time().unscaled_time() >= kHeadlessLimitSeconds) return false;
   if (engine.quit_requested() || g_stop_requested) return false;
   if (p.level_run && p.run->settled()) return false;
@@ -299,6 +309,10 @@ bool GameRun::frame() {
   engine.frame(dt);
   if (o.bench) p.stats.add_frame_ms(seconds_since(f0) * 1000.0);
   return true;
+}
+
+void GameRun::save() {
+  if (parts_->engine && parts_->engine->store()) parts_->engine->store()->save();
 }
 
 int GameRun::stop() {

@@ -27,6 +27,9 @@
 #include "game/menu/OrbitTouchArea.h"
 #include "game/menu/OtherTitles.h"
 #include "game/menu/RateReward.h"
+#include "game/play/PlayKeys.h"
+#include "game/settings/SettingControl.h"
+#include "game/settings/SettingsPanel.h"
 #include "game/menu/ScrollController.h"
 #include "game/menu/ShareApp.h"
 #include "game/menu/garageOrbit.h"
@@ -77,6 +80,9 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::CarSheets>("CarSheets");
     c.add<game::MenuFocus>("MenuFocus");
     c.add<game::RateReward>("RateReward");
+    c.add<game::SettingsPanel>("SettingsPanel");
+    c.add<game::PlayKeys>("PlayKeys");
+    c.add<game::SettingControl>("SettingControl");
     c.add<game::ShareApp>("ShareApp");
     c.add<game::oneDayReward>("oneDayReward");
     c.add<game::InHouse_Ads>("InHouse_Ads");

@@ -132,7 +132,7 @@ std::string WindowSystem::description() const { return window_ ? window_->descri
 bool WindowSystem::software_renderer() const {
   const std::string d = description();
   return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
-         d.find("swrast") != std::string::npos;
+         d.find("swrast") != std::string::npos || d.find("SwiftShader") != std::string::npos;
 }
 
 void WindowSystem::toggle_fullscreen() {
@@ -199,10 +199,16 @@ void WindowSystem::render() {
 }
 
 void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
-  const float scale = governor_.scale();
+  static const char* dbg = getenv("MARVANE_DEBUG_SKIP");
+  std::string skip = dbg ? dbg : "";
+  float scale = governor_.scale();
+  if (getenv("MARVANE_DEBUG_SCALE")) scale = atof(getenv("MARVANE_DEBUG_SCALE"));
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
   drew_direct_ = scale >= 0.999f && samples == 0;
-  if (drew_direct_) {
+  if (skip.find("scene") != std::string::npos) {
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glClearColor(0,0,0,1); glClear(GL_COLOR_BUFFER_BIT|GL_DEPTH_BUFFER_BIT);
+  } else if (drew_direct_) {
     scene_->render(engine_, destination, w, h);
   } else {
     int sw = std::max(1, static_cast<int>(std::lround(float(w) * scale)));
@@ -214,7 +220,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, destination);
   glViewport(0, 0, w, h);
-  ui_->render(engine_, w, h);
+  if (skip.find("ui") == std::string::npos) ui_->render(engine_, w, h);
 }
 
 void WindowSystem::scene_loaded(Scene& scene) {

@@ -73,13 +73,10 @@ void DailyRewards::CheckRewards() {
   }
   lastRewardTime = *parsed;
   const auto clock = now + debugTime;
-  if (clock < lastRewardTime) {
+  if (clock < lastRewardTime && !held_claim_.holding())
     engine::log("DailyRewards: the last claim lies " + std::to_string(whole_hours(lastRewardTime - clock)) +
                 " hours ahead (clock moved back); it counts as made now");
-    lastRewardTime = clock;
-    store->set_string(kLastRewardTimeKey, services::to_round_trip(lastRewardTime));
-    store->save();
-  }
+  lastRewardTime = held_claim_.apply(saved, lastRewardTime, clock);
   const auto elapsed = clock - lastRewardTime;
   engine::log("Last claim was " + std::to_string(whole_hours(elapsed)) + " hours ago.");
   const long long days = std::llabs(whole_hours(elapsed)) / 24;

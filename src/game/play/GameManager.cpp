@@ -25,6 +25,8 @@
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
 #include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
+#include "game/settings/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -109,6 +111,7 @@ void GameManager::set_up_level() {
   }
 
   engine().set_audio_paused(!MainMenu::isMusic);
+  engine::ControlMode::set_current(default_control_mode(engine()));
   show_play_banners();
   services::Analytics::record("level_start_v59", {{"level_index", static_cast<long long>(level)}});
 }
@@ -120,9 +123,19 @@ void GameManager::abandon_level(const std::string& what) {
   load_scene(active_build_index() - 1);
 }
 
+SettingsPanel* GameManager::settings_panel_shown() const {
+  std::vector<SettingsPanel*> panels;
+  engine().for_each_root([&](engine::SceneObject& root) { root.get_components_in_children(panels); });
+  return panels.empty() ? nullptr : panels.front();
+}
+
 void GameManager::on_update() {
   if (level_decided()) return;
-  if (engine().input().key_down(engine::Key::Escape)) _buttons(paused_ ? "resume" : "Pause");
+  if (engine().input().key_down(engine::Key::Escape) && !SettingsPanel::capturing()) {
+    // Escape over the settings panel goes back to the pause panel.
+    if (SettingsPanel* settings = settings_panel_shown()) settings->Close();
+    else _buttons(paused_ ? "resume" : "Pause");
+  }
 }
 
 // ---------------------------------------------------------------- commands
@@ -202,7 +215,15 @@ int GameManager::next_control_mode(int mode) {
   }
 }
 
-void GameManager::Change_control() { engine::ControlMode::set_current(next_control_mode(engine::ControlMode::current())); }
+void GameManager::Change_control() {
+  int mode = next_control_mode(engine::ControlMode::current());
+  // Without a tilt sensor tilting steers nothing: that step of the cycle is passed over.
+  if (mode == static_cast<int>(engine::MobileControl::Tilt) && !engine().device().has_tilt_sensor())
+    mode = next_control_mode(mode);
+  engine::ControlMode::set_current(mode);
+  // The choice is where the next level starts too.
+  PlayerSettings::set_int(engine().store(), setting::control_mode, mode);
+}
 
 void GameManager::Siren() {
   gyro* siren = SirenScript.get();

@@ -35,6 +35,8 @@ namespace game {
 class gyro;
 class VehicleBody;
 
+class SettingsPanel;
+
 class GameManager : public engine::Component {
  public:
   // The number of car templates ("Cars/car1" .. "Cars/car15") and the level numbers there are.
@@ -198,6 +200,8 @@ class GameManager : public engine::Component {
   void resume_vehicle_audio();
   void show_doubled_reward();
   void show_play_banners();
+  // The settings panel when it is shown over the pause panel, else null.
+  SettingsPanel* settings_panel_shown() const;
   void show_end_banners(bool small_banners_centred);
   VehicleBody* car_body() const;
   void show_stars();

@@ -71,10 +71,11 @@ void VehicleBody::on_update() {
   if (engine::SceneObject* flare = reverseFlare.get()) flare->set_active(reversing);
   if (engine::SceneObject* flare = brakeFlare.get()) flare->set_active(braking);
   if (BodyMaterial) {
-    if (braking)
+    if (braking || tail_lamp_glow > 0.0f)
       BodyMaterial->enable_keyword("_EMISSION");
     else
       BodyMaterial->disable_keyword("_EMISSION");
+    BodyMaterial->emission_color = engine::Vec3(braking ? 1.0f : tail_lamp_glow);
   }
 }
 
