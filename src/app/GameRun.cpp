@@ -98,6 +98,12 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // How the level was decided: the stars of a win, the kind of piece a loss touched.
+  if (const auto* run = engine.system<game::LevelRun>()) {
+    const std::string outcome = j["outcome"];
+    if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
+    if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
+  }
   return j.dump();
 }
 

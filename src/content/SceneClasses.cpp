@@ -35,6 +35,7 @@
 #include "game/menu/garageOrbit.h"
 #include "game/menu/oneDayReward.h"
 #include "game/play/GameManager.h"
+#include "game/play/LossReplay.h"
 #include "game/play/_smooth_cam_follow.h"
 #include "game/state/Inro.h"
 #include "game/state/_loading_screen.h"
@@ -91,6 +92,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::DailyRewardsInterface>("DailyRewardsInterface");
     c.add<game::DailyRewardUI>("DailyRewardUI");
     c.add<game::GameManager>("GameManager");
+    c.add<game::LossReplay>("LossReplay");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
     c.add_part("DriveControls",

@@ -15,6 +15,7 @@
 #include "game/daily/DailyRewardsInterface.h"
 #include "game/menu/RateReward.h"
 #include "game/menu/garageOrbit.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
 #include "game/settings/SettingsPanel.h"
@@ -373,6 +374,11 @@ std::string MainMenu::completion_text(int levels, int total) {
 
 void MainMenu::UnlockLevels() {
   if (engine::Text* text = completionText.get()) text->text = completion_text(SaveData::level(), TotalLevels);
+  if (engine::Text* text = starsTotalText.get()) {
+    const engine::KeyValueStore* store = engine().store();
+    const int won = store ? total_stars(*store, TotalLevels) : 0;
+    text->text = std::to_string(won) + " / " + std::to_string(kMaxStars * TotalLevels);
+  }
 }
 
 const engine::MethodTable* MainMenu::methods() const {
@@ -432,6 +438,7 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
                                                 FieldTable::field<T>("VehicleCurrency", &T::VehicleCurrency),
                                                 FieldTable::field<T>("completionText", &T::completionText, "Text"),
+                                                FieldTable::field<T>("starsTotalText", &T::starsTotalText, "Text"),
                                                 FieldTable::field<T>("camera", &T::camera),
                                                 FieldTable::field<T>("back_button", &T::back_button),
                                             });
