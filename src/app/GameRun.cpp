@@ -37,6 +37,8 @@
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
 #include "game/play/GameManager.h"
+#include "app/SavingReport.h"
+#include "engine/DataDirLock.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
@@ -166,11 +168,18 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
   g_stop_requested = 0;
   game::RunState::reset();  // a run starts as a new process does, also when a test runs several
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
+  // One copy writes a data directory; a second one plays on what it reads and saves nothing.
+  const engine::DataDirLock dir_lock(dir.path);
+  const bool another_copy = dir_lock.state() == engine::DataDirLock::State::held_by_another;
+  if (another_copy) no_saving = "Marvane is already running with this progress (" + dir.path.string() + ")";
   auto engine = std::make_unique<engine::Engine>();
-  engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  const auto prefs = dir.path / "prefs.sqlite3";
+  engine->set_store(std::shared_ptr<engine::KeyValueStore>(
+      another_copy ? engine::KeyValueStore::open_without_saving(prefs) : engine::KeyValueStore::open(prefs)));
   if (no_saving.empty() && !engine->store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  engine->add_system(std::make_unique<SavingReport>(*engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.

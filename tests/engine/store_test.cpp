@@ -24,6 +24,7 @@
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/PrefsFile.h"
 
 namespace {
 
@@ -596,9 +597,13 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsReadAndWrittenOnceTheLockIsGone) 
   ASSERT_EQ(byte, 'L');
 
   engine::LogCapture log;
+  const auto waits_before = engine::PrefsFile::busy_waits();
   auto store = open();
   EXPECT_EQ(store->get_int("coins", 0), 999) << log.all();
   EXPECT_TRUE(log.contains("saving is off")) << log.all();
+  // Each try of the file waits a few milliseconds at most, never seconds.
+  EXPECT_LE(engine::PrefsFile::busy_waits() - waits_before, 16u);
+  EXPECT_EQ(store->saving_off(), KeyValueStore::SavingOff::locked);
   store->set_int("coins", 1000);
   EXPECT_FALSE(store->save());
 
@@ -609,6 +614,116 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsReadAndWrittenOnceTheLockIsGone) 
   store.reset();
   EXPECT_EQ(open()->get_int("coins", 0), 1000);
   EXPECT_TRUE(moved_aside().empty());
+}
+
+// Another process holding `sql`'s lock on a file until release() or the end of the holder.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& file, const char* sql) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(release_[1]);
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      char byte = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 'L' : 'F';
+      if (write(ready[1], &byte, 1) != 1 || read(release_[0], &byte, 1) < 0) _exit(2);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(release_[0]);
+    close(ready[1]);
+    char byte = 0;
+    locked_ = read(ready[0], &byte, 1) == 1 && byte == 'L';
+    close(ready[0]);
+  }
+  ~LockHolder() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (pid_ <= 0) return;
+    close(release_[1]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(StoreTest, ASaveDuringPlayWaitsAFewMillisecondsForALockThenPausesSavingAndLosesNothing) {
+  auto store = open();
+  store->set_int("coins", 10);
+  ASSERT_TRUE(store->save());
+  LockHolder holder(file(), "BEGIN EXCLUSIVE");
+  ASSERT_TRUE(holder.locked());
+
+  engine::LogCapture log;
+  store->set_int("coins", 20);
+  auto waits = engine::PrefsFile::busy_waits();
+  EXPECT_FALSE(store->save());
+  EXPECT_LE(engine::PrefsFile::busy_waits() - waits, 4u);
+  EXPECT_FALSE(store->saving());
+  EXPECT_EQ(store->saving_off(), KeyValueStore::SavingOff::locked);
+  EXPECT_EQ(log.count("could not save"), 1) << log.all();
+  // Until the pause is over every save gives up at once, without touching the file.
+  waits = engine::PrefsFile::busy_waits();
+  store->set_int("coins", 30);
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(store->save());
+  EXPECT_EQ(engine::PrefsFile::busy_waits(), waits);
+  EXPECT_EQ(log.count("could not save"), 1) << log.all();
+
+  holder.release();
+  // A normal exit tries the file once more.
+  store.reset();
+  EXPECT_EQ(open()->get_int("coins", 0), 30);
+}
+
+TEST_F(StoreTest, TheWriteAheadLogIsEmptiedAfterEveryCommit) {
+  auto store = open();
+  for (int i = 0; i < 40; ++i) {
+    store->set_int("coins", i);
+    store->set_string("note" + std::to_string(i % 5), std::string(300, 'x'));
+    ASSERT_TRUE(store->save());
+    std::error_code ec;
+    EXPECT_EQ(fs::file_size(fs::path(file().string() + "-wal"), ec), 0u) << "after save " << i;
+  }
+  store.reset();
+  EXPECT_EQ(open()->get_int("coins", 0), 39);
+}
+
+// What another writer committed is what a payment starts from, so a stale copy cannot undo it.
+TEST_F(StoreTest, AnUpdateReadsItsKeysFromTheFileInsideItsWrite) {
+  auto mine = open();
+  mine->set_int("coins", 200);
+  mine->set_int("car", 0);
+  ASSERT_TRUE(mine->save());
+  {
+    auto other = open();
+    other->set_int("coins", 50);  // another writer paid 150
+    ASSERT_TRUE(other->save());
+  }
+  EXPECT_EQ(mine->get_int("coins", 0), 200);  // the stale copy
+  auto add = [&](int delta) {
+    return [&mine, delta] {
+      const int coins = mine->get_int("coins", 0);
+      if (coins + delta < 0) return false;
+      mine->set_int("coins", coins + delta);
+      return true;
+    };
+  };
+  EXPECT_TRUE(mine->update({"coins"}, add(10)));
+  EXPECT_EQ(mine->get_int("coins", 0), 60);
+  EXPECT_FALSE(mine->update({"coins"}, add(-100)));  // refused: 60 do not pay 100
+  EXPECT_EQ(mine->get_int("coins", 0), 60);
+  // A change still pending here is newer than the file and is kept.
+  mine->set_int("coins", 75);
+  EXPECT_TRUE(mine->update({"coins"}, add(5)));
+  mine.reset();
+  EXPECT_EQ(open()->get_int("coins", 0), 80);
 }
 
 TEST_F(StoreTest, AFailedWriteKeepsItsChangesForALaterSaveAndLosesNothingSaved) {

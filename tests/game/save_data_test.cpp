@@ -116,6 +116,33 @@ TEST_F(SaveDataOnDiskTest, EverySetterWritesItsKeyAndIsOnDiskWhenItReturns) {
   EXPECT_EQ(SaveData::VEHICLE(), 0) << "car 100 must not read car 10's key";
 }
 
+// A stale copy of the balance (another writer paid meanwhile) can neither refund that payment
+// through a grant nor pay with coins that are gone.
+TEST_F(SaveDataOnDiskTest, GrantsAndPaymentsStartFromTheBalanceOnDisk) {
+  auto mine = KeyValueStore::open(file());
+  mine->set_int("coins", 10000);
+  ASSERT_TRUE(mine->save());
+  {
+    auto other = KeyValueStore::open(file());
+    other->set_int("coins", 2500);  // the other writer bought a car for 7,500
+    other->set_int("vehicle2", 1);
+    ASSERT_TRUE(other->save());
+  }
+  KeyValueStore::set_current(mine.get());
+  SaveData::add_coins(250);
+  EXPECT_EQ(SaveData::Coins(), 2750);
+  EXPECT_FALSE(SaveData::buy_vehicle(3, 5000));
+  EXPECT_EQ(SaveData::Coins(), 2750);
+  EXPECT_TRUE(SaveData::buy_vehicle(1, 2000));
+  KeyValueStore::set_current(nullptr);
+  mine.reset();
+  auto after = KeyValueStore::open(file());
+  EXPECT_EQ(after->get_int("coins", 0), 750);
+  EXPECT_EQ(after->get_int("vehicle1", 0), 1);
+  EXPECT_EQ(after->get_int("vehicle2", 0), 1);
+  EXPECT_EQ(after->get_int("vehicle3", 0), 0);
+}
+
 TEST_F(SaveDataTest, CarZeroIsAlwaysOwnedWhateverTheStoreSays) {
   store_->set_int("vehicle0", 0);
   SaveData::Vehicle_index = 0;
