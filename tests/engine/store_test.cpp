@@ -22,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PrefsFile.h"
@@ -682,17 +683,24 @@ TEST_F(StoreTest, ASaveDuringPlayWaitsAFewMillisecondsForALockThenPausesSavingAn
   EXPECT_EQ(open()->get_int("coins", 0), 30);
 }
 
-TEST_F(StoreTest, TheWriteAheadLogIsEmptiedAfterEveryCommit) {
-  auto store = open();
-  for (int i = 0; i < 40; ++i) {
-    store->set_int("coins", i);
-    store->set_string("note" + std::to_string(i % 5), std::string(300, 'x'));
-    ASSERT_TRUE(store->save());
+// A run's saves between two scene changes leave an empty write-ahead log behind the change.
+TEST_F(StoreTest, EverySceneChangeEmptiesTheWriteAheadLog) {
+  engine::Engine e;
+  e.set_store(std::shared_ptr<KeyValueStore>(open()));
+  e.set_build_order({{"A", [](engine::Engine&) {}}, {"B", [](engine::Engine&) {}}});
+  const fs::path wal = file().string() + "-wal";
+  for (int scene = 0; scene < 4; ++scene) {
+    for (int i = 0; i < 20; ++i) {
+      e.store()->set_int("coins", scene * 100 + i);
+      e.store()->set_string("note" + std::to_string(i % 5), std::string(300, 'x'));
+      ASSERT_TRUE(e.store()->save());
+    }
     std::error_code ec;
-    EXPECT_EQ(fs::file_size(fs::path(file().string() + "-wal"), ec), 0u) << "after save " << i;
+    EXPECT_GT(fs::file_size(wal, ec), 0u);
+    e.load_scene_now(scene % 2);
+    EXPECT_EQ(fs::file_size(wal, ec), 0u) << "after scene change " << scene;
   }
-  store.reset();
-  EXPECT_EQ(open()->get_int("coins", 0), 39);
+  EXPECT_EQ(KeyValueStore::open(file())->get_int("coins", 0), 319);
 }
 
 // What another writer committed is what a payment starts from, so a stale copy cannot undo it.

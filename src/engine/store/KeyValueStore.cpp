@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -401,19 +402,25 @@ bool KeyValueStore::finish_save(bool ok) {
   dirty_.clear();
   wipe_pending_ = false;
   if (was_failing) log("prefs: saving is on again: " + file_.string() + " can be written");
-  fold_log();
   return true;
 }
 
-void KeyValueStore::fold_log() {
+void KeyValueStore::checkpoint() {
   // TRUNCATE copies the log into the file and empties it; a reader elsewhere only postpones that.
-  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (db_ && sqlite3_get_autocommit(db_))
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool KeyValueStore::fail_write(int rc) {
+  // SQLite does not keep every write's errno (a file size limit's EFBIG): the call's own errno is read first.
+  const int call_errno = errno;
+  const int system_errno = sqlite3_system_errno(db_) != 0 ? sqlite3_system_errno(db_) : call_errno;
   std::string detail = sqlite3_errmsg(db_);
   if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
   int primary = rc & 0xff;
+  // No room, whether the disk, a quota or a file size limit says so.
+  if (primary == SQLITE_IOERR && (system_errno == ENOSPC || system_errno == EDQUOT || system_errno == EFBIG))
+    primary = SQLITE_FULL;
   FailureKind kind = primary == SQLITE_READONLY                              ? FailureKind::read_only
                      : primary == SQLITE_FULL                                ? FailureKind::disk_full
                      : primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? FailureKind::io_error
@@ -423,7 +430,7 @@ bool KeyValueStore::fail_write(int rc) {
   // Another process's lock: play goes on without saving and tries again after a pause.
   if (kind == FailureKind::busy) next_retry_ = std::chrono::steady_clock::now() + locked_retry_interval;
   // A full disk: what the log holds goes into the file at once, which may free the room.
-  if (kind == FailureKind::disk_full) fold_log();
+  if (kind == FailureKind::disk_full) checkpoint();
   log_failure_once(kind, detail);
   return false;
 }

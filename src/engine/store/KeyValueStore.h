@@ -74,9 +74,12 @@ class KeyValueStore {
   // and keeps the changes pending for the next try; earlier saves stay intact.
   // A file another process holds locked is waited for a few milliseconds at most;
   // then saving is off and the file is tried again after a pause (a save before
-  // that returns false at once). After a commit the write-ahead log is folded back
-  // into the file and emptied, so it never outgrows a few commits.
+  // that returns false at once). A write that finds the disk full folds the
+  // write-ahead log back into the file at once, which may free the room.
   bool save();
+  // Folds the write-ahead log back into the file and empties it (the engine does at every
+  // scene change, where a pause of a few milliseconds goes unseen); nothing when it cannot.
+  void checkpoint();
   // Re-reads `keys` from the file inside one write transaction (a value another process
   // committed wins over this store's saved copy; changes still pending here win over both),
   // runs `change`, and commits what it and earlier changes set, together. Payments read
@@ -115,7 +118,6 @@ class KeyValueStore {
   bool fail_write(int rc);
   bool finish_save(bool ok);
   void reread(std::initializer_list<std::string_view> keys);
-  void fold_log();
   bool backing_off() const { return std::chrono::steady_clock::now() < next_retry_; }
   void log_failure_once(FailureKind kind, std::string_view detail);
   void mark_dirty(std::string_view key);
