@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/graphics/GraphicsQuality.h"
 #include "services/ads/AdsProfile.h"
 
 #include <charconv>
@@ -35,7 +36,7 @@ std::string usage_text() {
          "  --data-dir DIR       where the store, the analytics file and the log live\n"
          "  --level N            start in the gameplay scene with level N (1-500) and the stored selected car\n"
          "  --autopilot          the reference driver drives the car\n"
-         "  --seconds S          stop after S seconds of game time\n"
+         "  --seconds S          stop after S seconds of the run (a pause counts, as in scripts)\n"
          "  --frames N           stop after N frames\n"
          "  --ads PROFILE|FILE   advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
          "  --locale NAME        culture for number and date texts (default: from the environment)\n"
@@ -55,6 +56,8 @@ std::string usage_text() {
          "  --monkey N           headless: N random player actions from start-up (taps, drags, back key,\n"
          "                       driving), the game's rules checked after every frame; exit 1 on a violation\n"
          "  --bench              print frame-time and memory figures as one JSON line\n"
+         "  --quality PRESET     draw with low, medium, high or auto (this run only; default: the\n"
+         "                       choice in the settings, else auto)\n"
          "  --help               print this help and exit\n"
          "  --version            print the version and exit\n";
 }
@@ -128,6 +131,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
       o.frames = n;
+    } else if (a == "--quality") {
+      if (!value(v) || !engine::parse_quality(v)) return fail("--quality needs low, medium, high or auto");
+      o.quality = v;
     } else if (a == "--ads") {
       if (!value(v) || v.empty()) return fail("--ads needs demo, none, flaky or a JSON file");
       o.ads = v;

@@ -60,7 +60,7 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 9.0;
+  o.seconds = 14.0;  // the run's own time: the interstitial on the road into the level takes some of it
   o.script = script.string();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
@@ -89,5 +89,25 @@ TEST(ScriptedPlayTest, FromAFreshStartTheMenuLeadsToLevelOneWhichIsWonThenNextTh
   EXPECT_EQ(j["level"], 2);  // the next level was under way when the player went home
   EXPECT_EQ(j["coins"], 325);  // 200 to start, 100 for day 1 of the calendar, 25 for a first win of level 1
   EXPECT_EQ(j["levels_unlocked"], 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptedPlayTest, SecondsCountTheRunsTimeSoAPausedLevelStillEnds) {
+  auto dir = std::filesystem::temp_directory_path() / ("marvane-pause-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto script = dir / "pause.txt";
+  std::ofstream(script) << "1 click Pause\n";
+  app::Options o;
+  o.headless = true;
+  o.data_dir = dir.string();
+  o.level = 1;
+  o.seconds = 3.0;
+  o.script = script.string();
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
+  auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["frames"], 180);                // three seconds of 1/60 s frames, not the headless limit
+  EXPECT_LT(j["game_seconds"].get<double>(), 1.1);  // game time stood still from the pause on
   std::filesystem::remove_all(dir);
 }

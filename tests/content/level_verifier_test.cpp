@@ -72,7 +72,8 @@ TEST(LevelVerifier, TheCallerKeepsItsPictures) {
   options.out = &out;
   options.workers = 1;
   EXPECT_EQ(app::verify_levels(1, 1, options), 0) << out.str();
-  EXPECT_NE(content::tail_light_map(), nullptr);
+  EXPECT_TRUE(content::pictures_wanted());
+  EXPECT_NE(content::asphalt_texture(), nullptr);
 }
 
 TEST(LevelVerifier, AnEmptyRangeIsRefused) {

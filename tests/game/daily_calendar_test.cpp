@@ -208,6 +208,8 @@ TEST_F(DailyCalendarTest, TapsInAnyOrderPayADayOnce) {
   frame();
   EXPECT_EQ(SaveData::Coins(), default_coins + 100);
   EXPECT_EQ(log.count("Error! The player is trying to claim the same reward twice."), 1);
+  // The log is plain text: no colour markup meant for another console.
+  EXPECT_FALSE(log.contains("<color")) << log.all();
   // Closing the pop-up took one step back: the menu again, and the history's last entry is shown.
   EXPECT_EQ(menu().Panels.size(), 1u);
   EXPECT_TRUE(menu().current()->active_in_hierarchy());
@@ -277,6 +279,19 @@ TEST_F(DailyCalendarTest, DayEightPaysItsItemOrCoinsOnceOwnedAndTheCalendarStart
   }
 }
 
+TEST_F(DailyCalendarTest, AfterDayEightTheOpenCalendarShowsDayOneDueNotACountdown) {
+  saved_claim(7, 30.0);
+  open_menu();
+  claim();
+  simulate(0.6f);  // the reset forgets the calendar: day 1 is what it now holds
+  simulate(1.0f);
+  EXPECT_EQ(calendar().availableReward, 1);
+  EXPECT_EQ(card(1).state, DailyRewardState::UNCLAIMED_AVAILABLE);
+  EXPECT_TRUE(shown(ui().buttonClaim));
+  EXPECT_EQ(time_due(), "DAY 1");
+  EXPECT_EQ(card(1).textDay->text, "Day 1");
+}
+
 TEST_F(DailyCalendarTest, AnAdvertClaimsTheNextDayAtOnceAndMovesTheClockADay) {
   open_menu();
   claim();
@@ -315,6 +330,12 @@ TEST_F(DailyCalendarTest, AClockMovedBackNeitherPaysTwiceNorWaitsMoreThanADay) {
   EXPECT_EQ(calendar().availableReward, 0);  // no second claim for the same day
   frame();
   EXPECT_EQ(time_due(), "<color=orange>23:59:59</color>");
+  // Set right again minutes after the claim: the stored claim stands, no day is due.
+  move_clock(30.0 + 0.1);
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 0);
+  // Back again, and a day of that clock later the next day is due: the wait never passes a day.
+  move_clock(-30.0);
   move_clock(24.0);
   open_menu();
   EXPECT_EQ(calendar().availableReward, 2);

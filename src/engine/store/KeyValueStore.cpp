@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/host/StoreSync.h"
 #include "engine/store/PrefsFile.h"
 
 namespace engine {
@@ -471,6 +472,7 @@ bool KeyValueStore::write_rows_and_commit() {
   // With synchronous=FULL the commit returns only after the WAL is synced to disk.
   rc = exec(db_, "COMMIT");
   if (rc != SQLITE_OK) return fail_write(rc);
+  store_committed();
   return true;
 }
 

@@ -247,6 +247,7 @@ const engine::MethodTable* _ads_manager::methods() const {
       MethodTable::method("ShowRewardedVideo", &M::ShowRewardedVideo),
       MethodTable::method("ShowREWARD", &M::ShowREWARD),
       MethodTable::method("GetReward", &M::GetReward),
+      MethodTable::method("HideRewardPanel", &M::HideRewardPanel),
       MethodTable::method("RequestAndLoadRewardedAd", &M::RequestAndLoadRewardedAd),
       MethodTable::method("ShowRewardedAd", &M::ShowRewardedAd),
       MethodTable::method("ShowKavriRewardAd", &M::ShowKavriRewardAd),

@@ -104,6 +104,8 @@ class DailyRewardsInterface : public engine::Component {
   void build_cards();
   void bind_card(engine::SceneObject& item, int day);
   int on_claim_id_ = 0;
+  // The calendar's own countdown text, which textTimeDue leaves for a card's while a day waits.
+  engine::Ref<engine::Text> header_time_due_;
   int on_initialize_id_ = 0;
 };
 

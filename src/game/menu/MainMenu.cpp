@@ -13,6 +13,7 @@
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
 #include "game/daily/DailyRewardsInterface.h"
+#include "game/menu/RateReward.h"
 #include "game/menu/garageOrbit.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
@@ -128,8 +129,26 @@ bool MainMenu::history_holds() const {
   return true;
 }
 
+bool MainMenu::close_top_dialog() {
+  // Topmost first, as the canvas draws them.
+  if (engine::SceneObject* lock = lock_Panel.get(); lock && lock->active_self()) {
+    lock->set_active(false);
+    return true;
+  }
+  if (Customs* shop = object().get_component<Customs>(); shop && shop->close_confirmation()) return true;
+  if (RateReward* gifts = object().get_component<RateReward>()) {
+    if (engine::SceneObject* gift = gifts->GiftPanel.get(); gift && gift->active_self()) {
+      gift->set_active(false);
+      return true;
+    }
+  }
+  return false;
+}
+
 void MainMenu::NextPanel(engine::SceneObject& panel) {
   if (leaving_ || is(currentPanel, &panel)) return;
+  while (close_top_dialog()) {
+  }
   set_shown(currentPanel, false);
   set_current(panel);
   Panels.push_back(currentPanel);
@@ -154,6 +173,10 @@ void MainMenu::NextPanelNamed(const std::string& panel) {
 void MainMenu::Back() {
   // Once a level has been chosen the loading panel stays up until the scene changes.
   if (leaving_ || !currentPanel) return;
+  if (close_top_dialog()) {
+    click();
+    return;
+  }
   set_shown(currentPanel, false);
   if (Panels.size() > 1) {
     Panels.pop_back();

@@ -101,12 +101,17 @@ class MainMenu : public engine::Component {
   void on_start() override;
   void on_update() override;
 
-  // Opens `panel` on top of the history (nothing when it is shown already).
+  // Opens `panel` on top of the history (nothing when it is shown already); the dialogs
+  // over the panel left are closed.
   void NextPanel(engine::SceneObject& panel);
   // The same by field name ("garage_panel"), for buttons; an unknown name is logged.
   void NextPanelNamed(const std::string& panel);
-  // Returns to the previous panel, or opens the quit panel from the main one.
+  // Closes the topmost dialog when one is open (the not-enough-coins panel, the purchase
+  // confirmation, the gift pop-up); otherwise returns to the previous panel, or opens the
+  // quit panel from the main one. Leaving a panel closes its dialogs.
   void Back();
+  // Closes the topmost open dialog; true when there was one.
+  bool close_top_dialog();
   // Toggles sound.
   void music();
   // Ends the application (the quit panel's confirm button).

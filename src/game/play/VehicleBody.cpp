@@ -14,6 +14,7 @@
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -68,10 +69,11 @@ void VehicleBody::on_update() {
   if (engine::SceneObject* flare = reverseFlare.get()) flare->set_active(reversing);
   if (engine::SceneObject* flare = brakeFlare.get()) flare->set_active(braking);
   if (BodyMaterial) {
-    if (braking)
+    if (braking || tail_lamp_glow > 0.0f)
       BodyMaterial->enable_keyword("_EMISSION");
     else
       BodyMaterial->disable_keyword("_EMISSION");
+    BodyMaterial->emission_color = engine::Vec3(braking ? 1.0f : tail_lamp_glow);
   }
 }
 
@@ -126,6 +128,8 @@ void VehicleBody::on_collision_enter(const engine::Contact& contact) {
 void VehicleBody::win() {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_completed = true;
+  // The unlock and the coins are stored now, before any panel or advert.
+  if (manager) manager->store_win();
   if (manager) manager->ShowLevelText("LEVEL COMPLETE");
   invoke("_completed", kHandOverSeconds);
   release_camera();
@@ -196,7 +200,7 @@ void VehicleBody::_failed() {
 void VehicleBody::_completed() {
   GameManager* manager = GameManager::_instance.get();
   const engine::KeyValueStore* store = engine().store();
-  const bool rated = store && store->get_int(GameManager::kRateKey, 0) != 0;
+  const bool rated = PlayerSettings::get_int(store, setting::rate) != 0;
   if (SaveData::_current_level_selected % 5 == 0 && !rated) {
     if (manager) {
       manager->rateUs();
