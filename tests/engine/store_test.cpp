@@ -245,11 +245,12 @@ TEST_F(StoreTest, AWriteWithoutSaveIsKeptByANormalClose) {
   EXPECT_EQ(open()->get_string("unsaved", ""), "kept");
 }
 
-// Starts a child that opens the store, runs `before_signal`, writes one byte to
-// the pipe, then runs `after_signal` until it is killed; SIGKILLs it on that byte.
-// Returns the byte ('S' when the child's save succeeded).
+// Starts a child that opens the store, runs `before_signal`, writes one byte to the pipe,
+// then runs `after_signal` again and again, one byte after each; SIGKILLs it once `steps`
+// of those have come, so the kill lands inside step `steps` + 1 whatever the machine's speed.
+// Returns the first byte ('S' when the child's save succeeded).
 char kill_after_byte(const std::function<bool()>& before_signal, const std::function<void()>& after_signal,
-                     std::chrono::microseconds delay) {
+                     int steps) {
   int fds[2];
   if (pipe(fds) != 0) return 'P';
   pid_t pid = fork();
@@ -257,14 +258,16 @@ char kill_after_byte(const std::function<bool()>& before_signal, const std::func
     close(fds[0]);
     char byte = before_signal() ? 'S' : 'F';
     if (write(fds[1], &byte, 1) != 1) _exit(2);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) after_signal();
-    _exit(3);
+    for (;;) {
+      after_signal();
+      if (write(fds[1], "+", 1) != 1) _exit(2);
+    }
   }
   close(fds[1]);
   char byte = 'E';
   if (read(fds[0], &byte, 1) != 1) byte = 'E';
-  if (delay.count() > 0) usleep(static_cast<useconds_t>(delay.count()));
+  for (char step; steps > 0 && read(fds[0], &step, 1) == 1; --steps) {
+  }
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -283,7 +286,7 @@ TEST_F(StoreTest, AKilledProcessKeepsEverythingItSaved) {
         child_store->set_int("unsaved", 2);
         return saved;
       },
-      [] { pause(); }, {});
+      [] { pause(); }, 0);
   ASSERT_EQ(byte, 'S');
   auto store = open();
   EXPECT_EQ(store->get_int("saved", 0), 1);
@@ -297,7 +300,7 @@ TEST_F(StoreTest, EverySaveThatReturnedSurvivesSigkill) {
     const int value = 1000 + round * 7919;
     std::unique_ptr<KeyValueStore> child_store;
     // Later rounds let the child run on into further transactions, so the kill
-    // lands mid-commit, mid-checkpoint or between saves.
+    // lands mid-commit or between saves.
     char byte = kill_after_byte(
         [&] {
           child_store = open();
@@ -309,7 +312,7 @@ TEST_F(StoreTest, EverySaveThatReturnedSurvivesSigkill) {
           child_store->set_string("filler", filler + std::to_string(i));
           child_store->save();
         },
-        std::chrono::microseconds(round % 2 ? 0 : round * 100));
+        round % 2 ? 0 : round);
     ASSERT_EQ(byte, 'S');
     auto store = open();
     ASSERT_TRUE(store->is_persistent());
@@ -397,6 +400,44 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
     store.reset();
     EXPECT_EQ(KeyValueStore::open(file)->get_int("coins", 0), 7);
   }
+}
+
+// The rows read well, but the key index disagrees with them: a store that wrote on would
+// make the damage worse, so the file counts as corrupt like any other failed check.
+TEST_F(StoreTest, DamageConfinedToTheKeyIndexIsCorruptToo) {
+  {
+    auto store = open();
+    for (int i = 0; i < 20; ++i) store->set_int("key" + std::to_string(100 + i), i);
+  }
+  // Rename one key inside the index's page only.
+  int index_page = 0, page_size = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'", -1, &stmt,
+                       nullptr);
+    if (sqlite3_step(stmt) == SQLITE_ROW) index_page = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    if (sqlite3_step(stmt) == SQLITE_ROW) page_size = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(index_page, 0);
+  std::string bytes = read_bytes(file());
+  const size_t begin = static_cast<size_t>(index_page - 1) * static_cast<size_t>(page_size);
+  const size_t at = bytes.find("key107", begin);
+  ASSERT_TRUE(at != std::string::npos && at < begin + static_cast<size_t>(page_size));
+  bytes[at + 5] = '9';  // "key109" twice, "key107" missing
+  write_bytes(file(), bytes);
+
+  engine::LogCapture log;
+  auto store = open();
+  EXPECT_TRUE(log.contains("is corrupt")) << log.all();
+  EXPECT_EQ(moved_aside().size(), 1u);
+  EXPECT_FALSE(store->has("key100"));
 }
 
 TEST_F(StoreTest, ASecondBadFileInTheSameSecondDoesNotReplaceTheFirst) {

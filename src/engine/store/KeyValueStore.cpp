@@ -473,6 +473,7 @@ bool KeyValueStore::write_rows_and_commit() {
   rc = exec(db_, "COMMIT");
   if (rc != SQLITE_OK) return fail_write(rc);
   store_committed();
+  if (after_commit_) after_commit_();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -102,6 +103,8 @@ class KeyValueStore {
   // Counts every change made in memory (sets, removes), so a watcher can tell cheaply
   // whether anything changed since it last looked.
   std::uint64_t revision() const { return revision_; }
+  // Runs `listener` after every commit to the file (crash tests end a child at an exact commit).
+  void set_after_commit(std::function<void()> listener) { after_commit_ = std::move(listener); }
 
  private:
   std::uint64_t revision_ = 0;
@@ -136,6 +139,7 @@ class KeyValueStore {
   // Set for a store of another copy's file: never written, never retried.
   bool for_this_run_ = false;
   bool in_update_ = false;
+  std::function<void()> after_commit_;
   // The last reason a write or an open failed, for saving_off().
   FailureKind last_failure_ = FailureKind::other;
   std::set<FailureKind> logged_failures_;
