@@ -36,6 +36,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
@@ -96,6 +97,9 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // The menu's panel on screen (a page's test knows from it what a touch opened).
+  if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
+    j["panel"] = menu->current_panel()->name();
   return j.dump();
 }
 
