@@ -85,7 +85,7 @@ class SceneReloadKey : public engine::System {
 
 }  // namespace
 
-std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps) {
   nlohmann::ordered_json j;
   const engine::Scene* s = engine.active_scene();
   j["scene"] = s ? s->name() : "";
@@ -93,7 +93,7 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
-  j["saving"] = engine.store() && engine.store()->saving();
+  j["saving"] = storage_keeps && engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
@@ -115,6 +115,7 @@ struct GameRun::Parts {
   Monkey* monkey = nullptr;
   bool windowed = false;
   bool level_run = false;
+  std::string no_saving;  // why nothing written reaches lasting storage; empty when it does
   RunStats stats;
 };
 
@@ -198,6 +199,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  p->no_saving = no_saving;
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
@@ -336,7 +338,8 @@ int GameRun::stop() {
       out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
+  out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
   int code = 0;
   if (p.monkey) {

@@ -63,6 +63,21 @@ try {
         touched ? `scene ${touched.scene}, panel ${touched.panel}` : "no summary");
   // A PNG of a drawn page is far larger than one of a blank one (a few hundred bytes).
   check("the screenshot is not blank", png.length > 20000, `${png.length} bytes`);
+
+  // A browser that refuses its storage (a private window, no quota): the game runs, saves
+  // nothing and says so on screen.
+  const refusing = await Page.open(tools, 1280, 720);
+  await refusing.addInitScript(
+      "Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});");
+  await refusing.navigate(site + "?frames=60");
+  const unsaved = await refusing.summary(60);
+  check("with storage refused the game still runs", unsaved?.frames === 60, unsaved && `frames ${unsaved.frames}`);
+  check("with storage refused the summary says it is not saving", unsaved?.saving === false,
+        unsaved && `saving ${unsaved.saving}`);
+  const notice = await refusing.evaluate(
+      "(e => e.style.display !== 'none' && e.textContent)(document.getElementById('notice'))");
+  check('with storage refused the page says "progress will not be saved"',
+        typeof notice === "string" && notice.includes("progress will not be saved"), String(notice));
 } finally {
   tools.close();
 }

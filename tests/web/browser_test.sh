@@ -27,7 +27,7 @@ wait_for() {
   return 1
 }
 
-node "$here/serve.mjs" "$site" > "$work/server.log" 2>&1 &
+node "$here/../../tools/web/serve.mjs" "$site" > "$work/server.log" 2>&1 &
 server_pid=$!
 url=$(wait_for "$work/server.log" 'http://127\.0\.0\.1:[0-9]*/')
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links (SDL2, Bullet, SQLite, Dear ImGui, stb's PNG writer)
 # for WebAssembly from Debian's source packages, into a sysroot folder:
-#   tools/web/build-sysroot.sh DEST
+#   tools/web/build-sysroot.sh DEST      (JOBS=N to use N cores; all by default)
 # Emscripten's own ports download at build time, which these machines cannot do. The header-only
 # libraries (nlohmann-json, glm) are copied from the machine's packages. A finished sysroot holds
 # a stamp with this script's hash, so a later run with the same script reuses it at once.
@@ -20,17 +20,19 @@ work="$dest.work"
 rm -rf "$dest" "$work"
 mkdir -p "$work" "$dest/lib" "$dest/include"
 
-# Source packages need a deb-src line matching each deb line of the machine.
+# Source packages need a deb-src line matching each deb line of the machine (with sudo when not root).
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   echo "sysroot: adding deb-src lines"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      > /etc/apt/sources.list.d/marvane-deb-src.sources
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      $sudo tee /etc/apt/sources.list.d/marvane-deb-src.sources > /dev/null
   fi
   if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list > /etc/apt/sources.list.d/marvane-deb-src.list
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/marvane-deb-src.list > /dev/null
   fi
-  apt-get update -qq
+  $sudo apt-get update -qq
 fi
 
 cd "$work"
