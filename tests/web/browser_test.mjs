@@ -64,6 +64,15 @@ try {
   // A PNG of a drawn page is far larger than one of a blank one (a few hundred bytes).
   check("the screenshot is not blank", png.length > 20000, `${png.length} bytes`);
 
+  // The keyboard as on the desktop: with the calendar claimed, Escape on the menu asks to quit.
+  await page.navigate(site + "?seconds=10");
+  const again = await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(2);
+  await page.key("Escape", 27);
+  const escaped = await page.summary(60);
+  check("Escape on the menu opens the quit panel", again && escaped?.panel === "QuitPanel",
+        escaped ? `panel ${escaped.panel}` : "no summary");
+
   // A browser that refuses its storage (a private window, no quota): the game runs, saves
   // nothing and says so on screen.
   const refusing = await Page.open(tools, 1280, 720);

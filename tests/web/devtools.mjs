@@ -113,6 +113,14 @@ export class Page {
     await this.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
   }
 
+  // A key pressed and released, as the keyboard sends it ("Escape" and its key code 27).
+  async key(name, keyCode) {
+    const key = {key: name, code: name, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};
+    await this.send("Input.dispatchKeyEvent", {type: "rawKeyDown", ...key});
+    await new Promise((r) => setTimeout(r, 120));
+    await this.send("Input.dispatchKeyEvent", {type: "keyUp", ...key});
+  }
+
   async screenshot() {
     const {data} = await this.send("Page.captureScreenshot", {format: "png"});
     return Buffer.from(data, "base64");
