@@ -29,6 +29,7 @@ struct Options {
   std::optional<std::pair<int, int>> window_size;
   std::optional<std::pair<int, int>> verify_levels;
   bool verify_scenes = false;
+  bool verify_edges = false;  // with verify_levels: drive off each edge of each lot instead
   int verify_step = 1;                              // every step-th level of the range
   std::pair<int, int> verify_cars{1, 1};            // car numbers (1-15) that drive each level
   bool top_view = false;                            // the camera looks straight down on the whole lot

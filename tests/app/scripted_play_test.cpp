@@ -38,6 +38,7 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
       {"level1_lose_keyboard.txt", "lost", 200, 0},
       {"level1_win_touch.txt", "won", 225, 1},
       {"level1_lose_touch.txt", "lost", 200, 0},
+      {"level1_reverse_off_the_lot.txt", "lost", 200, 0},  // off the open back edge: decided, not playing for ever
   };
   for (const auto& c : cases) {
     auto j = play(c.script);
@@ -60,7 +61,7 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 9.0;
+  o.seconds = 14.0;  // the run's time: an advert on the way to the level holds game time still
   o.script = script.string();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();

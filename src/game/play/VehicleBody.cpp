@@ -1,9 +1,11 @@
 #include "game/play/VehicleBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -11,6 +13,7 @@
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
+#include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
@@ -49,6 +52,7 @@ bool decided() { return SaveData::is_game_completed || SaveData::is_game_failed;
 void VehicleBody::on_start() {
   if (GameManager* manager = GameManager::_instance.get()) ChangeableMaterial = manager->alert_material;
   set_sensor(false);
+  if (engine::SceneObject* ground = engine().find("Ground")) lot_ = ground->ref();
   if (auto* controller = object().get_component<engine::CarController>()) {
     car_controller_ = controller->ref<engine::CarController>();
     controller->start_engine();
@@ -56,6 +60,7 @@ void VehicleBody::on_start() {
 }
 
 void VehicleBody::on_update() {
+  if (!decided() && GameManager::_instance && off_the_lot()) off_lot_loss();
   const float dt = engine().time().delta();
   if (SaveData::is_game_failed)
     loss_camera(dt);
@@ -171,6 +176,23 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   if (manager) for_each_vehicle_source(*manager, &engine::AudioSource::pause);
   engine().device().vibrate();
   hide_hud();
+}
+
+bool VehicleBody::off_the_lot() const {
+  const engine::SceneObject* ground = lot_.get();
+  const auto* surface = ground ? ground->get_component<engine::BoxCollider>() : nullptr;
+  if (!surface) return false;
+  const engine::RigidBody* body = object().get_component_in_parent<engine::RigidBody>();
+  const engine::Vec3 at = body ? body->object().transform().position() : transform().position();
+  const engine::Vec3 d = ground->transform().inverse_transform_point(at) - surface->center;
+  const engine::Vec3 half = surface->size * 0.5f;
+  return std::abs(d.x) > half.x || std::abs(d.z) > half.z || d.y < half.y - kBelowLotMetres;
+}
+
+void VehicleBody::off_lot_loss() {
+  engine::log("GamePlay: the car left the lot; the level is lost");
+  zone_loss();
+  freeze();
 }
 
 void VehicleBody::on_disable() {
