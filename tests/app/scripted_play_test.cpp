@@ -61,7 +61,7 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 14.0;  // the run's time: an advert on the way to the level holds game time still
+  o.seconds = 14.0;  // the run's own time: the interstitial on the road into the level takes some of it
   o.script = script.string();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();

@@ -7,6 +7,7 @@
 
 #include "ContentFixture.h"
 #include "app/LevelVerifier.h"
+#include "content/GeneratedTextures.h"
 
 namespace content::testing {
 namespace {
@@ -81,6 +82,17 @@ TEST(LevelVerifier, DrivingOutOverAnyEdgeOfEveryLotEndsTheLevel) {
     EXPECT_EQ(app::verify_levels(r.first, r.last, options), 0) << out.str();
     EXPECT_EQ(lines_of(out.str()), std::vector<std::string>{r.summary});
   }
+}
+
+// The workers draw nothing; the process that asked keeps its pictures (a test that follows draws the car).
+TEST(LevelVerifier, TheCallerKeepsItsPictures) {
+  std::ostringstream out;
+  app::VerifyOptions options;
+  options.out = &out;
+  options.workers = 1;
+  EXPECT_EQ(app::verify_levels(1, 1, options), 0) << out.str();
+  EXPECT_TRUE(content::pictures_wanted());
+  EXPECT_NE(content::asphalt_texture(), nullptr);
 }
 
 TEST(LevelVerifier, AnEmptyRangeIsRefused) {

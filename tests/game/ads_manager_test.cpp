@@ -85,7 +85,7 @@ TEST_F(GamePlayTest, ASecondNetworkAlreadyStartedIsNotStartedAgainAndLoadsNothin
 TEST_F(GamePlayTest, TheFirstNetworksReportFromAnotherThreadActsOnTheMainThreadInTheNextFrame) {
   for (bool ready : {true, false}) {
     SCOPED_TRACE(ready ? "started cleanly" : "failed to start");
-    _ads_manager::forget_run();
+    RunState::reset();
     networks.first->banners.clear();
     with_ads = true;
     start();

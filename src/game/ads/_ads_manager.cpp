@@ -52,12 +52,6 @@ _ads_manager* _ads_manager::Instance() {
   return found;
 }
 
-void _ads_manager::forget_run() {
-  _instance.reset();
-  InterstitalRequested = 0;
-  isInit = false;
-  networks_started_ = false;
-}
 
 void _ads_manager::on_create() {
   self_ = ref<_ads_manager>();

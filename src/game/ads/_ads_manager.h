@@ -28,6 +28,7 @@
 #include "engine/Ref.h"
 #include "game/ads/BannerPosition.h"
 #include "game/ads/NotificationEvent.h"
+#include "game/state/RunState.h"
 #include "services/ads/AdNetwork.h"
 #include "services/ads/KavriAds.h"
 
@@ -74,14 +75,10 @@ class _ads_manager : public engine::Component,
   // the loaded scenes is registered and kept across scene loads. None when there is none.
   static _ads_manager* Instance();
 
-  // Forgets the run's statics (registration, request counter, first rewarded request,
-  // started networks): for a fresh engine in the same process (tests, verified levels).
-  static void forget_run();
-
   // Interstitial requests since the last show; a request acts only when it makes the count 1.
-  static inline int InterstitalRequested = 0;
+  static constexpr int& InterstitalRequested = run_state.InterstitalRequested;
   // Set once the first rewarded advert of the run has been requested.
-  static inline bool isInit = false;
+  static constexpr bool& isInit = run_state.isInit;
 
   // ---- slots, in declaration order
   std::shared_ptr<services::BannerView> SmallBannerView;
@@ -242,9 +239,9 @@ class _ads_manager : public engine::Component,
     return std::weak_ptr<Listener>(std::static_pointer_cast<_ads_manager>(shared_from_this()));
   }
 
-  static inline engine::Ref<_ads_manager> _instance;
+  static constexpr engine::Ref<_ads_manager>& _instance = run_state.ads_instance;
   // Both networks are started once per run of the process.
-  static inline bool networks_started_ = false;
+  static constexpr bool& networks_started_ = run_state.ads_networks_started;
   engine::Ref<_ads_manager> self_;
   std::array<std::optional<BannerPosition>, 4> positions_{};
   std::array<bool, 4> hidden_{};

@@ -22,6 +22,7 @@
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -163,7 +164,7 @@ void GameManager::_buttons(const std::string& command) {
       engine::log("GamePlay: no store page is configured for \"rate\"");
     else
       engine().device().open_url(store_page);
-    if (engine::KeyValueStore* store = engine().store()) store->set_int(kRateKey, 1);
+    PlayerSettings::put_int(engine().store(), setting::rate, 1);
     set_shown(rateUsPanel, false);
   }
 }
@@ -203,7 +204,7 @@ void GameManager::Siren() {
   siren->isSiren = !siren->isSiren;
   start_routine(siren->Siren());
   if (engine::Image* face = SirenImage.get()) face->color = siren->isSiren ? kSirenOnColor : kSirenOffColor;
-  if (engine::KeyValueStore* store = engine().store()) store->set_int(kSirenKey, siren->isSiren ? 0 : 1);
+  PlayerSettings::put_int(engine().store(), setting::siren, siren->isSiren ? 0 : 1);
 }
 
 void GameManager::ShowLevelText(const std::string& text) {

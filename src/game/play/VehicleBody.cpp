@@ -17,6 +17,7 @@
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -73,10 +74,11 @@ void VehicleBody::on_update() {
   if (engine::SceneObject* flare = reverseFlare.get()) flare->set_active(reversing);
   if (engine::SceneObject* flare = brakeFlare.get()) flare->set_active(braking);
   if (BodyMaterial) {
-    if (braking)
+    if (braking || tail_lamp_glow > 0.0f)
       BodyMaterial->enable_keyword("_EMISSION");
     else
       BodyMaterial->disable_keyword("_EMISSION");
+    BodyMaterial->emission_color = engine::Vec3(braking ? 1.0f : tail_lamp_glow);
   }
 }
 
@@ -220,7 +222,7 @@ void VehicleBody::_failed() {
 void VehicleBody::_completed() {
   GameManager* manager = GameManager::_instance.get();
   const engine::KeyValueStore* store = engine().store();
-  const bool rated = store && store->get_int(GameManager::kRateKey, 0) != 0;
+  const bool rated = PlayerSettings::get_int(store, setting::rate) != 0;
   if (SaveData::_current_level_selected % 5 == 0 && !rated) {
     if (manager) {
       manager->rateUs();

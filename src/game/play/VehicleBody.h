@@ -38,6 +38,8 @@ class VehicleBody : public engine::Component {
   engine::Vec3 vec{0.0f};
   // The body's material; its "_EMISSION" keyword shows the brake lights on the body.
   std::shared_ptr<engine::Material> BodyMaterial;
+  // The tail lamps' glow while not braking, a share of the brake light's (night lots light them).
+  float tail_lamp_glow = 0.0f;
   engine::Ref<engine::SceneObject> brakeFlare;
   engine::Ref<engine::SceneObject> reverseFlare;
   // The obstacle the car hit, its warning material and its own material at the hit.
