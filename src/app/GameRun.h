@@ -33,6 +33,8 @@ class GameRun {
   // Runs one frame; false, without running one, once the run is over (its limits, a quit, a
   // signal, a settled level run).
   bool frame();
+  // Commits what the store holds now (a page about to be hidden or closed); the run goes on.
+  void save();
   // Saves, writes the screenshot and the figures asked for, prints the summary line and ends
   // the engine. Returns the exit code. Called once; the run is spent afterwards.
   int stop();
