@@ -2,6 +2,7 @@
 // garage framing and the hand-over to the gameplay scene, through the real menu scene.
 #include <algorithm>
 
+#include "vehicle/CameraRig.h"
 #include "MenuFixture.h"
 #include "game/menu/MenuFocus.h"
 
@@ -332,6 +333,23 @@ TEST_F(PanelKeysTest, RRestartsMMutesAndAWindowLeftDuringPlayPauses) {
   key(engine::Key::R);
   EXPECT_NE(GameManager::_instance.get(), before);  // the level loaded again
   EXPECT_FALSE(gm().paused());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PanelKeysTest, TheCameraKeySwitchesToTheHighViewAndBack) {
+  start(12);
+  auto* rig = gm()._camera->parent()->get_component<engine::CameraRig>();
+  ASSERT_NE(rig, nullptr);
+  const float height = rig->height;
+  key(engine::Key::C);
+  EXPECT_FLOAT_EQ(rig->height, 2.0f * height);
+  key(engine::Key::C);
+  EXPECT_FLOAT_EQ(rig->height, height);
 }
 
 }  // namespace
