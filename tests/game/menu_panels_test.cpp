@@ -354,3 +354,34 @@ TEST_F(PanelKeysTest, TheCameraKeySwitchesToTheHighViewAndBack) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PanelKeysTest, TheQuitDialogOffersStayAndEnterStays) {
+  open_menu();
+  tap("NextPanel QuitPanel");
+  key(engine::Key::Enter);  // the focus starts on STAY
+  EXPECT_EQ(menu().current_panel(), menu().MenuPanel.get());
+  EXPECT_FALSE(engine_->quit_requested());
+  tap("NextPanel QuitPanel");
+  tap("Stay");
+  EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel"}));
+}
+
+TEST_F(PanelKeysTest, ABoughtCarsSheetSaysOwnedInsteadOfItsPrice) {
+  SaveData::Coins(100000);
+  open_menu();
+  tap("NextPanel garage_panel");
+  tap("_load_vehicle next");
+  engine::SceneObject& card = sheet(1);
+  auto price = [&] { return card.find_descendant("Price")->get_component<engine::Text>()->text; };
+  EXPECT_NE(price(), "OWNED");
+  tap("BUY");
+  EXPECT_EQ(price(), "OWNED");
+  EXPECT_FALSE(card.find_descendant("PriceCoin")->active_self());
+  EXPECT_EQ(sheet(0).find_descendant("Price")->get_component<engine::Text>()->text, "OWNED");  // car 0 is everyone's
+}
+
+}  // namespace
+}  // namespace game::testing
