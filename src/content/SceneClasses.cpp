@@ -29,6 +29,7 @@
 #include "game/menu/RateReward.h"
 #include "game/play/BayGuide.h"
 #include "game/play/DriveReadout.h"
+#include "game/play/MusicPlayer.h"
 #include "game/play/PlayKeys.h"
 #include "game/settings/SettingControl.h"
 #include "game/settings/SettingsPanel.h"
@@ -85,6 +86,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::PlayKeys>("PlayKeys");
     c.add<game::DriveReadout>("DriveReadout");
     c.add<game::BayGuide>("BayGuide");
+    c.add<game::MusicPlayer>("MusicPlayer");
     c.add<game::SettingControl>("SettingControl");
     c.add<game::ShareApp>("ShareApp");
     c.add<game::oneDayReward>("oneDayReward");
