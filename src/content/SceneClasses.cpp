@@ -38,8 +38,10 @@
 #include "game/menu/garageOrbit.h"
 #include "game/menu/oneDayReward.h"
 #include "game/play/GameManager.h"
+#include "game/play/LossReplay.h"
 #include "game/play/_smooth_cam_follow.h"
 #include "game/state/Inro.h"
+#include "game/state/SavingNotice.h"
 #include "game/state/_loading_screen.h"
 #include "game/state/introLoader.h"
 #include "vehicle/CameraRig.h"
@@ -72,6 +74,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::introLoader>("introLoader");
     c.add<game::Inro>("Inro");
     c.add<game::_loading_screen>("_loading_screen");
+    c.add<game::SavingNotice>("SavingNotice");
     c.add<game::MainMenu>("MainMenu");
     c.add<game::Customs>("Customs");
     c.add<game::ScrollController>("ScrollController");
@@ -97,6 +100,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::DailyRewardsInterface>("DailyRewardsInterface");
     c.add<game::DailyRewardUI>("DailyRewardUI");
     c.add<game::GameManager>("GameManager");
+    c.add<game::LossReplay>("LossReplay");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
     c.add_part("DriveControls",

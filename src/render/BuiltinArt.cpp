@@ -5,6 +5,7 @@
 #include <future>
 #include <system_error>
 
+#include "render/host/Threads.h"
 #include "render/PixelPainter.h"
 #include "render/PromotionArt.h"
 
@@ -162,7 +163,12 @@ float brake_sign(Vec2 q) {
 std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
   // Each picture is painted on its own thread: start-up waits for the slowest one only.
   std::vector<std::future<std::shared_ptr<Texture>>> jobs;
-  auto paint = [&jobs](auto fn) {
+  const bool threads = threads_available();
+  auto paint = [&jobs, threads](auto fn) {
+    if (!threads) {
+      jobs.push_back(std::async(std::launch::deferred, fn));
+      return;
+    }
     try {
       jobs.push_back(std::async(std::launch::async, fn));
     } catch (const std::system_error&) {

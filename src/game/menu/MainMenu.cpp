@@ -17,6 +17,7 @@
 #include "game/daily/DailyRewardsInterface.h"
 #include "game/menu/RateReward.h"
 #include "game/menu/garageOrbit.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
 #include "game/settings/SettingsPanel.h"
@@ -381,6 +382,10 @@ void MainMenu::UnlockLevels() {
   const engine::KeyValueStore* store = engine().store();
   if (won == TotalLevels - 1 && store && store->get_int(GameManager::kLastLevelWonKey, 0) == 1) won = TotalLevels;
   if (engine::Text* text = completionText.get()) text->text = completion_text(won, TotalLevels);
+  if (engine::Text* text = starsTotalText.get()) {
+    const int stars = store ? total_stars(*store, TotalLevels) : 0;
+    text->text = std::to_string(stars) + " / " + std::to_string(kMaxStars * TotalLevels);
+  }
 }
 
 const engine::MethodTable* MainMenu::methods() const {
@@ -440,6 +445,7 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
                                                 FieldTable::field<T>("VehicleCurrency", &T::VehicleCurrency),
                                                 FieldTable::field<T>("completionText", &T::completionText, "Text"),
+                                                FieldTable::field<T>("starsTotalText", &T::starsTotalText, "Text"),
                                                 FieldTable::field<T>("camera", &T::camera),
                                                 FieldTable::field<T>("back_button", &T::back_button),
                                             });
