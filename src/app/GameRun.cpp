@@ -37,6 +37,8 @@
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
 #include "game/play/GameManager.h"
+#include "app/SavingReport.h"
+#include "engine/DataDirLock.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
@@ -113,6 +115,8 @@ struct GameRun::Parts {
   std::ostream* err = nullptr;
   Clock::time_point t0;
   Clock::time_point last;
+  // Held until the engine (and its store's last save) is gone.
+  std::unique_ptr<engine::DataDirLock> dir_lock;
   std::unique_ptr<engine::Engine> engine;
   engine::GameWindow* window = nullptr;
   game::LevelRun* run = nullptr;
@@ -196,12 +200,19 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   g_stop_requested = 0;
   game::RunState::reset();  // a run starts as a new process does, also when a test runs several
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
+  // One copy writes a data directory; a second one plays on what it reads and saves nothing.
+  p->dir_lock = std::make_unique<engine::DataDirLock>(dir.path);
+  const bool another_copy = p->dir_lock->state() == engine::DataDirLock::State::held_by_another;
+  if (another_copy) no_saving = "Marvane is already running with this progress (" + dir.path.string() + ")";
   p->engine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *p->engine;
-  engine.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  const auto prefs = dir.path / "prefs.sqlite3";
+  engine.set_store(std::shared_ptr<engine::KeyValueStore>(
+      another_copy ? engine::KeyValueStore::open_without_saving(prefs) : engine::KeyValueStore::open(prefs)));
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;

@@ -38,6 +38,7 @@
 #include "game/play/LossReplay.h"
 #include "game/play/_smooth_cam_follow.h"
 #include "game/state/Inro.h"
+#include "game/state/SavingNotice.h"
 #include "game/state/_loading_screen.h"
 #include "game/state/introLoader.h"
 #include "vehicle/CameraRig.h"
@@ -70,6 +71,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::introLoader>("introLoader");
     c.add<game::Inro>("Inro");
     c.add<game::_loading_screen>("_loading_screen");
+    c.add<game::SavingNotice>("SavingNotice");
     c.add<game::MainMenu>("MainMenu");
     c.add<game::Customs>("Customs");
     c.add<game::ScrollController>("ScrollController");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/FieldReader.h"
+#include "content/PartPictures.h"
 
 namespace content {
 
@@ -550,6 +551,8 @@ SceneFile::SceneFile(std::filesystem::path assets, const engine::ComponentClasse
     : assets_(std::move(assets)), classes_(classes) {}
 
 bool SceneFile::load_shared() {
+  // The scene files may name the shop's part pictures: their painters are known before any is built.
+  register_part_pictures();
   error_.clear();
   theme_ = json::object();
   prototypes_ = json::object();

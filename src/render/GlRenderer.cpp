@@ -118,10 +118,6 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
                          std::to_string(int(q.detail_normals)) + "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) +
                          "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
                          std::to_string(int(q.clear_coat)) + "\n";
-  if (const char* f = getenv("MARVANE_DEBUG_FEATURES")) {
-    features = f;
-    for (auto& c : features) if (c == ';') c = '\n';
-  }
   if (features == mesh_features_) return true;
   const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
                                "#define GLASS 0\n#define FLAT 1\n"};
@@ -192,8 +188,7 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
   const ViewSetup& view = queue_.view();
 
   upload_instances();
-  static const bool no_shadow_pass = getenv("MARVANE_DEBUG_NOSHADOW") != nullptr;
-  bool shadows = view.has_camera && !no_shadow_pass && shadow_pass();
+  bool shadows = view.has_camera && shadow_pass();
 
   glBindFramebuffer(GL_FRAMEBUFFER, target_);
   glViewport(0, 0, width_, height_);

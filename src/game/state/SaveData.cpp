@@ -160,8 +160,12 @@ void SaveData::Coins(int v) {
   write(coins_key, v);
 }
 
-void SaveData::add_coins(long long delta) {
-  const long long balance = std::max(0, Coins());
+namespace {
+
+// The balance after adding `delta`, held within 0..INT32_MAX (with a log line when it is).
+int coins_after(long long delta) {
+  const int stored = SaveData::Coins();
+  const long long balance = std::max(0, stored);
   long long target = 0;
   bool clamped = true;
   // Compared against the room left, so neither side can overflow.
@@ -177,8 +181,22 @@ void SaveData::add_coins(long long delta) {
     engine::log("SaveData: coins clamped to " + std::to_string(target) + " (balance " + std::to_string(balance) +
                 ", change " + std::to_string(delta) + ")");
   }
-  if (target != balance) Coins(static_cast<int>(target));
+  return static_cast<int>(target);
 }
+
+}  // namespace
+
+void SaveData::add_coins(long long delta) {
+  engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (!store) return write(coins_key, 0);  // says once that there is no store
+  // The balance is read inside the write, so another writer's payment is never undone.
+  store->update({coins_key}, [store, delta] {
+    const int target = coins_after(delta);
+    if (target != store->get_int(coins_key, default_coins)) store->set_int(coins_key, target);
+    return true;
+  });
+}
+
 
 int SaveData::Vehicle_Selected() { return read(default_vehicle_key, 0); }
 void SaveData::Vehicle_Selected(int v) { write(default_vehicle_key, v); }
