@@ -36,6 +36,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
 #include "app/SavingReport.h"
 #include "engine/DataDirLock.h"
@@ -88,7 +89,7 @@ class SceneReloadKey : public engine::System {
 
 }  // namespace
 
-std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps) {
   nlohmann::ordered_json j;
   const engine::Scene* s = engine.active_scene();
   j["scene"] = s ? s->name() : "";
@@ -96,7 +97,7 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
-  j["saving"] = engine.store() && engine.store()->saving();
+  j["saving"] = storage_keeps && engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
@@ -106,6 +107,9 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
     if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
     if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
   }
+  // The menu's panel on screen (a page's test knows from it what a touch opened).
+  if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
+    j["panel"] = menu->current_panel()->name();
   return j.dump();
 }
 
@@ -123,6 +127,7 @@ struct GameRun::Parts {
   Monkey* monkey = nullptr;
   bool windowed = false;
   bool level_run = false;
+  std::string no_saving;  // why nothing written reaches lasting storage; empty when it does
   RunStats stats;
 };
 
@@ -213,6 +218,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
   engine.add_system(std::make_unique<SavingReport>(engine, err));
+  p->no_saving = no_saving;
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
@@ -358,7 +364,8 @@ int GameRun::stop() {
       out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
+  out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
   int code = 0;
   if (p.monkey) {
