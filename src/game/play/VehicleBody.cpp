@@ -113,7 +113,7 @@ void VehicleBody::on_trigger_enter(const engine::Contact& contact) {
   if (other->compare_tag("Finish") && !decided()) {
     win(*other);
   } else if (other->compare_tag("Fail") && !decided()) {
-    zone_loss(*other);
+    zone_loss(other);
   } else if (!other->compare_tag("Player")) {
     set_sensor(true);
   }
@@ -146,15 +146,21 @@ void VehicleBody::win(const engine::SceneObject& finish) {
   hide_hud();
 }
 
-void VehicleBody::zone_loss(engine::SceneObject& zone) {
+void VehicleBody::zone_loss(engine::SceneObject* zone) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
-  loss_cause.kind = touched_kind(&zone);
-  loss_cause.piece = zone.name();
-  loss_cause.touched = zone.ref();
-  loss_cause.point = nearest_point_of(zone, transform().position());
-  loss_cause.part = part_at(loss_cause.point);
+  loss_cause = LossCause{};
   loss_cause.drove_in = true;
+  if (zone) {
+    loss_cause.kind = touched_kind(zone);
+    loss_cause.piece = zone->name();
+    loss_cause.touched = zone->ref();
+    loss_cause.point = nearest_point_of(*zone, transform().position());
+    loss_cause.part = part_at(loss_cause.point);
+  } else {
+    loss_cause.kind = "lot's edge";
+    loss_cause.point = transform().position();
+  }
   report_loss();
   if (manager) manager->ShowLevelText("LEVEL FAILED");
   invoke("_failed", kHandOverSeconds);

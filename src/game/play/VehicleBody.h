@@ -77,7 +77,8 @@ class VehicleBody : public engine::Component {
 
  private:
   void win(const engine::SceneObject& finish);
-  void zone_loss(engine::SceneObject& zone);
+  // Drove into the failure zone `zone`; without one, off the lot's edge.
+  void zone_loss(engine::SceneObject* zone = nullptr);
   // The part of this car nearest `world` (a point on or near its body).
   std::string part_at(engine::Vec3 world) const;
   // Hands the loss to the run summary and to the replay.
