@@ -158,6 +158,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       vo.player_store = player.get();
     }
     vo.step = o.verify_step;
+    vo.lot_edges = o.verify_edges;
     vo.car = o.verify_cars.first - 1;
     vo.last_car = o.verify_cars.second - 1;
     return Started{nullptr, verify_levels(o.verify_levels->first, o.verify_levels->second, vo)};
