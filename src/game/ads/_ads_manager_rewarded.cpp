@@ -29,7 +29,7 @@ std::optional<RewardRequest> reward_offered(int kind) {
   if (GameManager* manager = GameManager::_instance.get()) {
     r.level = SaveData::_current_level_selected;
     r.level_manager = manager->ref<GameManager>();
-    if (manager->win_stored()) {
+    if (manager->win_stored() || SaveData::is_game_completed) {
       r.pays = RewardRequest::Pays::LevelDoubling;
       r.coins = manager->won_bonus();
     } else {

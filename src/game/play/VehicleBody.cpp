@@ -158,12 +158,10 @@ void VehicleBody::zone_loss(engine::SceneObject& zone) {
   loss_cause.point = nearest_point_of(zone, transform().position());
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
-  drive_in_loss();
+  drove_out(manager);
 }
 
-void VehicleBody::drive_in_loss() {
-  GameManager* manager = GameManager::_instance.get();
-  SaveData::is_game_failed = true;
+void VehicleBody::drove_out(GameManager* manager) {
   report_loss();
   if (manager) manager->ShowLevelText("LEVEL FAILED");
   invoke("_failed", kHandOverSeconds);
@@ -223,12 +221,14 @@ bool VehicleBody::off_the_lot() const {
 
 void VehicleBody::off_lot_loss() {
   engine::log("GamePlay: the car left the lot; the level is lost");
+  SaveData::is_game_failed = true;
   loss_cause = LossCause{};
   loss_cause.kind = "lot's edge";
   loss_cause.point = transform().position();
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
-  drive_in_loss();
+  drove_out(GameManager::_instance.get());
+  // Held where it left, not tumbling through the void under the loss camera.
   freeze();
 }
 

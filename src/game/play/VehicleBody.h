@@ -25,6 +25,8 @@ class SceneObject;
 
 namespace game {
 
+class GameManager;
+
 class VehicleBody : public engine::Component {
  public:
   // Seconds from the end of a level to the hand-over, and of each blink of a hit obstacle.
@@ -93,6 +95,8 @@ class VehicleBody : public engine::Component {
   void report_loss();
   void collision_loss(const engine::Contact& contact);
   void off_lot_loss();
+  // The rest of a loss by driving (into a zone, off the lot): the report, the text, the hand-over.
+  void drove_out(GameManager* manager);
   // Stops the package's camera rig on the pivot's parent from following the car.
   void release_camera();
   void freeze();
