@@ -47,7 +47,9 @@ std::string usage_text() {
          "                       \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE    windowed: write a PNG of the last frame\n"
          "  --top-view           the camera looks straight down on the whole lot (with --level)\n"
-         "  --window WxH         windowed: the window's size in pixels (default 1280x720)\n"
+         "  --window WxH         windowed: the window's size in pixels (default: the stored window_size, 1280x720)\n"
+         "  --fullscreen         windowed: fill the screen (F11 switches during play; the stored fullscreen\n"
+         "                       setting does the same at every start)\n"
          "  --verify-levels A-B  autopilot over each level, headless; one line per failure, then \"N passed, M failed\";\n"
          "                       with --data-dir, the store's selected car wearing its customisations\n"
          "  --verify-step K      verify every K-th level of the range only\n"
@@ -191,6 +193,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       o.verify_cars = {static_cast<int>(first), static_cast<int>(last)};
     } else if (a == "--top-view") {
       o.top_view = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else if (a == "--monkey") {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 1) return fail("--monkey needs a number of events >= 1");
@@ -202,6 +206,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
+  if (o.fullscreen && o.headless) return fail("--fullscreen needs the window; leave out --headless");
   if (o.monkey && (o.screenshot || o.bench || o.verify_levels || o.script || o.autopilot || o.level))
     return fail(
         "--monkey plays the whole game itself from start-up; use it without --level, --autopilot, --script, "

@@ -33,6 +33,7 @@ struct Options {
   bool verify_scenes = false;
   int verify_step = 1;                              // every step-th level of the range
   std::pair<int, int> verify_cars{1, 1};            // car numbers (1-15) that drive each level
+  bool fullscreen = false;                          // the window fills the screen
   bool top_view = false;                            // the camera looks straight down on the whole lot
   std::optional<long long> monkey;
   bool bench = false;

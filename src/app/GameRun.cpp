@@ -38,10 +38,14 @@
 #include "physics/PhysicsSystem.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
+#include "app/SavingReport.h"
+#include "engine/DataDirLock.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
 #include "services/DesktopDevice.h"
 #include "services/ads/SimulatedAds.h"
 
@@ -97,6 +101,12 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds, bool
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // How the level was decided: the stars of a win, the kind of piece a loss touched.
+  if (const auto* run = engine.system<game::LevelRun>()) {
+    const std::string outcome = j["outcome"];
+    if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
+    if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
+  }
   // The menu's panel on screen (a page's test knows from it what a touch opened).
   if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
     j["panel"] = menu->current_panel()->name();
@@ -109,6 +119,8 @@ struct GameRun::Parts {
   std::ostream* err = nullptr;
   Clock::time_point t0;
   Clock::time_point last;
+  // Held until the engine (and its store's last save) is gone.
+  std::unique_ptr<engine::DataDirLock> dir_lock;
   std::unique_ptr<engine::Engine> engine;
   engine::GameWindow* window = nullptr;
   game::LevelRun* run = nullptr;
@@ -193,13 +205,20 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   g_stop_requested = 0;
   game::RunState::reset();  // a run starts as a new process does, also when a test runs several
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
+  // One copy writes a data directory; a second one plays on what it reads and saves nothing.
+  p->dir_lock = std::make_unique<engine::DataDirLock>(dir.path);
+  const bool another_copy = p->dir_lock->state() == engine::DataDirLock::State::held_by_another;
+  if (another_copy) no_saving = "Marvane is already running with this progress (" + dir.path.string() + ")";
   p->engine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *p->engine;
-  engine.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  const auto prefs = dir.path / "prefs.sqlite3";
+  engine.set_store(std::shared_ptr<engine::KeyValueStore>(
+      another_copy ? engine::KeyValueStore::open_without_saving(prefs) : engine::KeyValueStore::open(prefs)));
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
   p->no_saving = no_saving;
+  engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
@@ -233,7 +252,13 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     // An installed copy carries its fonts; a build-tree run uses the system's.
     if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
     if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
+    // The player's settings give the window unless the command line does; tool runs keep their size.
+    const engine::KeyValueStore* prefs = engine.store();
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
+    else if (auto size = game::window_size_of(game::PlayerSettings::get_text(prefs, game::setting::window_size)))
+      std::tie(wo.width, wo.height) = *size;
+    wo.fullscreen = o.fullscreen || (!wo.hidden && !o.window_size &&
+                                     game::PlayerSettings::get_int(prefs, game::setting::fullscreen) == 1);
     if (o.quality) wo.quality = engine::parse_quality(*o.quality);
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
@@ -249,6 +274,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
   }
+  game::apply_player_settings(engine);
   engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
   if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
   // After the window and the script: the back key reaches an advert before the game. With

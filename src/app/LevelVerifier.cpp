@@ -30,6 +30,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
+#include "game/play/VehicleBody.h"
+#include "game/state/LevelStars.h"
 #include "game/state/LevelRun.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
@@ -119,11 +121,24 @@ std::string metres_text(double m) {
   return buf;
 }
 
-// One result as a line for the workers' channel: "level car passed game wall frames reason".
+// A name of several words as one token of the pipe's line ("parked car" <-> "parked_car", "" <-> "-").
+std::string word(std::string s) {
+  if (s.empty()) return "-";
+  std::replace(s.begin(), s.end(), ' ', '_');
+  return s;
+}
+std::string unword(std::string s) {
+  if (s == "-") return {};
+  std::replace(s.begin(), s.end(), '_', ' ');
+  return s;
+}
+
+// One result as a line for the workers' channel: "level car passed game wall frames stars offset angle touched part reason".
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
   ss << r.level << ' ' << r.car << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
-     << r.frame_seconds << ' ' << r.frames << ' ' << r.reason;
+     << r.frame_seconds << ' ' << r.frames << ' ' << r.stars << ' ' << r.offset_m << ' ' << r.angle_deg << ' '
+     << word(r.touched) << ' ' << word(r.part) << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
   if (line.size() > 400) line.resize(400);
@@ -133,7 +148,11 @@ std::string encode(const LevelResult& r) {
 bool decode(const std::string& line, LevelResult& r) {
   std::istringstream ss(line);
   int passed = 0;
-  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames)) return false;
+  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames >> r.stars >>
+        r.offset_m >> r.angle_deg >> r.touched >> r.part))
+    return false;
+  r.touched = unword(r.touched);
+  r.part = unword(r.part);
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
@@ -208,12 +227,23 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     const bool won = p->outcome == OutcomeProbe::Outcome::Won || game::SaveData::is_game_completed;
     const bool lost = p->outcome == OutcomeProbe::Outcome::Lost || game::SaveData::is_game_failed;
     if (lost) {
+      if (const auto* body = car->get_component<game::VehicleBody>()) {
+        result.touched = body->loss_cause.kind;
+        result.part = body->loss_cause.part;
+      }
       const std::string what = p->outcome == OutcomeProbe::Outcome::Lost ? p->what : "lost";
       return finish(false, what + " at " + seconds_text(p->outcome == OutcomeProbe::Outcome::Lost ? p->at
                                                                                                  : engine->time().time()),
                     engine.get());
     }
-    if (won) return finish(true, "", engine.get());
+    if (won) {
+      if (const auto* body = car->get_component<game::VehicleBody>(); body && body->stars > 0) {
+        result.stars = body->stars;
+        result.offset_m = body->park.offset_m;
+        result.angle_deg = body->park.angle_deg;
+      }
+      return finish(true, "", engine.get());
+    }
     if (engine->time().time() >= options.time_limit) {
       std::string where = "timed out at " + seconds_text(engine->time().time());
       if (pilot.finished())
@@ -260,6 +290,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
   }
 
   int passed = 0, failed = 0;
+  int with_stars[game::kMaxStars + 1] = {};
   for (const auto& [level, car] : jobs) {
     const std::string name =
         "Level " + std::to_string(level) + (cars > 1 ? " (car " + std::to_string(car + 1) + ")" : std::string());
@@ -269,11 +300,19 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
       ++failed;
     } else if (it->second.passed) {
       ++passed;
+      const LevelResult& r = it->second;
+      ++with_stars[std::clamp(r.stars, 0, game::kMaxStars)];
+      char line[160];
+      std::snprintf(line, sizeof line, "%d star%s in %.2f s, %.2f m off the centre line, %.1f degrees", r.stars,
+                    r.stars == 1 ? "" : "s", r.game_seconds, r.offset_m, r.angle_deg);
+      out << name << ": " << line << "\n";
     } else {
       out << name << ": failed: " << it->second.reason << "\n";
       ++failed;
     }
   }
+  if (passed > 0)
+    out << "stars: 3 on " << with_stars[3] << ", 2 on " << with_stars[2] << ", 1 on " << with_stars[1] << "\n";
   out << passed << " passed, " << failed << " failed\n";
   out.flush();
   return failed == 0 ? 0 : 1;

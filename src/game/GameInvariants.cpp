@@ -1,5 +1,6 @@
 #include "game/GameInvariants.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/customs/CustomsKeys.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 
 namespace game {
@@ -148,6 +150,27 @@ void add_game_invariants(engine::Invariants& invariants) {
                    if (levels > last_level) return "\"LevelsUnlocked\" is " + std::to_string(levels);
                    if (before >= 0 && levels < before) {
                      return "\"LevelsUnlocked\" fell from " + std::to_string(before) + " to " + std::to_string(levels);
+                   }
+                   return {};
+                 });
+  invariants.add("a level's stars stay within 0..3, never fall, and rise only when that level is won",
+                 [seen = std::make_shared<std::vector<int>>(),
+                  revision = std::make_shared<std::uint64_t>(0)](engine::Engine& engine) -> std::string {
+                   const engine::KeyValueStore* store = engine.store();
+                   // Read again only when the store has changed.
+                   if (!store || (!seen->empty() && store->revision() == *revision)) return {};
+                   *revision = store->revision();
+                   std::vector<int> now(last_level + 1, 0);
+                   for (int n = 1; n <= last_level; ++n) now[static_cast<size_t>(n)] = store->get_int(stars_key(n), 0);
+                   std::vector<int> before = std::exchange(*seen, now);
+                   if (before.empty()) return {};
+                   for (int n = 1; n <= last_level; ++n) {
+                     const int was = before[static_cast<size_t>(n)], is = now[static_cast<size_t>(n)];
+                     const std::string level = "level " + std::to_string(n);
+                     if (is < 0 || is > kMaxStars) return level + " has " + std::to_string(is) + " stars";
+                     if (is < was) return level + "'s stars fell from " + std::to_string(was) + " to " + std::to_string(is);
+                     if (is > was && !(SaveData::is_game_completed && SaveData::_current_level_selected == n))
+                       return level + "'s stars rose to " + std::to_string(is) + " without winning it";
                    }
                    return {};
                  });

@@ -271,6 +271,17 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
     float bow = sdf::unite(sdf::arc(q, {-0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi), sdf::arc(q, {0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi));
     return sdf::unite(sdf::subtract(sdf::unite(box, lid), gap), bow);
   }); });
+  paint([] { return icon("icon_sliders", [](Vec2 q) {
+    // Three sliders, each with its knob at another place: the settings.
+    float shape = 1e9f;
+    const float knobs[] = {-0.3f, 0.35f, -0.05f};
+    for (int i = 0; i < 3; ++i) {
+      const float y = -0.55f + 0.55f * float(i);
+      shape = sdf::unite(shape, sdf::segment(q, {-0.75f, y}, {0.75f, y}, 0.08f));
+      shape = sdf::unite(shape, sdf::circle(q, {knobs[i], y}, 0.2f));
+    }
+    return shape;
+  }); });
   for (auto& painter : promotion_painters()) paint(painter);
   std::vector<std::shared_ptr<Texture>> out;
   for (auto& j : jobs) out.push_back(j.get());

@@ -11,7 +11,8 @@
 
 namespace {
 
-nlohmann::json play(const std::string& script) {
+// The summary line, its fields in their order.
+nlohmann::ordered_json play(const std::string& script) {
   static int run = 0;
   auto dir = std::filesystem::temp_directory_path() /
              ("marvane-play-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
@@ -24,7 +25,7 @@ nlohmann::json play(const std::string& script) {
   std::ostringstream out, err;
   EXPECT_EQ(app::run_game(o, out, err), 0) << err.str();
   std::filesystem::remove_all(dir);
-  return nlohmann::json::parse(out.str());
+  return nlohmann::ordered_json::parse(out.str());
 }
 
 TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
@@ -44,6 +45,16 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
     EXPECT_EQ(j["outcome"], c.outcome) << c.script;
     EXPECT_EQ(j["coins"], c.coins) << c.script;
     EXPECT_EQ(j["levels_unlocked"], c.unlocked) << c.script;
+    // After the fields above: a win's stars, a loss's touched kind (the scripts swerve into cones).
+    const std::string last = std::prev(j.end()).key();
+    if (std::string(c.outcome) == "won") {
+      EXPECT_EQ(last, "stars") << c.script;
+      EXPECT_GE(j.value("stars", 0), 1) << c.script;
+      EXPECT_LE(j.value("stars", 0), 3) << c.script;
+    } else {
+      EXPECT_EQ(last, "touched") << c.script;
+      EXPECT_EQ(j.value("touched", ""), "cone") << c.script;
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/graphics/Material.h"
+#include "game/play/LossCause.h"
+#include "game/play/ParkStars.h"
 
 namespace engine {
 class AudioSource;
@@ -43,6 +45,14 @@ class VehicleBody : public engine::Component {
   engine::Ref<engine::SceneObject> Current_blinkObject;
   std::shared_ptr<engine::Material> ChangeableMaterial;
   std::shared_ptr<engine::Material> Non_blinkingMat;
+  // Half the body's width and length, metres (set by the car builder): names the part that touched.
+  engine::Vec2 half_footprint{0.92f, 2.3f};
+
+  // How the level was decided: what was touched for a loss, how the car stands in the bay
+  // and the stars for a win (0 until then).
+  LossCause loss_cause;
+  ParkMeasure park;
+  int stars = 0;
 
   // Takes the warning material, silences the sensor, starts the car's engine.
   void on_start() override;
@@ -66,8 +76,12 @@ class VehicleBody : public engine::Component {
   const engine::MethodTable* methods() const override;
 
  private:
-  void win();
-  void zone_loss();
+  void win(const engine::SceneObject& finish);
+  void zone_loss(engine::SceneObject& zone);
+  // The part of this car nearest `world` (a point on or near its body).
+  std::string part_at(engine::Vec3 world) const;
+  // Hands the loss to the run summary and to the replay.
+  void report_loss();
   void collision_loss(const engine::Contact& contact);
   // Stops the package's camera rig on the pivot's parent from following the car.
   void release_camera();
