@@ -219,8 +219,8 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
-  engine.add_system(std::make_unique<SavingReport>(engine, err));
   p->no_saving = no_saving;
+  engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
