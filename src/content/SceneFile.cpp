@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/FieldReader.h"
+#include "services/JsonText.h"
 
 namespace content {
 
@@ -26,9 +27,10 @@ bool read_json_file(const std::filesystem::path& path, const std::string& name, 
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  out = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  out = services::parse_json(ss.str(), &problem);
   if (out.is_discarded()) {
-    error = name + ": not valid JSON (truncated or mistyped)";
+    error = name + ": " + problem;
     return false;
   }
   return true;
@@ -580,9 +582,10 @@ bool SceneFile::read(const std::string& file, engine::SceneDescription& out) {
 bool SceneFile::read_text(const std::string& file, const std::string& text, engine::SceneDescription& out) {
   if (!load_shared()) return false;
   const std::string name = "assets/scenes/" + file;
-  json j = json::parse(text, nullptr, false);
+  std::string problem;
+  json j = services::parse_json(text, &problem);
   if (j.is_discarded()) {
-    error_ = name + ": not valid JSON (truncated or mistyped)";
+    error_ = name + ": " + problem;
     return false;
   }
   out = engine::SceneDescription{};
