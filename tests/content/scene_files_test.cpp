@@ -183,6 +183,18 @@ TEST_F(BrokenSceneTest, AnIncludedFileStandsInItsPlaceAndItsFaultsNameIt) {
             f + "field 'objects[0]': an include holds nothing beside \"include\"");
 }
 
+// A value the scene takes from a settings file is named where it is written, entry and all.
+TEST_F(BrokenSceneTest, AFaultInASettingsFileIsNamedAgainstThatFileAndEntry) {
+  auto path = assets_.dir() / "settings" / "menu.json";
+  auto settings = read_json(path);
+  settings["VehicleCurrency"][5] = "zzz";
+  write_text(path, settings.dump());
+  ContentEngine ce;
+  std::string error;
+  EXPECT_FALSE(check_scene_file(ce.engine, "MainMenu.json", error));
+  EXPECT_EQ(error, "assets/settings/menu.json: field 'VehicleCurrency[5]': expected a whole number");
+}
+
 // A faulty menu has no menu to go back to: the player reads the fault where the menu would be.
 TEST_F(BrokenSceneTest, AFaultyMenuFileShowsItsFileAndFieldOnScreen) {
   auto path = assets_.dir() / "scenes" / "MainMenu.json";
