@@ -36,6 +36,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
 #include "app/SavingReport.h"
 #include "engine/DataDirLock.h"
@@ -43,6 +44,8 @@
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
 #include "services/DesktopDevice.h"
 #include "services/ads/SimulatedAds.h"
 
@@ -86,7 +89,7 @@ class SceneReloadKey : public engine::System {
 
 }  // namespace
 
-std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps) {
   nlohmann::ordered_json j;
   const engine::Scene* s = engine.active_scene();
   j["scene"] = s ? s->name() : "";
@@ -94,10 +97,19 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
-  j["saving"] = engine.store() && engine.store()->saving();
+  j["saving"] = storage_keeps && engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // How the level was decided: the stars of a win, the kind of piece a loss touched.
+  if (const auto* run = engine.system<game::LevelRun>()) {
+    const std::string outcome = j["outcome"];
+    if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
+    if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
+  }
+  // The menu's panel on screen (a page's test knows from it what a touch opened).
+  if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
+    j["panel"] = menu->current_panel()->name();
   return j.dump();
 }
 
@@ -115,6 +127,7 @@ struct GameRun::Parts {
   Monkey* monkey = nullptr;
   bool windowed = false;
   bool level_run = false;
+  std::string no_saving;  // why nothing written reaches lasting storage; empty when it does
   RunStats stats;
 };
 
@@ -145,6 +158,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       vo.player_store = player.get();
     }
     vo.step = o.verify_step;
+    vo.lot_edges = o.verify_edges;
     vo.car = o.verify_cars.first - 1;
     vo.last_car = o.verify_cars.second - 1;
     return Started{nullptr, verify_levels(o.verify_levels->first, o.verify_levels->second, vo)};
@@ -206,6 +220,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
   engine.add_system(std::make_unique<SavingReport>(engine, err));
+  p->no_saving = no_saving;
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
@@ -239,7 +254,13 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     // An installed copy carries its fonts; a build-tree run uses the system's.
     if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
     if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
+    // The player's settings give the window unless the command line does; tool runs keep their size.
+    const engine::KeyValueStore* prefs = engine.store();
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
+    else if (auto size = game::window_size_of(game::PlayerSettings::get_text(prefs, game::setting::window_size)))
+      std::tie(wo.width, wo.height) = *size;
+    wo.fullscreen = o.fullscreen || (!wo.hidden && !o.window_size &&
+                                     game::PlayerSettings::get_int(prefs, game::setting::fullscreen) == 1);
     if (o.quality) wo.quality = engine::parse_quality(*o.quality);
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
@@ -255,6 +276,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
   }
+  game::apply_player_settings(engine);
   engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
   if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
   // After the window and the script: the back key reaches an advert before the game. With
@@ -308,6 +330,10 @@ bool GameRun::frame() {
   return true;
 }
 
+void GameRun::save() {
+  if (parts_->engine && parts_->engine->store()) parts_->engine->store()->save();
+}
+
 int GameRun::stop() {
   Parts& p = *parts_;
   const Options& o = p.options;
@@ -341,7 +367,8 @@ int GameRun::stop() {
       out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
+  out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
   int code = screenshot_failed ? 1 : 0;
   // A scene file that could not be built (the menu showed the fault in its place) fails the run like missing assets.

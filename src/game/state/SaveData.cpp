@@ -13,6 +13,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/menu/CoinGrant.h"
 #include "game/daily/DailyRewards.h"
+#include "game/state/LevelStars.h"
 #include "game/state/Purchase.h"
 
 namespace game {
@@ -135,6 +136,7 @@ int SaveData::repair_stored_values(int car_count) {
   const int offset = read_repairing_type(*store, DailyRewards::kDebugTimeKey, 0, repairs);
   hold_within(*store, DailyRewards::kDebugTimeKey, offset, -DailyRewards::kMaxDebugHours, DailyRewards::kMaxDebugHours,
               repairs);
+  repairs += repair_stored_stars(*store, last_level);
   if (repairs > 0) store->save();
   return repairs;
 }
@@ -225,8 +227,9 @@ bool SaveData::buy_vehicle(int index, int price) {
   return index >= 0 && pay_and_save(price, {{vehicle_key(index), 1}, {std::string(default_vehicle_key), index}});
 }
 
-bool SaveData::store_won_level(int level, int coins) {
-  return grant_coins(std::max(0, coins), [level](engine::KeyValueStore& store) {
+bool SaveData::store_won_level(int level, int coins, int stars) {
+  return grant_coins(std::max(0, coins), [level, stars](engine::KeyValueStore& store) {
+    stage_best_stars(store, level, stars);
     if (level >= last_level) {
       if (store.get_int(last_level_won_key, 0) != 1) store.set_int(last_level_won_key, 1);
     } else if (level > SaveData::level()) {
