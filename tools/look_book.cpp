@@ -36,7 +36,8 @@ struct Angle {
   const char* name;
   float yaw, pitch;
 };
-const Angle kAngles[] = {{"front", 200.0f, 18.0f}, {"side", 270.0f, 10.0f}, {"rear", 20.0f, 25.0f}};
+// Yaw as the garage orbit counts it (its pivot faces the car's tail at 0).
+const Angle kAngles[] = {{"front", 20.0f, 18.0f}, {"side", 270.0f, 10.0f}, {"rear", 200.0f, 25.0f}};
 
 int failures = 0;
 
