@@ -21,6 +21,7 @@
 #include "app/RunStats.h"
 #include "app/TopView.h"
 #include "audio/ClipSynthesis.h"
+#include "audio/MusicSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
@@ -36,6 +37,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
 #include "app/SavingReport.h"
 #include "engine/DataDirLock.h"
@@ -88,7 +90,7 @@ class SceneReloadKey : public engine::System {
 
 }  // namespace
 
-std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps) {
   nlohmann::ordered_json j;
   const engine::Scene* s = engine.active_scene();
   j["scene"] = s ? s->name() : "";
@@ -96,7 +98,7 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
-  j["saving"] = engine.store() && engine.store()->saving();
+  j["saving"] = storage_keeps && engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
@@ -106,6 +108,9 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
     if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
     if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
   }
+  // The menu's panel on screen (a page's test knows from it what a touch opened).
+  if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
+    j["panel"] = menu->current_panel()->name();
   return j.dump();
 }
 
@@ -123,6 +128,7 @@ struct GameRun::Parts {
   Monkey* monkey = nullptr;
   bool windowed = false;
   bool level_run = false;
+  std::string no_saving;  // why nothing written reaches lasting storage; empty when it does
   RunStats stats;
 };
 
@@ -153,6 +159,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       vo.player_store = player.get();
     }
     vo.step = o.verify_step;
+    vo.lot_edges = o.verify_edges;
     vo.car = o.verify_cars.first - 1;
     vo.last_car = o.verify_cars.second - 1;
     return Started{nullptr, verify_levels(o.verify_levels->first, o.verify_levels->second, vo)};
@@ -212,12 +219,14 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  p->no_saving = no_saving;
   engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
   engine::synthesize_clips(engine.clips(), windowed);
+  engine::start_music_synthesis(engine.clips(), windowed);
   content::set_pictures_wanted(windowed);
   // The window and the sound device come from the back ends, opened only for a window.
   const engine::BackEnds* back_ends = nullptr;
@@ -358,7 +367,8 @@ int GameRun::stop() {
       out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
+  out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
   int code = 0;
   if (p.monkey) {
