@@ -64,6 +64,7 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--seconds", "nan"},                 // not finite
       {"--verify-levels", "10-1"},          // backwards range
       {"--verify-levels", "1-600"},         // beyond the last level
+      {"--verify-edges"},                   // a kind of level verification without the levels
       {"--seconds", "1", "--frames", "2"},  // both limits
       {"--ads", "sometimes"},               // neither a profile nor a file
       {"--clock-offset", "soon"},           // not a number of hours
