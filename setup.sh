@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Marvane needs.
+# Installs every Debian package that building, testing and running Marvane needs (emscripten and
+# chromium for the web page; its libraries come from source packages: tools/web/build-sysroot.sh).
 # Skips what is already installed; uses sudo when not run as root.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth xdg-utils
   help2man dpkg-dev desktop-file-utils appstream lintian
+  emscripten chromium
 )
 
 missing=()

@@ -1,8 +1,8 @@
 # The web build's libraries: everything comes from the sysroot that tools/web/build-sysroot.sh
 # builds from Debian's source packages (emscripten's ports would download), under the names the
 # desktop's find_package and pkg-config give, so the layers link the same way on both platforms.
-set(MARVANE_WEB_SYSROOT "/var/cache/marvane/web-sysroot" CACHE PATH
-    "The libraries built for WebAssembly (tools/web/build-sysroot.sh); reused between builds")
+set(MARVANE_WEB_SYSROOT "$ENV{HOME}/.cache/marvane/web-sysroot" CACHE PATH
+    "The libraries built for WebAssembly (tools/web/build-sysroot.sh); reused between builds and checkouts")
 execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/web/build-sysroot.sh ${MARVANE_WEB_SYSROOT}
                 RESULT_VARIABLE sysroot_result)
 if(NOT sysroot_result EQUAL 0)

@@ -21,6 +21,7 @@
 #include "app/RunStats.h"
 #include "app/TopView.h"
 #include "audio/ClipSynthesis.h"
+#include "audio/MusicSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
@@ -36,7 +37,10 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
+#include "app/SavingReport.h"
+#include "engine/DataDirLock.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
@@ -86,7 +90,7 @@ class SceneReloadKey : public engine::System {
 
 }  // namespace
 
-std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps) {
   nlohmann::ordered_json j;
   const engine::Scene* s = engine.active_scene();
   j["scene"] = s ? s->name() : "";
@@ -94,10 +98,19 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
-  j["saving"] = engine.store() && engine.store()->saving();
+  j["saving"] = storage_keeps && engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // How the level was decided: the stars of a win, the kind of piece a loss touched.
+  if (const auto* run = engine.system<game::LevelRun>()) {
+    const std::string outcome = j["outcome"];
+    if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
+    if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
+  }
+  // The menu's panel on screen (a page's test knows from it what a touch opened).
+  if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
+    j["panel"] = menu->current_panel()->name();
   return j.dump();
 }
 
@@ -107,12 +120,15 @@ struct GameRun::Parts {
   std::ostream* err = nullptr;
   Clock::time_point t0;
   Clock::time_point last;
+  // Held until the engine (and its store's last save) is gone.
+  std::unique_ptr<engine::DataDirLock> dir_lock;
   std::unique_ptr<engine::Engine> engine;
   engine::GameWindow* window = nullptr;
   game::LevelRun* run = nullptr;
   Monkey* monkey = nullptr;
   bool windowed = false;
   bool level_run = false;
+  std::string no_saving;  // why nothing written reaches lasting storage; empty when it does
   RunStats stats;
 };
 
@@ -143,6 +159,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       vo.player_store = player.get();
     }
     vo.step = o.verify_step;
+    vo.lot_edges = o.verify_edges;
     vo.car = o.verify_cars.first - 1;
     vo.last_car = o.verify_cars.second - 1;
     return Started{nullptr, verify_levels(o.verify_levels->first, o.verify_levels->second, vo)};
@@ -189,18 +206,28 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
 
   g_stop_requested = 0;
   game::RunState::reset();  // a run starts as a new process does, also when a test runs several
+  content::take_scene_faults();
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
+  // One copy writes a data directory; a second one plays on what it reads and saves nothing.
+  p->dir_lock = std::make_unique<engine::DataDirLock>(dir.path);
+  const bool another_copy = p->dir_lock->state() == engine::DataDirLock::State::held_by_another;
+  if (another_copy) no_saving = "Marvane is already running with this progress (" + dir.path.string() + ")";
   p->engine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *p->engine;
-  engine.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  const auto prefs = dir.path / "prefs.sqlite3";
+  engine.set_store(std::shared_ptr<engine::KeyValueStore>(
+      another_copy ? engine::KeyValueStore::open_without_saving(prefs) : engine::KeyValueStore::open(prefs)));
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  p->no_saving = no_saving;
+  engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
   engine::synthesize_clips(engine.clips(), windowed);
+  engine::start_music_synthesis(engine.clips(), windowed);
   content::set_pictures_wanted(windowed);
   // The window and the sound device come from the back ends, opened only for a window.
   const engine::BackEnds* back_ends = nullptr;
@@ -315,8 +342,9 @@ int GameRun::stop() {
   std::ostream& out = *p.out;
   std::ostream& err = *p.err;
   if (p.engine->store()) p.engine->store()->save();
-  if (p.window && o.screenshot && !p.window->save_screenshot(*o.screenshot))
-    err << "marvane: could not write the screenshot " << *o.screenshot << "\n";
+  // A screenshot asked for and not written fails the run: a tool waiting for the file must know.
+  const bool screenshot_failed = p.window && o.screenshot && !p.window->save_screenshot(*o.screenshot);
+  if (screenshot_failed) err << "marvane: could not write the screenshot " << *o.screenshot << " (see marvane.log)\n";
   if (o.bench) {
     if (p.window) {
       const engine::WindowFigures r = p.window->figures();
@@ -341,9 +369,15 @@ int GameRun::stop() {
       out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
+  out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
-  int code = 0;
+  int code = screenshot_failed ? 1 : 0;
+  // A scene file that could not be built (the menu showed the fault in its place) fails the run like missing assets.
+  for (const std::string& fault : content::take_scene_faults()) {
+    err << "marvane: " << fault << "\n";
+    if (code == 0) code = 3;
+  }
   if (p.monkey) {
     err << p.monkey->report() << "\n";
     if (p.monkey->violation()) code = 1;

@@ -58,6 +58,7 @@ engine::SceneObject& CarTemplate::build(engine::Engine& engine, engine::SceneObj
   }
 
   auto& body = root.add_component<game::VehicleBody>();
+  body.half_footprint = engine::Vec2(car_.definition.body_width, car_.definition.body_length) * 0.5f;
   if (auto* sensor_object = root.find_descendant(engine::car_parts::kParkingSensor)) {
     auto& beep = sensor_object->add_component<engine::AudioSource>();
     beep.clip = engine.clips().get("sensor_beep");

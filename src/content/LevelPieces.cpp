@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "game/play/Obstacle.h"
 #include "physics/Collider.h"
 #include "physics/LevelElement.h"
 #include "vehicle/CarModel.h"
@@ -309,7 +310,27 @@ SceneObject& build_ground(Engine& engine, SceneObject& parent, const LevelDefini
   return g;
 }
 
+namespace {
+
+// What the lost panel calls a piece that loses the level; null for a harmless one.
+const char* touched_kind_name(const LevelPiece& p) {
+  switch (p.kind) {
+    case PieceKind::Wall: return "wall";
+    case PieceKind::Kerb: return "kerb";
+    case PieceKind::Cone: return "cone";
+    case PieceKind::ParkedCar: return "parked car";
+    case PieceKind::FailZone: return p.style == FailStyle::Water ? "water" : "hatched zone";
+    case PieceKind::LampPost: return "lamp post";
+    case PieceKind::Bump:
+    case PieceKind::Line: return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 SceneObject& build_piece(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  const size_t before = parent.child_count();
   switch (p.kind) {
     case PieceKind::Wall: build_block(engine, parent, p, m.concrete); break;
     case PieceKind::Kerb: build_block(engine, parent, p, m.kerb); break;
@@ -320,7 +341,10 @@ SceneObject& build_piece(Engine& engine, SceneObject& parent, const LevelPiece& 
     case PieceKind::Line: build_line(engine, parent, p, m); break;
     case PieceKind::LampPost: build_lamp_post(engine, parent, p, m); break;
   }
-  return parent.child(parent.child_count() - 1);
+  SceneObject& built = parent.child(parent.child_count() - 1);
+  if (parent.child_count() > before)
+    if (const char* kind = touched_kind_name(p)) built.add_component<game::Obstacle>().kind = kind;
+  return built;
 }
 
 SceneObject& build_bay(Engine& engine, SceneObject& parent, const BayDefinition& bay, const LevelMaterials& m) {

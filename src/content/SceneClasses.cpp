@@ -27,6 +27,9 @@
 #include "game/menu/OrbitTouchArea.h"
 #include "game/menu/OtherTitles.h"
 #include "game/menu/RateReward.h"
+#include "game/play/BayGuide.h"
+#include "game/play/DriveReadout.h"
+#include "game/play/MusicPlayer.h"
 #include "game/play/PlayKeys.h"
 #include "game/settings/SettingControl.h"
 #include "game/settings/SettingsPanel.h"
@@ -35,8 +38,10 @@
 #include "game/menu/garageOrbit.h"
 #include "game/menu/oneDayReward.h"
 #include "game/play/GameManager.h"
+#include "game/play/LossReplay.h"
 #include "game/play/_smooth_cam_follow.h"
 #include "game/state/Inro.h"
+#include "game/state/SavingNotice.h"
 #include "game/state/_loading_screen.h"
 #include "game/state/introLoader.h"
 #include "vehicle/CameraRig.h"
@@ -69,6 +74,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::introLoader>("introLoader");
     c.add<game::Inro>("Inro");
     c.add<game::_loading_screen>("_loading_screen");
+    c.add<game::SavingNotice>("SavingNotice");
     c.add<game::MainMenu>("MainMenu");
     c.add<game::Customs>("Customs");
     c.add<game::ScrollController>("ScrollController");
@@ -81,6 +87,9 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::RateReward>("RateReward");
     c.add<game::SettingsPanel>("SettingsPanel");
     c.add<game::PlayKeys>("PlayKeys");
+    c.add<game::DriveReadout>("DriveReadout");
+    c.add<game::BayGuide>("BayGuide");
+    c.add<game::MusicPlayer>("MusicPlayer");
     c.add<game::SettingControl>("SettingControl");
     c.add<game::ShareApp>("ShareApp");
     c.add<game::oneDayReward>("oneDayReward");
@@ -91,6 +100,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::DailyRewardsInterface>("DailyRewardsInterface");
     c.add<game::DailyRewardUI>("DailyRewardUI");
     c.add<game::GameManager>("GameManager");
+    c.add<game::LossReplay>("LossReplay");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
     c.add_part("DriveControls",

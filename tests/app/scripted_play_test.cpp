@@ -11,7 +11,8 @@
 
 namespace {
 
-nlohmann::json play(const std::string& script) {
+// The summary line, its fields in their order.
+nlohmann::ordered_json play(const std::string& script) {
   static int run = 0;
   auto dir = std::filesystem::temp_directory_path() /
              ("marvane-play-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
@@ -24,7 +25,7 @@ nlohmann::json play(const std::string& script) {
   std::ostringstream out, err;
   EXPECT_EQ(app::run_game(o, out, err), 0) << err.str();
   std::filesystem::remove_all(dir);
-  return nlohmann::json::parse(out.str());
+  return nlohmann::ordered_json::parse(out.str());
 }
 
 TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
@@ -33,17 +34,30 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
     const char* outcome;
     int coins;  // 200 to start, 25 for a first win of level 1
     int unlocked;
+    const char* touched = "cone";  // a loss's touched kind (the losing scripts swerve into cones)
   } cases[] = {
       {"level1_win_keyboard.txt", "won", 225, 1},
       {"level1_lose_keyboard.txt", "lost", 200, 0},
       {"level1_win_touch.txt", "won", 225, 1},
       {"level1_lose_touch.txt", "lost", 200, 0},
+      // Off the open back edge: decided, not playing for ever.
+      {"level1_reverse_off_the_lot.txt", "lost", 200, 0, "lot's edge"},
   };
   for (const auto& c : cases) {
     auto j = play(c.script);
     EXPECT_EQ(j["outcome"], c.outcome) << c.script;
     EXPECT_EQ(j["coins"], c.coins) << c.script;
     EXPECT_EQ(j["levels_unlocked"], c.unlocked) << c.script;
+    // After the fields above: a win's stars, a loss's touched kind.
+    const std::string last = std::prev(j.end()).key();
+    if (std::string(c.outcome) == "won") {
+      EXPECT_EQ(last, "stars") << c.script;
+      EXPECT_GE(j.value("stars", 0), 1) << c.script;
+      EXPECT_LE(j.value("stars", 0), 3) << c.script;
+    } else {
+      EXPECT_EQ(last, "touched") << c.script;
+      EXPECT_EQ(j.value("touched", ""), c.touched) << c.script;
+    }
   }
 }
 

@@ -51,6 +51,7 @@ export class Page {
     const page = new Page(tools, sessionId);
     await page.send("Runtime.enable");
     await page.send("Page.enable");
+    await page.send("Performance.enable");
     await page.resize(width, height, mobile);
     return page;
   }
@@ -69,6 +70,9 @@ export class Page {
   }
 
   send(method, params = {}) { return this.tools.send(method, params, this.session); }
+
+  // Runs `source` in every document this page loads, before the page's own scripts.
+  addInitScript(source) { return this.send("Page.addScriptToEvaluateOnNewDocument", {source}); }
 
   // The screen as a phone's or a desktop's: the page's window size in CSS pixels.
   resize(width, height, mobile = false) {
@@ -107,6 +111,14 @@ export class Page {
     await this.send("Input.dispatchTouchEvent", {type: "touchStart", touchPoints: point});
     await new Promise((r) => setTimeout(r, 120));
     await this.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
+  }
+
+  // A key pressed and released, as the keyboard sends it ("Escape" and its key code 27).
+  async key(name, keyCode) {
+    const key = {key: name, code: name, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};
+    await this.send("Input.dispatchKeyEvent", {type: "rawKeyDown", ...key});
+    await new Promise((r) => setTimeout(r, 120));
+    await this.send("Input.dispatchKeyEvent", {type: "keyUp", ...key});
   }
 
   async screenshot() {

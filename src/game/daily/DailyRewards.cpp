@@ -1,5 +1,6 @@
 #include "game/daily/DailyRewards.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -45,7 +46,7 @@ void DailyRewards::on_start() {
     return;
   }
   const engine::KeyValueStore* store = engine::KeyValueStore::current();
-  debugTime = std::chrono::hours(store ? store->get_int(kDebugTimeKey, 0) : 0);
+  debugTime = std::chrono::hours(std::clamp(store ? store->get_int(kDebugTimeKey, 0) : 0, -kMaxDebugHours, kMaxDebugHours));
   CheckRewards();
   onInitialize.raise(false, "");
 }
@@ -59,7 +60,7 @@ void DailyRewards::CheckRewards() {
   tick_clock();
   engine::KeyValueStore* store = engine::KeyValueStore::current();
   const std::string saved = store ? store->get_string(kLastRewardTimeKey, "") : std::string();
-  lastReward = store ? store->get_int(kLastRewardKey, 0) : 0;
+  lastReward = std::clamp(store ? store->get_int(kLastRewardKey, 0) : 0, 0, static_cast<int>(rewards.size()));
   if (saved.empty()) {
     availableReward = 1;
     return;
@@ -112,13 +113,16 @@ void DailyRewards::ClaimPrize() {
   const int day = availableReward;
   const Reward& prize = GetReward(day);
   engine::log("Reward [" + prize.text() + "] Claimed!");
-  // The calendar's keys and the prize are written first and saved together, so a crash
-  // can neither pay a day twice nor lose it.
+  // The calendar's keys and the prize are written in one commit, so a crash can neither pay
+  // a day twice nor lose it; the prize's key is read inside it, so no stale copy undoes it.
   tick_clock();
-  store->set_int(kLastRewardKey, day);
-  store->set_string(kLastRewardTimeKey, services::to_round_trip(now + debugTime));
-  store->set_int(kDebugTimeKey, static_cast<int>(whole_hours(debugTime)));
-  pay(prize);
+  store->update({prize.prefsName}, [&] {
+    store->set_int(kLastRewardKey, day);
+    store->set_string(kLastRewardTimeKey, services::to_round_trip(now + debugTime));
+    store->set_int(kDebugTimeKey, static_cast<int>(whole_hours(debugTime)));
+    pay(prize);
+    return true;
+  });
   availableReward = 0;
   onClaimPrize.raise(day);
   store->save();

@@ -13,6 +13,8 @@ class CarSheets : public engine::Component {
   void on_enable() override;
   // Fills every sheet now.
   void fill();
+  // Writes each sheet's price, or OWNED for a car the player has.
+  void show_prices();
 
  private:
   bool filled_ = false;

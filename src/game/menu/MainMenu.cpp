@@ -1,4 +1,6 @@
 #include "game/menu/MainMenu.h"
+#include "game/menu/CarSheets.h"
+#include "game/play/GameManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "game/daily/DailyRewardsInterface.h"
 #include "game/menu/RateReward.h"
 #include "game/menu/garageOrbit.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
 #include "game/settings/SettingsPanel.h"
@@ -353,6 +356,8 @@ void MainMenu::BUY() {
   if (!SaveData::buy_vehicle(index, price)) return;
   set_shown(buy_button, false);
   set_shown(select_button, true);
+  if (engine::SceneObject* sheets = specifications.get())
+    if (auto* prices = sheets->get_component<CarSheets>()) prices->show_prices();
 }
 
 void MainMenu::Select() { Back(); }
@@ -372,7 +377,15 @@ std::string MainMenu::completion_text(int levels, int total) {
 }
 
 void MainMenu::UnlockLevels() {
-  if (engine::Text* text = completionText.get()) text->text = completion_text(SaveData::level(), TotalLevels);
+  // The progress stops one short of the last level, whose win is kept apart: it counts once won.
+  int won = SaveData::level();
+  const engine::KeyValueStore* store = engine().store();
+  if (won == TotalLevels - 1 && store && store->get_int(GameManager::kLastLevelWonKey, 0) == 1) won = TotalLevels;
+  if (engine::Text* text = completionText.get()) text->text = completion_text(won, TotalLevels);
+  if (engine::Text* text = starsTotalText.get()) {
+    const int stars = store ? total_stars(*store, TotalLevels) : 0;
+    text->text = std::to_string(stars) + " / " + std::to_string(kMaxStars * TotalLevels);
+  }
 }
 
 const engine::MethodTable* MainMenu::methods() const {
@@ -432,6 +445,7 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
                                                 FieldTable::field<T>("VehicleCurrency", &T::VehicleCurrency),
                                                 FieldTable::field<T>("completionText", &T::completionText, "Text"),
+                                                FieldTable::field<T>("starsTotalText", &T::starsTotalText, "Text"),
                                                 FieldTable::field<T>("camera", &T::camera),
                                                 FieldTable::field<T>("back_button", &T::back_button),
                                             });

@@ -94,6 +94,8 @@ class MainMenu : public engine::Component {
   std::vector<int> VehicleCurrency = kStandardPrices;
   // "%<n> COMPLETED" on the main panel.
   engine::Ref<engine::Text> completionText;
+  // The stars won over all levels on the level pages: "123 / 1500".
+  engine::Ref<engine::Text> starsTotalText;
   // The menu camera.
   engine::Ref<engine::SceneObject> camera;
   // The one back button, shown on every panel but the main one.
@@ -139,7 +141,7 @@ class MainMenu : public engine::Component {
   void CloseLockPanel();
   // Starts level `level`: loading panel, interstitial attempt, gameplay scene.
   void _load_level(int level);
-  // Writes the completion text.
+  // Writes the completion text and the stars won.
   void UnlockLevels();
 
   // The completion text for `levels` finished of `total`: "<size=20 >%50</size> \nCOMPLETED".

@@ -13,8 +13,10 @@
 #include "game/ads/_ads_manager.h"
 #include "game/menu/CoinGrant.h"
 #include "game/menu/MainMenu.h"
+#include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 #include "physics/RigidBody.h"
 #include "services/Analytics.h"
@@ -31,6 +33,9 @@ namespace {
 
 constexpr engine::Vec4 kSirenOnColor{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Vec4 kSirenOffColor{1.0f, 1.0f, 1.0f, 1.0f};
+// A star earned: the accent yellow; one not earned: faint white on the navy card.
+constexpr engine::Vec4 kStarEarnedColor{1.0f, 0xC8 / 255.0f, 0x3D / 255.0f, 1.0f};
+constexpr engine::Vec4 kStarMissedColor{1.0f, 1.0f, 1.0f, 0.22f};
 
 std::string n0(long long value) { return services::Culture::current().n0(value); }
 
@@ -52,6 +57,7 @@ void GameManager::on_create() {
   if (auto* run = engine().system<LevelRun>()) run->reset();
   _instance = ref<GameManager>();
   engine().time().set_time_scale(1.0f);
+  started_at_ = engine().time().time();
   set_shown(_HUD, true);
   set_up_level();
 }
@@ -256,7 +262,8 @@ void GameManager::store_win() {
   const bool last_level_won = store && store->get_int(kLastLevelWonKey, 0) == 1;
   won_bonus_ = level_bonus(level, SaveData::level(), last_level_won);
   balance_before_win_ = SaveData::Coins();
-  win_stored_ = SaveData::store_won_level(level, won_bonus_);
+  const VehicleBody* body = car_body();
+  win_stored_ = SaveData::store_won_level(level, won_bonus_, body ? body->stars : 0);
 }
 
 void GameManager::MissionComplete(float delay) {
@@ -274,9 +281,39 @@ void GameManager::MissionFail(float delay) {
   show_end_banners(false);
 }
 
+float GameManager::level_seconds() const { return engine().time().time() - started_at_; }
+
+int GameManager::stars_for(const ParkMeasure& park) const {
+  const int level = SaveData::_current_level_selected;
+  const bool known = level >= 1 && level <= static_cast<int>(reference_seconds.size());
+  return park_stars(park, known ? reference_seconds[static_cast<size_t>(level - 1)] : 0.0f);
+}
+
+VehicleBody* GameManager::car_body() const {
+  engine::SceneObject* car = _vehicles.get();
+  return car ? car->get_component<VehicleBody>() : nullptr;
+}
+
+void GameManager::show_stars() {
+  const VehicleBody* body = car_body();
+  const int stars = body ? body->stars : 0;
+  for (size_t i = 0; i < StarImages.size(); ++i)
+    if (engine::SceneObject* o = StarImages[i].get())
+      if (auto* image = o->get_component<engine::Image>())
+        image->color = static_cast<int>(i) < stars ? kStarEarnedColor : kStarMissedColor;
+}
+
+void GameManager::show_fail_reason() {
+  const VehicleBody* body = car_body();
+  engine::Text* line = FailReason.get();
+  if (!line) return;
+  line->text = body && !body->loss_cause.kind.empty() ? loss_sentence(body->loss_cause) : std::string();
+}
+
 engine::Routine GameManager::won_routine(float delay) {
   co_await engine::wait_seconds(delay);
   HideLevelText("");
+  show_stars();
   start_routine(coin_routine());
   set_shown(_level_complete_panel, true);
   set_shown(_HUD, false);
@@ -286,6 +323,7 @@ engine::Routine GameManager::won_routine(float delay) {
 engine::Routine GameManager::lost_routine(float delay) {
   co_await engine::wait_seconds(delay);
   HideLevelText("");
+  show_fail_reason();
   set_shown(_level_fail_panel, true);
   set_shown(_HUD, false);
   set_shown(_vehicles, false);
@@ -294,11 +332,12 @@ engine::Routine GameManager::lost_routine(float delay) {
 
 engine::Routine GameManager::coin_routine() {
   engine().time().set_time_scale(1.0f);
+  // The balance shows with the panel, so the panel never reads "TOTAL 0" while the count waits.
+  set_text(TotalCointText, n0(balance_before_win_));
   co_await engine::wait_seconds(1.0f);
 
   const int level = SaveData::_current_level_selected;
   const int bonus = won_bonus_;
-  set_text(TotalCointText, n0(balance_before_win_));
 
   if (auto* sound = object().get_component<engine::AudioSource>()) {
     sound->clip = cashClip;
@@ -542,6 +581,9 @@ const engine::FieldTable* GameManager::fields() const {
                                                    FieldTable::field<T>("cashClip", &T::cashClip),
                                                    FieldTable::field<T>("GameOver_Text", &T::GameOver_Text, "Text"),
                                                    FieldTable::field<T>("store_page", &T::store_page),
+                                                   FieldTable::field<T>("FailReason", &T::FailReason, "Text"),
+                                                   FieldTable::field<T>("StarImages", &T::StarImages),
+                                                   FieldTable::field<T>("reference_seconds", &T::reference_seconds),
                                                });
   return &table;
 }

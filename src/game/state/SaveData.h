@@ -64,16 +64,18 @@ class SaveData {
   static bool buy_vehicle(int index, int price);
   // Stores a won level in one store commit, made the moment the level is won: raises
   // "LevelsUnlocked" to `level` when it is higher and below the last level, marks the last
-  // level's first win ("LastLevelWon"), and adds `coins` (>= 0). So nothing between the win
-  // and the won panel's count (leaving, a crash) can keep the unlock and lose the coins.
-  // False, writing nothing, when no store is current.
-  static bool store_won_level(int level, int coins);
+  // level's first win ("LastLevelWon"), adds `coins` (>= 0) and raises the level's best stars
+  // to `stars` (1..3; 0: none) when that is higher. So nothing between the win and the won
+  // panel's count (leaving, a crash) can keep the unlock and lose the coins, or keep stars
+  // without the unlock. False, writing nothing, when no store is current.
+  static bool store_won_level(int level, int coins, int stars = 0);
 
   // Makes the saved properties of the current store sane for a game of `car_count` cars, once
   // at start-up, with one log line per repair; saves when it repaired anything. A value stored
   // as a float or text is read as the whole number it spells (a text that spells none gives
   // the default); coins below 0 become 0; "LevelsUnlocked" is held within 0..500; a selected
-  // car that does not exist or is not owned becomes car 0. Returns the number of repairs.
+  // car that does not exist or is not owned becomes car 0; the calendar's "LastReward" is held
+  // within 0..8 and "DebugTime" within ten years of hours. Returns the number of repairs.
   static int repair_stored_values(int car_count);
 
   // Clears every bool run flag; _current_level_selected and Vehicle_index stay.

@@ -1,5 +1,6 @@
-// Serves a folder on 127.0.0.1 at a free port for the browser test, and prints
-// "serving http://127.0.0.1:PORT/" once it listens. node serve.mjs FOLDER
+// Serves a folder on 127.0.0.1 (at PORT, or a free port when none is given) for playing the
+// web page and for the browser test, and prints "serving http://127.0.0.1:PORT/" once it
+// listens. node serve.mjs FOLDER [PORT]
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -24,4 +25,4 @@ const server = http.createServer((request, response) => {
     response.end(body);
   });
 });
-server.listen(0, "127.0.0.1", () => console.log(`serving http://127.0.0.1:${server.address().port}/`));
+server.listen(Number(process.argv[3] || 0), "127.0.0.1", () => console.log(`serving http://127.0.0.1:${server.address().port}/`));

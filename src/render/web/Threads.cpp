@@ -1,4 +1,4 @@
-#include "engine/host/Threads.h"
+#include "render/host/Threads.h"
 
 namespace engine {
 
