@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "render/GlTexture.h"
+
 namespace engine {
 namespace {
 
@@ -122,13 +124,7 @@ bool PostPass::ensure_glow_buffers(int w, int h) {
   if (fbo_[0] && w == glow_w_ && h == glow_h_) return true;
   release_buffers();
   for (int i = 0; i < 2; ++i) {
-    glGenTextures(1, &tex_[i]);
-    glBindTexture(GL_TEXTURE_2D, tex_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    tex_[i] = make_target_texture(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
     glGenFramebuffers(1, &fbo_[i]);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_[i]);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_[i], 0);
