@@ -1,6 +1,8 @@
-// Draws the 3D scene: the camera with the highest depth, one sun with soft shadows,
-// lit, unlit and additive materials and glowing flares. Visible renderers are
-// grouped by mesh and material state and each group is one instanced draw call.
+// Draws the 3D scene with the preset's settings: the camera with the highest depth, one sun
+// with filtered shadows (static casters from a cached map), lit, glass, unlit and additive
+// materials in linear light with a filmic tone map, spot lights, the sky dome and fog,
+// contact shadows and glowing flares. Visible renderers are grouped by mesh and material
+// state and each group is one instanced draw call.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,7 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders and creates the shadow map; false with the reason in `error`.
+  // Compiles the shaders (the mesh programs again whenever the settings change); false with the reason in `error`.
   bool init(std::string& error);
   // Draws `engine`'s view into framebuffer `target` of width x height pixels, clearing it to the sky.
   void render(const Engine& engine, uint32_t target, int width, int height);
