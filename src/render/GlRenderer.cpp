@@ -84,8 +84,7 @@ bool GlRenderer::init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   depth_view_proj_ = depth_program_.uniform("u_view_proj");
   fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
-         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up"),
-         flare_program_.uniform("u_strength")};
+         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up")};
   auto& sp = sky_program_;
   su_ = {sp.uniform("u_inverse_view_proj"), sp.uniform("u_zenith"),    sp.uniform("u_horizon"),
          sp.uniform("u_ground"),            sp.uniform("u_sun_dir"),   sp.uniform("u_sun_color"),
@@ -484,7 +483,6 @@ void GlRenderer::draw_flares() {
   set_vec3(fu_.camera_pos, view.position);
   set_vec3(fu_.camera_right, view.right);
   set_vec3(fu_.camera_up, view.up);
-  glUniform1f(fu_.strength, settings_.glow ? 1.25f : 1.0f);
   glBindVertexArray(flare_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, flare_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flares.size() * sizeof(FlareInstance)), flares.data(),

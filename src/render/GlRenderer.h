@@ -70,7 +70,7 @@ class GlRenderer {
   bool programs_stale_ = false;
   int depth_view_proj_ = -1;
   struct FlareUniforms {
-    int view_proj, camera_pos, camera_right, camera_up, strength;
+    int view_proj, camera_pos, camera_right, camera_up;
   } fu_{};
   struct SkyUniforms {
     int inverse_view_proj, zenith, horizon, ground, sun_dir, sun_color, sun_size, cloud_cover, time, alpha;

@@ -75,7 +75,7 @@ void main() {
     float lb = luma(b);
     rgb = (lb < lo || lb > hi) ? a : b;
   }
-  if (u_glow_on) rgb += texture(u_glow, v_uv).rgb * 1.6;
+  if (u_glow_on) rgb += texture(u_glow, v_uv).rgb * 1.3;
   o_color = vec4(rgb, 1.0);
 }
 )";

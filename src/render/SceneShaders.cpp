@@ -349,15 +349,14 @@ void main() {
 const char* const kFlareFragment = R"(
 in vec2 v_corner;
 in vec3 v_color;
-uniform float u_strength;
 out vec4 o_color;
 void main() {
   float r2 = dot(v_corner, v_corner);
   if (r2 >= 1.0) discard;
   float halo = exp(-r2 * 5.0) * (1.0 - r2);
   float core = exp(-r2 * 40.0);
-  vec3 rgb = v_color * (halo * 0.85 + core * 1.2) * u_strength;
-  o_color = vec4(rgb, clamp(max(rgb.r, max(rgb.g, rgb.b)), 0.0, 1.0));
+  vec3 rgb = v_color * (halo * 0.85 + core * 1.2);
+  o_color = vec4(rgb, clamp(max(rgb.r, max(rgb.g, rgb.b)) * 0.5, 0.0, 1.0));
 }
 )";
 

@@ -196,10 +196,11 @@ void WindowSystem::render() {
   if (drew_scene_) scene_calls_ = scene_->draw_calls();
   if (covered_last_) scene_calls_ = 0;
   draw_calls_ = scene_calls_ + ui_->draw_calls();
-  auto swapped = std::chrono::steady_clock::now();
-  // Only frames that drew the 3D view tell what the preset and the scale cost.
+  // Only frames that drew the 3D view tell what the preset and the scale cost. The swap is left out:
+  // with vsync it waits for the display, which says nothing about the frame's own cost (a CPU
+  // renderer's work is in the time up to `drawn`, after its glFinish; a GPU's is not measured).
   if (drew_scene_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0)
-    govern(std::chrono::duration<double, std::milli>(swapped - last_end_).count());
+    govern(std::chrono::duration<double, std::milli>(drawn - last_end_).count());
   limiter_.wait();
   auto now = std::chrono::steady_clock::now();
   double frame_ms = last_present_ == std::chrono::steady_clock::time_point{}

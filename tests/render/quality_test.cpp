@@ -190,3 +190,23 @@ TEST_F(QualityWindowTest, AnOpaqueFullScreenPanelHidesTheSceneWhichIsThenNotDraw
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QualityWindowTest, StackedFullScreenBackdropsDrawAsOneOfTheirCombinedColour) {
+  open(kWidth, kHeight);
+  auto& cv = canvas();
+  auto& white = widget(cv, "White", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  white.add_component<engine::Image>().color = Vec4(1.0f);
+  auto& first = widget(cv, "Dim", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  first.add_component<engine::Image>().color = Vec4(0.0f, 0.0f, 0.0f, 0.5f);
+  auto& second = widget(cv, "Tint", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  second.add_component<engine::Image>().color = Vec4(1.0f, 0.0f, 0.0f, 0.5f);
+  rtk::Frame f = frame();
+  EXPECT_EQ(window_->ui_renderer()->merged_rects(), 2) << "three full-screen layers, one rectangle";
+  // White, half black over it, half red over that: (0.75, 0.25, 0.25).
+  EXPECT_TRUE(rtk::near_color(f.at(kWidth / 2, kHeight / 2), {0.75f, 0.25f, 0.25f}, 0.03f))
+      << f.at(kWidth / 2, kHeight / 2).x << " " << f.at(kWidth / 2, kHeight / 2).y;
+}
+
+}  // namespace
