@@ -265,7 +265,7 @@ void MainMenu::_load_level(int level) {
   set_shown(level_panel_parent, false);
   set_shown(back_button, false);
   set_shown(loading_panel, true);
-  invoke("ChangeScene", kChangeSceneDelay);
+  invoke(&MainMenu::ChangeScene, kChangeSceneDelay);
 }
 
 void MainMenu::ChangeScene() {
@@ -273,7 +273,7 @@ void MainMenu::ChangeScene() {
   ShowInterstitial();
 }
 
-void MainMenu::_change_scene() { invoke("LoadScene", kLoadSceneDelay); }
+void MainMenu::_change_scene() { invoke(&MainMenu::LoadScene, kLoadSceneDelay); }
 
 void MainMenu::LoadScene() {
   if (load_requested_) return;
