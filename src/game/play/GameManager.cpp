@@ -567,7 +567,7 @@ const engine::FieldTable* GameManager::fields() const {
                                                    FieldTable::field<T>("_level_complete_panel", &T::_level_complete_panel),
                                                    FieldTable::field<T>("_level_fail_panel", &T::_level_fail_panel),
                                                    FieldTable::field<T>("_current_level_info", &T::_current_level_info),
-                                                   FieldTable::field<T>("RewadPanel", &T::RewadPanel),
+                                                   FieldTable::shaped(FieldTable::field<T>("RewadPanel", &T::RewadPanel), {"1:Text"}),
                                                    FieldTable::field<T>("SirenImage", &T::SirenImage, "Image"),
                                                    FieldTable::field<T>("_camera", &T::_camera),
                                                    FieldTable::field<T>("alert_material", &T::alert_material),
