@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 namespace app {
 namespace {
@@ -52,6 +54,8 @@ std::string usage_text() {
          "                       setting does the same at every start)\n"
          "  --verify-levels A-B  autopilot over each level, headless; one line per failure, then \"N passed, M failed\";\n"
          "                       with --data-dir, the store's selected car wearing its customisations\n"
+         "  --verify-edges       with --verify-levels: drive straight out over each edge of each lot instead;\n"
+         "                       each run must end the level within 10 s\n"
          "  --verify-step K      verify every K-th level of the range only\n"
          "  --verify-cars C      the cars that drive each level: all, a car number or a range A-B (default 1)\n"
          "  --verify-scenes      check every scene file; one line per faulty file, then \"N passed, M failed\"\n"
@@ -100,8 +104,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     r.error = std::move(why);
     return r;
   };
+  std::set<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A second value would silently win over the first: which one was meant is the user's to say.
+    if (!seen.insert(a == "-h" ? "--help" : a).second) return fail(a + " is given twice");
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -175,6 +182,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
           first < 1 || last > 500 || first > last)
         return fail("--verify-levels needs a range A-B with 1 <= A <= B <= 500");
       o.verify_levels = std::make_pair(static_cast<int>(first), static_cast<int>(last));
+    } else if (a == "--verify-edges") {
+      o.verify_edges = true;
     } else if (a == "--verify-step") {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 1 || n > 500) return fail("--verify-step needs a whole number from 1 to 500");
@@ -204,6 +213,12 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
+  // Each of these runs something other than the game; two of them cannot both run.
+  std::vector<std::string> modes;
+  for (const char* mode : {"--verify-scenes", "--verify-levels", "--monkey"})
+    if (seen.count(mode)) modes.push_back(mode);
+  if (modes.size() > 1) return fail(modes[0] + " and " + modes[1] + " cannot be used together");
+  if (o.verify_edges && !o.verify_levels) return fail("--verify-edges goes with --verify-levels A-B");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
   if (o.fullscreen && o.headless) return fail("--fullscreen needs the window; leave out --headless");

@@ -31,6 +31,7 @@ struct Options {
   std::optional<std::string> quality;
   std::optional<std::pair<int, int>> verify_levels;
   bool verify_scenes = false;
+  bool verify_edges = false;  // with verify_levels: drive off each edge of each lot instead
   int verify_step = 1;                              // every step-th level of the range
   std::pair<int, int> verify_cars{1, 1};            // car numbers (1-15) that drive each level
   bool fullscreen = false;                          // the window fills the screen

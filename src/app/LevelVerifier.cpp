@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,7 +27,9 @@
 #include "game/ads/_ads_manager.h"
 #include "services/ads/SimulatedAds.h"
 #include "engine/Log.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
+#include "engine/System.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
@@ -35,6 +38,7 @@
 #include "game/state/LevelRun.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
+#include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CarController.h"
@@ -158,9 +162,88 @@ bool decode(const std::string& line, LevelResult& r) {
   return true;
 }
 
+// Holds full gas on the virtual game controller, straight ahead.
+class FullGas : public engine::System {
+ public:
+  void poll_input(engine::Input& input) override {
+    engine::Gamepad g;
+    g.connected = true;
+    g.right_trigger = 1.0f;
+    input.set_gamepad(g);
+  }
+};
+
+const char* const kEdgeNames[4] = {"right (+x)", "left (-x)", "far (+z)", "near (-z)"};
+
+// Puts `car` inside the middle of edge `edge` of the level's "Ground", facing out; false without a lot.
+bool face_edge(engine::Engine& engine, engine::SceneObject& car, int edge) {
+  engine::SceneObject* ground = engine.find("Ground");
+  const auto* surface = ground ? ground->get_component<engine::BoxCollider>() : nullptr;
+  if (!surface) return false;
+  constexpr float kInside = 4.0f;
+  const engine::Vec3 half = surface->size * 0.5f;
+  const engine::Vec3 out[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  const engine::Vec3 d = out[edge];
+  const engine::Vec3 local = surface->center + engine::Vec3(0.0f, half.y + 1.0f, 0.0f) +
+                             engine::Vec3(d.x * (half.x - kInside), 0.0f, d.z * (half.z - kInside));
+  const engine::Vec3 at = ground->transform().transform_point(local);
+  const float yaw = std::atan2(d.x, d.z) * 57.29578f;
+  const engine::Quat heading = engine::euler_degrees(engine::Vec3(0.0f, yaw, 0.0f));
+  car.transform().set_position_and_rotation(at, heading);
+  if (auto* body = car.get_component<engine::RigidBody>()) body->teleport(at, heading);
+  return true;
+}
+
+// One edge run: the level's real gameplay scene, the car driven out over `edge`.
+std::string run_edge(int level, int car_index, int edge, const VerifyOptions& options) {
+  game::RunState::reset();
+  game::SaveData::_current_level_selected = level;
+  auto engine = std::make_unique<engine::Engine>();
+  engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
+  engine->store()->set_int(game::default_vehicle_key, car_index);
+  engine::synthesize_clips(engine->clips());
+  engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
+  engine->add_system(std::make_unique<FullGas>());
+  content::register_content_templates(*engine);
+  engine->set_build_order(content::build_order());
+  engine->load_scene_now(content::kGamePlayScene);
+  engine::SceneObject* car = find_car(*engine);
+  if (!car) return "no car in the level (see the log)";
+  if (!face_edge(*engine, *car, edge)) return "no \"Ground\" to find the lot's edges by";
+  const std::string name = std::string("the ") + kEdgeNames[edge] + " edge";
+  const float dt = 1.0f / 60.0f;
+  while (engine->time().time() < options.edge_seconds) {
+    engine->frame(dt);
+    if (game::SaveData::is_game_failed || game::SaveData::is_game_completed) return {};
+  }
+  engine::SceneObject* now = find_car(*engine);
+  const engine::Vec3 p = now ? now->transform().position() : engine::Vec3(0.0f);
+  char where[96];
+  std::snprintf(where, sizeof where, " (the car at %.1f, %.1f, %.1f)", static_cast<double>(p.x),
+                static_cast<double>(p.y), static_cast<double>(p.z));
+  return "still playing " + seconds_text(options.edge_seconds) + " after driving out over " + name + where;
+}
+
 }  // namespace
 
 LevelResult run_level(int level, const VerifyOptions& options) {
+  if (options.lot_edges) {
+    const auto t0 = Clock::now();
+    LevelResult result;
+    result.level = level;
+    result.car = options.car;
+    result.passed = true;
+    for (int edge = 0; edge < 4 && result.passed; ++edge) {
+      result.reason = run_edge(level, options.car, edge, options);
+      result.passed = result.reason.empty();
+    }
+    result.wall_seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return result;
+  }
+  return run_path(level, options);
+}
+
+LevelResult run_path(int level, const VerifyOptions& options) {
   const auto t0 = Clock::now();
   LevelResult result;
   result.level = level;
@@ -300,6 +383,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
       ++failed;
     } else if (it->second.passed) {
       ++passed;
+      if (options.lot_edges) continue;  // the edge runs earn no stars
       const LevelResult& r = it->second;
       ++with_stars[std::clamp(r.stars, 0, game::kMaxStars)];
       char line[160];
@@ -311,7 +395,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
       ++failed;
     }
   }
-  if (passed > 0)
+  if (passed > 0 && !options.lot_edges)
     out << "stars: 3 on " << with_stars[3] << ", 2 on " << with_stars[2] << ", 1 on " << with_stars[1] << "\n";
   out << passed << " passed, " << failed << " failed\n";
   out.flush();

@@ -29,6 +29,11 @@ struct VerifyOptions {
   int last_car = -1;           // above `car`: every car from `car` to this one drives each level
   int step = 1;                // every step-th level of the range (the first, first + step, ...)
   bool gameplay_scene = true;  // the real gameplay scene; false: a bare scene with the same rules
+  // Instead of the autopilot's path: from inside the middle of each of the lot's four edges
+  // the car drives straight out at full gas; each run must end the level (a touch, or the
+  // car leaving the lot) within edge_seconds, so no edge leaves a level playing for ever.
+  bool lot_edges = false;
+  double edge_seconds = 10.0;
   std::ostream* out = nullptr; // where the lines go; null: standard output
   services::AdsProfile ads = services::AdsProfile::demo();  // the simulated advertising networks
   unsigned long long seed = 1;  // seed of their random choices (plus the level number)
@@ -53,8 +58,11 @@ struct LevelResult {
   std::string part;
 };
 
-// Runs one level in a fresh engine in this process (it changes the game's run flags).
+// Runs one level in a fresh engine in this process (it changes the game's run flags);
+// with options.lot_edges, its four edge runs, each in a fresh engine.
 LevelResult run_level(int level, const VerifyOptions& options);
+// The autopilot's run of one level along its reference path.
+LevelResult run_path(int level, const VerifyOptions& options);
 
 // Verifies levels first..last (inclusive), prints the failures and the summary line;
 // returns 0 when every level passed, 1 otherwise (2 for an empty or bad range).

@@ -7,9 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AssetsDir.h"
+#include "content/CustomsFile.h"
+#include "content/SceneFile.h"
 #include "content/FieldReader.h"
 #include "engine/Log.h"
 #include "services/DesktopDevice.h"
+#include "services/JsonText.h"
 
 namespace content {
 namespace {
@@ -24,9 +27,10 @@ std::optional<json> read_json(const std::filesystem::path& path, std::vector<std
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  json j = services::parse_json(ss.str(), &problem);
   if (j.is_discarded() || !j.is_object()) {
-    errors.push_back(path.string() + ": not a JSON object");
+    errors.push_back(path.string() + ": " + (j.is_discarded() ? problem : "not a JSON object"));
     return std::nullopt;
   }
   return j;
@@ -115,5 +119,25 @@ RewardSettings load_reward_settings(const std::filesystem::path& dir) {
 }
 
 RewardSettings load_reward_settings() { return load_reward_settings(assets_dir() / "settings"); }
+
+game::PaymentRules load_payment_rules() {
+  game::PaymentRules rules;
+  const auto assets = assets_dir();
+  nlohmann::json menu;
+  std::string error;
+  if (read_json_file(assets / "settings" / "menu.json", "settings/menu.json", menu, error) &&
+      menu.contains("VehicleCurrency") && menu["VehicleCurrency"].is_array()) {
+    for (const auto& price : menu["VehicleCurrency"])
+      rules.car_prices.push_back(price.is_number_integer() ? price.get<int>() : -1);
+  } else {
+    engine::log("payment rules: no car prices from settings/menu.json" + (error.empty() ? "" : ": " + error));
+  }
+  if (auto customs = read_customs_file(customs_file(assets)); customs.ok())
+    rules.customs = customs.settings;
+  else
+    engine::log("payment rules: no shop prices: " + customs.error);
+  rules.prizes = load_reward_settings().settings.prizes;
+  return rules;
+}
 
 }  // namespace content

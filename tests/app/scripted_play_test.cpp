@@ -34,18 +34,21 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
     const char* outcome;
     int coins;  // 200 to start, 25 for a first win of level 1
     int unlocked;
+    const char* touched = "cone";  // a loss's touched kind (the losing scripts swerve into cones)
   } cases[] = {
       {"level1_win_keyboard.txt", "won", 225, 1},
       {"level1_lose_keyboard.txt", "lost", 200, 0},
       {"level1_win_touch.txt", "won", 225, 1},
       {"level1_lose_touch.txt", "lost", 200, 0},
+      // Off the open back edge: decided, not playing for ever.
+      {"level1_reverse_off_the_lot.txt", "lost", 200, 0, "lot's edge"},
   };
   for (const auto& c : cases) {
     auto j = play(c.script);
     EXPECT_EQ(j["outcome"], c.outcome) << c.script;
     EXPECT_EQ(j["coins"], c.coins) << c.script;
     EXPECT_EQ(j["levels_unlocked"], c.unlocked) << c.script;
-    // After the fields above: a win's stars, a loss's touched kind (the scripts swerve into cones).
+    // After the fields above: a win's stars, a loss's touched kind.
     const std::string last = std::prev(j.end()).key();
     if (std::string(c.outcome) == "won") {
       EXPECT_EQ(last, "stars") << c.script;
@@ -53,7 +56,7 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
       EXPECT_LE(j.value("stars", 0), 3) << c.script;
     } else {
       EXPECT_EQ(last, "touched") << c.script;
-      EXPECT_EQ(j.value("touched", ""), "cone") << c.script;
+      EXPECT_EQ(j.value("touched", ""), c.touched) << c.script;
     }
   }
 }

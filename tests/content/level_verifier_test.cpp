@@ -1,6 +1,6 @@
 // The level verifier: the autopilot wins the first ten levels under the real physics
 // in the real gameplay scene, with the stars it earns; a level it cannot win gets one
-// line saying why.
+// line saying why; no edge of any lot leaves a level playing.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -75,6 +75,24 @@ TEST(LevelVerifier, EachLevelItCannotWinGetsOneLineSayingWhy) {
   EXPECT_NE(lines[4].find("Level_5.json: cannot be read"), std::string::npos) << lines[4];
   EXPECT_EQ(lines[5], "stars: 3 on 1, 2 on 0, 1 on 0");
   EXPECT_EQ(lines[6], "1 passed, 4 failed");
+}
+
+TEST(LevelVerifier, DrivingOutOverAnyEdgeOfEveryLotEndsTheLevel) {
+  // The authored levels and every seventh generated one (all 500: marvane --verify-levels
+  // 1-500 --verify-edges): an open edge must lose as a touch does.
+  struct Range {
+    int first, last, step;
+    const char* summary;
+  };
+  for (const Range r : {Range{1, 10, 1, "10 passed, 0 failed"}, Range{11, 500, 7, "70 passed, 0 failed"}}) {
+    std::ostringstream out;
+    app::VerifyOptions options;
+    options.out = &out;
+    options.lot_edges = true;
+    options.step = r.step;
+    EXPECT_EQ(app::verify_levels(r.first, r.last, options), 0) << out.str();
+    EXPECT_EQ(lines_of(out.str()), std::vector<std::string>{r.summary});
+  }
 }
 
 // The workers draw nothing; the process that asked keeps its pictures (a test that follows draws the car).

@@ -1,9 +1,11 @@
 #include "game/play/VehicleBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -13,6 +15,7 @@
 #include "game/play/LossReplay.h"
 #include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
+#include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
@@ -52,6 +55,7 @@ bool decided() { return SaveData::is_game_completed || SaveData::is_game_failed;
 void VehicleBody::on_start() {
   if (GameManager* manager = GameManager::_instance.get()) ChangeableMaterial = manager->alert_material;
   set_sensor(false);
+  if (engine::SceneObject* ground = engine().find("Ground")) lot_ = ground->ref();
   if (auto* controller = object().get_component<engine::CarController>()) {
     car_controller_ = controller->ref<engine::CarController>();
     controller->start_engine();
@@ -59,6 +63,7 @@ void VehicleBody::on_start() {
 }
 
 void VehicleBody::on_update() {
+  if (!decided() && GameManager::_instance && off_the_lot()) off_lot_loss();
   const float dt = engine().time().delta();
   if (SaveData::is_game_failed)
     loss_camera(dt);
@@ -147,7 +152,6 @@ void VehicleBody::win(const engine::SceneObject& finish) {
 }
 
 void VehicleBody::zone_loss(engine::SceneObject& zone) {
-  GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
   loss_cause.kind = touched_kind(&zone);
   loss_cause.piece = zone.name();
@@ -155,6 +159,10 @@ void VehicleBody::zone_loss(engine::SceneObject& zone) {
   loss_cause.point = nearest_point_of(zone, transform().position());
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
+  drove_out(GameManager::_instance.get());
+}
+
+void VehicleBody::drove_out(GameManager* manager) {
   report_loss();
   if (manager) manager->ShowLevelText("LEVEL FAILED");
   invoke(&VehicleBody::_failed, kHandOverSeconds);
@@ -199,6 +207,30 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   if (manager) for_each_vehicle_source(*manager, &engine::AudioSource::pause);
   engine().device().vibrate();
   hide_hud();
+}
+
+bool VehicleBody::off_the_lot() const {
+  const engine::SceneObject* ground = lot_.get();
+  const auto* surface = ground ? ground->get_component<engine::BoxCollider>() : nullptr;
+  if (!surface) return false;
+  const engine::RigidBody* body = object().get_component_in_parent<engine::RigidBody>();
+  const engine::Vec3 at = body ? body->object().transform().position() : transform().position();
+  const engine::Vec3 d = ground->transform().inverse_transform_point(at) - surface->center;
+  const engine::Vec3 half = surface->size * 0.5f;
+  return std::abs(d.x) > half.x || std::abs(d.z) > half.z || d.y < half.y - kBelowLotMetres;
+}
+
+void VehicleBody::off_lot_loss() {
+  engine::log("GamePlay: the car left the lot; the level is lost");
+  SaveData::is_game_failed = true;
+  loss_cause = LossCause{};
+  loss_cause.kind = "lot's edge";
+  loss_cause.point = transform().position();
+  loss_cause.part = part_at(loss_cause.point);
+  loss_cause.drove_in = true;
+  drove_out(GameManager::_instance.get());
+  // Held where it left, not tumbling through the void under the loss camera.
+  freeze();
 }
 
 void VehicleBody::on_disable() {

@@ -25,11 +25,16 @@ class SceneObject;
 
 namespace game {
 
+class GameManager;
+
 class VehicleBody : public engine::Component {
  public:
   // Seconds from the end of a level to the hand-over, and of each blink of a hit obstacle.
   static constexpr float kHandOverSeconds = 2.0f;
   static constexpr float kBlinkSeconds = 0.25f;
+  // The lot is the level's "Ground": a car whose body is this far below its surface, or
+  // whose middle is past its edge, has left it and loses as a touch does.
+  static constexpr float kBelowLotMetres = 1.0f;
 
   // The parking-sensor beep; sounding while enabled.
   engine::Ref<engine::AudioSource> sensorAduio;
@@ -56,8 +61,12 @@ class VehicleBody : public engine::Component {
 
   // Takes the warning material, silences the sensor, starts the car's engine.
   void on_start() override;
-  // The closing camera shot after a loss or a win, and the brake and reverse glows.
+  // The closing camera shot after a loss or a win, the brake and reverse glows, and the
+  // loss of a car that has left the lot.
   void on_update() override;
+  // True when the car body is off the level's lot (below its surface or past its edge);
+  // false when the level has no "Ground".
+  bool off_the_lot() const;
   void on_trigger_enter(const engine::Contact& contact) override;
   // Leaving any volume silences the sensor.
   void on_trigger_exit(const engine::Contact& contact) override;
@@ -83,6 +92,9 @@ class VehicleBody : public engine::Component {
   // Hands the loss to the run summary and to the replay.
   void report_loss();
   void collision_loss(const engine::Contact& contact);
+  void off_lot_loss();
+  // The rest of a loss by driving (into a zone, off the lot): the report, the text, the hand-over.
+  void drove_out(GameManager* manager);
   // Stops the package's camera rig on the pivot's parent from following the car.
   void release_camera();
   void freeze();
@@ -93,6 +105,7 @@ class VehicleBody : public engine::Component {
   void loss_camera(float dt);
 
   engine::Ref<engine::CarController> car_controller_;
+  engine::Ref<engine::SceneObject> lot_;
 };
 
 }  // namespace game
