@@ -152,6 +152,9 @@ void VehicleBody::win(const engine::SceneObject& finish) {
 }
 
 void VehicleBody::zone_loss(engine::SceneObject& zone) {
+  GameManager* manager = GameManager::_instance.get();
+  SaveData::is_game_failed = true;
+  loss_cause = LossCause{};
   loss_cause.kind = touched_kind(&zone);
   loss_cause.piece = zone.name();
   loss_cause.touched = zone.ref();

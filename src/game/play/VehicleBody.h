@@ -87,8 +87,6 @@ class VehicleBody : public engine::Component {
  private:
   void win(const engine::SceneObject& finish);
   void zone_loss(engine::SceneObject& zone);
-  // The loss of a car that drove into something (a zone, off the lot), once `loss_cause` is set.
-  void drive_in_loss();
   // The part of this car nearest `world` (a point on or near its body).
   std::string part_at(engine::Vec3 world) const;
   // Hands the loss to the run summary and to the replay.
