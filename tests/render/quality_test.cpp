@@ -47,10 +47,10 @@ TEST(RenderSettingsTest, PresetsSpendMoreAsTheyRise) {
   EXPECT_EQ(engine::render_settings(QualityPreset::Auto, false).preset, QualityPreset::Medium);
 }
 
-TEST(RenderSettingsTest, SoftwareRenderersFilterAtMostTwiceAndSkipTheExtraPass) {
+TEST(RenderSettingsTest, SoftwareRenderersNeverFilterAnisotropicallyAndSkipTheExtraPass) {
   for (auto p : {QualityPreset::Low, QualityPreset::Medium, QualityPreset::High}) {
     auto s = engine::render_settings(p, true);
-    EXPECT_LE(s.anisotropy, 2.0f) << engine::quality_name(p);
+    EXPECT_EQ(s.anisotropy, 1.0f) << engine::quality_name(p);
     EXPECT_NE(s.anti_aliasing, AntiAliasing::Fxaa) << engine::quality_name(p);
   }
   EXPECT_GT(engine::render_settings(QualityPreset::High, false).anisotropy, 2.0f);

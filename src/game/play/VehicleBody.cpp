@@ -152,16 +152,14 @@ void VehicleBody::win(const engine::SceneObject& finish) {
 }
 
 void VehicleBody::zone_loss(engine::SceneObject& zone) {
-  GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
-  loss_cause = LossCause{};
   loss_cause.kind = touched_kind(&zone);
   loss_cause.piece = zone.name();
   loss_cause.touched = zone.ref();
   loss_cause.point = nearest_point_of(zone, transform().position());
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
-  drove_out(manager);
+  drove_out(GameManager::_instance.get());
 }
 
 void VehicleBody::drove_out(GameManager* manager) {
