@@ -139,6 +139,17 @@ TEST_F(BrokenSceneTest, EachFaultIsRefusedWithItsFileAndField) {
        f + "field 'prototypes.Row.components[0].prototype': prototype 'Row' contains itself"},
       {"unknown part", R"({"objects": [{"name": "A", "parts": ["Pedals"]}]})",
        f + "field 'objects[0].parts[0]': no part 'Pedals'"},
+      // The code reaches the buy button's price and a variant tile's owned mark by position.
+      {"buy button without its price text",
+       R"({"objects": [{"name": "M", "components": [{"type": "MainMenu", "buy_button": "B"}]},
+           {"name": "B", "children": [{"name": "Row", "children": [{"name": "Price"}]}]}]})",
+       f + "field 'objects[0].components[0].buy_button': 'B' has no Text on child 0/0 (the code reaches it by position)"},
+      {"variant tile without its owned mark",
+       R"({"objects": [{"name": "S", "components": [{"type": "Customs", "rimPanel": "P"}]},
+           {"name": "P", "children": [{"name": "T", "components": [{"type": "Button"}],
+             "children": [{"name": "Face", "children": [
+               {"name": "Tag", "children": [{"name": "Price", "components": [{"type": "Text"}]}]}]}]}]}]})",
+       f + "field 'objects[0].components[0].rimPanel': 'P' has no child 0/0/1 (the code reaches it by position)"},
   };
   for (const auto& c : cases) EXPECT_EQ(problem(c.text), c.error) << c.what;
 }

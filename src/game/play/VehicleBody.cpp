@@ -142,7 +142,7 @@ void VehicleBody::win(const engine::SceneObject& finish) {
   // The unlock, the coins and the stars are stored now, before any panel or advert.
   if (manager) manager->store_win();
   if (manager) manager->ShowLevelText("LEVEL COMPLETE");
-  invoke("_completed", kHandOverSeconds);
+  invoke(&VehicleBody::_completed, kHandOverSeconds);
   release_camera();
   freeze();
   if (manager) play_on_manager(manager->CompleteClip);
@@ -165,7 +165,7 @@ void VehicleBody::zone_loss(engine::SceneObject& zone) {
 void VehicleBody::drove_out(GameManager* manager) {
   report_loss();
   if (manager) manager->ShowLevelText("LEVEL FAILED");
-  invoke("_failed", kHandOverSeconds);
+  invoke(&VehicleBody::_failed, kHandOverSeconds);
   release_camera();
   if (manager) manager->isFailed = true;
   vec = transform().position();
@@ -197,7 +197,7 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   Current_blinkObject = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
   engine::MeshRenderer* renderer = renderer_of(obstacle);
   Non_blinkingMat = renderer ? renderer->shared_material() : nullptr;
-  invoke("_failed", kHandOverSeconds);
+  invoke(&VehicleBody::_failed, kHandOverSeconds);
   _alert_on();
   release_camera();
   freeze();
@@ -242,12 +242,12 @@ void VehicleBody::on_disable() {
 
 void VehicleBody::_alert_on() {
   if (engine::MeshRenderer* r = renderer_of(Current_blinkObject.get())) r->set_material(Non_blinkingMat);
-  invoke("_alert_off", kBlinkSeconds);
+  invoke(&VehicleBody::_alert_off, kBlinkSeconds);
 }
 
 void VehicleBody::_alert_off() {
   if (engine::MeshRenderer* r = renderer_of(Current_blinkObject.get())) r->set_material(ChangeableMaterial);
-  invoke("_alert_on", kBlinkSeconds);
+  invoke(&VehicleBody::_alert_on, kBlinkSeconds);
 }
 
 void VehicleBody::_failed() {
