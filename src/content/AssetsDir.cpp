@@ -20,6 +20,13 @@ fs::path assets_dir_for(const fs::path& program, std::string_view env_override) 
   return (program.parent_path() / MARVANE_ASSETS_RELATIVE).lexically_normal();
 }
 
+fs::path locale_dir() {
+  if (const char* env = std::getenv("MARVANE_LOCALE_DIR"); env && *env) return fs::path(env);
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  return (program.parent_path() / MARVANE_LOCALE_RELATIVE).lexically_normal();
+}
+
 std::optional<std::string> assets_fault(const fs::path& dir) {
   const std::string where = "cannot read the game's assets in " + dir.string() + ": ";
   std::error_code ec;

@@ -38,6 +38,14 @@ class TextLayout {
   // Lays out `runs` (sizes in canvas units, times `scale` pixels per unit); `max_width` in pixels,
   // 0 for no wrapping. The runs must outlive the drawing.
   void layout(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, float max_width);
+  // Lays `runs` out to fit a `box` of pixels: wrapped at its width at full size, else smaller
+  // step by step down to `shrink_limit` of it. Returns the share of the size it settled on,
+  // negative when even the smallest does not fit (the layout is then at the smallest).
+  float layout_to_fit(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, Vec2 box,
+                      float shrink_limit);
+  // True when the laid-out text lies inside `box` (pixels): no line wider, and a text of more
+  // than one line no taller.
+  bool fits(Vec2 box) const;
   // Replaces every piece's colour by `fn` of it (pressed and greyed looks).
   template <class Fn>
   void recolor(Fn fn) {

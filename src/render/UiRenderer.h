@@ -93,6 +93,8 @@ class UiRenderer {
     bool bold = false;
     std::vector<TextRun> runs;
     long frame = 0;
+    Vec2 box{-1.0f};    // the pixel rectangle the share below was found for
+    float share = 1.0f;  // of the size, to fit the box
   };
   std::unordered_map<const Text*, ParsedText> parsed_;
   TextLayout layout_;

@@ -158,7 +158,8 @@ const engine::FieldTable* DailyRewards::fields() const {
   using T = DailyRewards;
   static const FieldTable table("DailyRewards",
                                 {
-                                    FieldTable::column<T>("rewards", &T::rewards, "unit", &Reward::unit),
+                                    // The prizes' names are what the cards show: messages.
+                                    FieldTable::message(FieldTable::column<T>("rewards", &T::rewards, "unit", &Reward::unit), "prize"),
                                     FieldTable::column<T>("rewards", &T::rewards, "reward", &Reward::reward),
                                     // Plain texts: prize pictures such as "prize_car" are painted by the renderer,
                                     // outside the engine's picture names.

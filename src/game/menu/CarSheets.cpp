@@ -1,11 +1,11 @@
 #include "game/menu/CarSheets.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PooledList.h"
 #include "engine/ui/Text.h"
@@ -56,6 +56,10 @@ void CarSheets::on_enable() {
   if (!filled_) fill();
 }
 
+void CarSheets::on_language_changed() {
+  if (filled_) fill();
+}
+
 void CarSheets::fill() {
   const MainMenu* menu = MainMenu::instance.get();
   const auto* list = object().get_component<engine::PooledList>();
@@ -73,14 +77,16 @@ void CarSheets::fill() {
     engine::SceneObject* sheet = list->item(i);
     if (!sheet) continue;
     const Figures& f = all[i];
-    char speed[48];
-    std::snprintf(speed, sizeof speed, "TOP SPEED  %.0f km/h", static_cast<double>(f.top_kmh));
+    const auto& culture = services::Culture::current();
     set_text(*sheet, "CarName", f.name);
-    set_text(*sheet, "TopSpeed", speed);
+    // TRANSLATORS: on a car's stats sheet in the garage; {0} is the speed in km/h.
+    set_text(*sheet, "TopSpeed", engine::format_message(engine::tr("garage", "TOP SPEED  {0} km/h"),
+                                                        {culture.f0(static_cast<double>(f.top_kmh))}));
     set_bar(*sheet, "AccelerationBar", best_push > 0.0f ? f.push / best_push : 0.0f);
     set_bar(*sheet, "HandlingBar", best_grip > 0.0f ? f.grip / best_grip : 0.0f);
     const int price = i < menu->VehicleCurrency.size() ? menu->VehicleCurrency[i] : 0;
-    set_text(*sheet, "Price", price == 0 ? std::string("FREE") : services::Culture::current().n0(static_cast<long long>(price)));
+    // TRANSLATORS: the price of a car that costs nothing, on its stats sheet.
+    set_text(*sheet, "Price", price == 0 ? engine::tr("garage", "FREE") : culture.n0(static_cast<long long>(price)));
   }
 }
 

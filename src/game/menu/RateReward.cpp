@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "game/menu/CoinGrant.h"
+#include "services/Culture.h"
 
 namespace game {
 namespace {
@@ -35,7 +37,10 @@ void RateReward::rateReward() {
   if (!grant_coins(kCoins, [](engine::KeyValueStore& s) { s.set_int(kRewardRateKey, 1); })) return;
   set_active(rateRewardCoin, false);
   set_active(GiftPanel, true);
-  if (GiftPanelText) GiftPanelText->text = std::to_string(kCoins) + " COINS";
+  // TRANSLATORS: the gift shown after rating the game; {0} is the number of coins.
+  if (GiftPanelText)
+    GiftPanelText->text = engine::format_message(engine::trn("reward", "{0} COIN", "{0} COINS", kCoins),
+                                                 {services::Culture::current().n0(static_cast<long long>(kCoins))});
   set_active(GiftObj, true);
 }
 

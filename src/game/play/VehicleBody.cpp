@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
@@ -126,7 +127,7 @@ void VehicleBody::on_collision_enter(const engine::Contact& contact) {
 void VehicleBody::win() {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_completed = true;
-  if (manager) manager->ShowLevelText("LEVEL COMPLETE");
+  if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL COMPLETE")));
   invoke("_completed", kHandOverSeconds);
   release_camera();
   freeze();
@@ -139,7 +140,7 @@ void VehicleBody::win() {
 void VehicleBody::zone_loss() {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
-  if (manager) manager->ShowLevelText("LEVEL FAILED");
+  if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
   invoke("_failed", kHandOverSeconds);
   release_camera();
   if (manager) manager->isFailed = true;
@@ -153,7 +154,7 @@ void VehicleBody::zone_loss() {
 void VehicleBody::collision_loss(const engine::Contact& contact) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
-  if (manager) manager->ShowLevelText("LEVEL FAILED");
+  if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
   engine::SceneObject* obstacle = contact.other_body_object.get();
   if (!obstacle) obstacle = contact.other_object.get();
   Current_blinkObject = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
