@@ -11,11 +11,30 @@ if(MARVANE_SANITIZE)
   target_link_options(marvane_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The platform the program is built for: "desktop" (Linux) or "web" (emscripten). A layer's
+# `desktop/` and `web/` folders hold its two implementations of the same small interfaces
+# (host/*.h); only the chosen platform's folder is built.
+if(EMSCRIPTEN)
+  set(MARVANE_PLATFORM web)
+  set(MARVANE_OTHER_PLATFORM desktop)
+else()
+  set(MARVANE_PLATFORM desktop)
+  set(MARVANE_OTHER_PLATFORM web)
+endif()
+
+# marvane_platform_sources(VAR GLOB...): the files matching the globs, less the other platform's folders.
+function(marvane_platform_sources var)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARGN})
+  list(FILTER found EXCLUDE REGEX "/${MARVANE_OTHER_PLATFORM}/")
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # marvane_layer(NAME DEPS dep... [SYSTEM_INCLUDES dir...] [DEFINES def...] [EXCLUDE file...]):
-# one static library per layer folder, from every .cpp below it but the EXCLUDE ones, alias marvane::NAME.
+# one static library per layer folder, from every .cpp below it but the EXCLUDE ones and the other
+# platform's folder, alias marvane::NAME.
 function(marvane_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_INCLUDES;DEFINES;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  marvane_platform_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()

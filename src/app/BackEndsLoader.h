@@ -1,4 +1,5 @@
-// Opens the back-end module (backends/BackEnds.h) that windowed runs need. It sits at a fixed
+// The back ends (backends/BackEnds.h) that windowed runs need. On the desktop (desktop/) they are a
+// module opened here; a page links them in (web/) and has no module. It sits at a fixed
 // place relative to the running program (MARVANE_BACKENDS_RELATIVE, "../lib/games/marvane/..."), which
 // the install rules keep and the build links to. Never closed: the objects it makes run its code
 // until the engine is gone.

@@ -100,11 +100,29 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   return j.dump();
 }
 
-int run_game(const Options& o, std::ostream& out, std::ostream& err) {
+struct GameRun::Parts {
+  Options options;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  Clock::time_point t0;
+  Clock::time_point last;
+  std::unique_ptr<engine::Engine> engine;
+  engine::GameWindow* window = nullptr;
+  game::LevelRun* run = nullptr;
+  Monkey* monkey = nullptr;
+  bool windowed = false;
+  bool level_run = false;
+  RunStats stats;
+};
+
+GameRun::GameRun(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+GameRun::~GameRun() = default;
+
+GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostream& err) {
   const auto assets = content::assets_dir();
   if (auto fault = content::assets_fault(assets)) {
     err << "marvane: " << *fault << "\n";
-    return 3;
+    return Started{nullptr, 3};
   }
   if (o.verify_levels) {
     // Its own output: one line per failed level, then "N passed, M failed".
@@ -118,7 +136,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       const auto file = std::filesystem::path(*o.data_dir) / "prefs.sqlite3";
       if (!std::filesystem::exists(file)) {
         err << "marvane: no store to verify with in " << *o.data_dir << "\n";
-        return 1;
+        return Started{nullptr, 1};
       }
       player = engine::KeyValueStore::open(file);
       vo.player_store = player.get();
@@ -126,18 +144,22 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     vo.step = o.verify_step;
     vo.car = o.verify_cars.first - 1;
     vo.last_car = o.verify_cars.second - 1;
-    return verify_levels(o.verify_levels->first, o.verify_levels->second, vo);
+    return Started{nullptr, verify_levels(o.verify_levels->first, o.verify_levels->second, vo)};
   }
   if (o.verify_scenes) {
     engine::Engine e;
     engine::synthesize_clips(e.clips());
-    return content::verify_scene_files(e, out) == 0 ? 0 : 1;
+    return Started{nullptr, content::verify_scene_files(e, out) == 0 ? 0 : 1};
   }
-  const auto t0 = Clock::now();
+  auto p = std::make_unique<Parts>();
+  p->options = o;
+  p->out = &out;
+  p->err = &err;
+  p->t0 = Clock::now();
   auto dir = engine::resolve_data_dir(o.data_dir);
   if (!dir.ok()) {
     err << usage_error_line(dir.error) << "\n";
-    return 2;
+    return Started{nullptr, 2};
   }
   std::string no_saving = dir.unwritable;
   if (dir.writable() && !engine::open_log_file((dir.path / "marvane.log").string()))
@@ -153,31 +175,33 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     std::string text, error;
     if (!read_input_file(*o.script, text, error)) {
       err << usage_error_line("--script: " + error) << "\n";
-      return 2;
+      return Started{nullptr, 2};
     }
     auto parsed = parse_script(text);
     if (!parsed.error.empty()) {
       err << usage_error_line("--script: " + *o.script + ": " + parsed.error) << "\n";
-      return 2;
+      return Started{nullptr, 2};
     }
     script = std::move(parsed.lines);
   }
 
   g_stop_requested = 0;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
-  auto engine = std::make_unique<engine::Engine>();
-  engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  p->engine = std::make_unique<engine::Engine>();
+  engine::Engine& engine = *p->engine;
+  engine.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
   engine::Messages::set_folder(content::locale_dir());
-  services::Language::apply(services::Language::resolve(engine->store(), o.locale));
-  if (no_saving.empty() && !engine->store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
+  services::Language::apply(services::Language::resolve(engine.store(), o.locale));
+  if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
+  p->windowed = windowed;
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
-  engine::synthesize_clips(engine->clips(), windowed);
+  engine::synthesize_clips(engine.clips(), windowed);
   content::set_pictures_wanted(windowed);
-  // The window and the sound device come from the back-end module, opened only for a window.
+  // The window and the sound device come from the back ends, opened only for a window.
   const engine::BackEnds* back_ends = nullptr;
   if (windowed) {
     std::string why;
@@ -185,20 +209,19 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     if (!back_ends) {
       engine::log(why);
       err << "marvane: " << why << "\n";
-      return 3;
+      return Started{nullptr, 3};
     }
   }
-  engine->add_system(engine::make_mixer(*engine, back_ends ? back_ends->open_sound_device : nullptr));
+  engine.add_system(engine::make_mixer(engine, back_ends ? back_ends->open_sound_device : nullptr));
   {
     auto device = std::make_unique<services::DesktopDevice>(windowed);
     const game::StoreSettings store = content::load_reward_settings().settings.store;
     device->set_messengers({{store.messenger_package, store.messenger_desktop_program}});
-    engine->set_device(std::move(device));
+    engine.set_device(std::move(device));
   }
   // The window goes after the mixer: systems are destroyed in order, and the window ends SDL.
-  engine::GameWindow* window = nullptr;
   if (windowed) {
-    auto ws = back_ends->make_window(*engine);
+    auto ws = back_ends->make_window(engine);
     engine::WindowOptions wo;
     // Tool runs (a screenshot, figures) need no visible window.
     wo.hidden = o.screenshot.has_value() || o.bench;
@@ -208,7 +231,7 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
-      return 3;
+      return Started{nullptr, 3};
     }
     if (o.bench) {
       // Unpaced frames, each waiting for the GPU, so the times are the real cost of a frame.
@@ -216,69 +239,79 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       ws->set_vsync(false);
       ws->set_finish_frames(true);
     }
-    window = &engine->add_system(std::move(ws));
-    engine->add_system(std::make_unique<SceneReloadKey>(*engine));
-    engine::log("window: " + window->description());
+    p->window = &engine.add_system(std::move(ws));
+    engine.add_system(std::make_unique<SceneReloadKey>(engine));
+    engine::log("window: " + p->window->description());
     // On a CPU renderer multisampling costs a third of each frame or more (llvmpipe at 1280x720:
     // 16.5 ms with 4x on 15 threads, 30 ms on 5); smooth frames matter more than smooth edges there.
-    if (window->software_renderer() && window->msaa_samples() > 1) {
-      window->set_msaa_samples(0);
+    if (p->window->software_renderer() && p->window->msaa_samples() > 1) {
+      p->window->set_msaa_samples(0);
       engine::log("software renderer: multisampling off");
     }
   }
-  engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
-  if (!script.empty()) engine->add_system(std::make_unique<InputScript>(*engine, std::move(script)));
+  engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
+  if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
   // After the window and the script: the back key reaches an advert before the game. With
   // nobody at the screen (headless, or a tool run's hidden window) adverts end by themselves.
   const bool nobody_watches = !windowed || o.screenshot.has_value() || o.bench;
-  engine->add_system(std::make_unique<services::SimulatedAds>(*engine, o.ads_profile, o.seed, nobody_watches))
+  engine.add_system(std::make_unique<services::SimulatedAds>(engine, o.ads_profile, o.seed, nobody_watches))
       .install();
   // After the window: the autopilot's virtual controller overrides an idle real one.
-  if (o.autopilot) engine->add_system(std::make_unique<Autopilot>(*engine));
-  auto& run = engine->add_system(std::make_unique<game::LevelRun>());
-  Monkey* monkey = o.monkey ? &engine->add_system(std::make_unique<Monkey>(*engine, *o.monkey, o.seed)) : nullptr;
-  content::register_content_templates(*engine);
-  engine->set_build_order(content::build_order());
+  if (o.autopilot) engine.add_system(std::make_unique<Autopilot>(engine));
+  p->run = &engine.add_system(std::make_unique<game::LevelRun>());
+  p->monkey = o.monkey ? &engine.add_system(std::make_unique<Monkey>(engine, *o.monkey, o.seed)) : nullptr;
+  content::register_content_templates(engine);
+  engine.set_build_order(content::build_order());
 
   if (o.level) {
     game::SaveData::_current_level_selected = *o.level;
-    engine->load_scene_now(content::kGamePlayScene);
-    if (o.top_view && !add_top_view(*engine)) err << "marvane: no lot to look down on\n";
+    engine.load_scene_now(content::kGamePlayScene);
+    if (o.top_view && !add_top_view(engine)) err << "marvane: no lot to look down on\n";
   } else {
-    engine->load_scene_now(content::kSplashScene);
+    engine.load_scene_now(content::kSplashScene);
   }
+  // A level run ends by itself once its outcome is settled when it is headless or takes a screenshot.
+  p->level_run = o.level.has_value() && !o.seconds && !o.frames && (!windowed || o.screenshot);
+  p->last = Clock::now();
+  return Started{std::unique_ptr<GameRun>(new GameRun(std::move(p))), 0};
+}
 
+bool GameRun::frame() {
+  Parts& p = *parts_;
+  const Options& o = p.options;
+  engine::Engine& engine = *p.engine;
+  if (o.frames && engine.time().frame_count() >= *o.frames) return false;
+  if (o.seconds && engine.time().time() >= *o.seconds - 1e-9) return false;
+  if (!p.windowed && !p.monkey && engine.time().unscaled_time() >= kHeadlessLimitSeconds) return false;
+  if (engine.quit_requested() || g_stop_requested) return false;
+  if (p.level_run && p.run->settled()) return false;
   // Headless: fixed 1/60 s frames as fast as the CPU allows. Windowed: real time, paced by the
-  // window's vsync or frame limiter. A level run ends by itself once its outcome is settled
-  // when it is headless or takes a screenshot.
-  RunStats stats;
-  const bool level_run = o.level.has_value() && !o.seconds && !o.frames && (!windowed || o.screenshot);
-  auto last = Clock::now();
-  for (;;) {
-    if (o.frames && engine->time().frame_count() >= *o.frames) break;
-    if (o.seconds && engine->time().time() >= *o.seconds - 1e-9) break;
-    if (!windowed && !monkey && engine->time().unscaled_time() >= kHeadlessLimitSeconds) break;
-    if (engine->quit_requested() || g_stop_requested) break;
-    if (level_run && run.settled()) break;
-    auto f0 = Clock::now();
-    float dt = 1.0f / 60.0f;
-    if (windowed) {
-      // Real elapsed time, held within sane bounds after a stall (a dragged window, a debugger).
-      dt = static_cast<float>(std::chrono::duration<double>(f0 - last).count());
-      dt = std::clamp(dt, 1.0f / 1000.0f, 0.1f);
-      if (engine->time().frame_count() == 0) dt = 1.0f / 60.0f;
-    }
-    last = f0;
-    engine->frame(dt);
-    if (o.bench) stats.add_frame_ms(seconds_since(f0) * 1000.0);
+  // window's vsync or frame limiter (or the browser's frame callback).
+  auto f0 = Clock::now();
+  float dt = 1.0f / 60.0f;
+  if (p.windowed) {
+    // Real elapsed time, held within sane bounds after a stall (a dragged window, a debugger).
+    dt = static_cast<float>(std::chrono::duration<double>(f0 - p.last).count());
+    dt = std::clamp(dt, 1.0f / 1000.0f, 0.1f);
+    if (engine.time().frame_count() == 0) dt = 1.0f / 60.0f;
   }
+  p.last = f0;
+  engine.frame(dt);
+  if (o.bench) p.stats.add_frame_ms(seconds_since(f0) * 1000.0);
+  return true;
+}
 
-  if (engine->store()) engine->store()->save();
-  if (window && o.screenshot && !window->save_screenshot(*o.screenshot))
+int GameRun::stop() {
+  Parts& p = *parts_;
+  const Options& o = p.options;
+  std::ostream& out = *p.out;
+  std::ostream& err = *p.err;
+  if (p.engine->store()) p.engine->store()->save();
+  if (p.window && o.screenshot && !p.window->save_screenshot(*o.screenshot))
     err << "marvane: could not write the screenshot " << *o.screenshot << "\n";
   if (o.bench) {
-    if (window) {
-      const engine::WindowFigures r = window->figures();
+    if (p.window) {
+      const engine::WindowFigures r = p.window->figures();
       nlohmann::ordered_json j;
       j["bench"]["frames"] = r.frames;
       j["bench"]["frame_ms"]["median"] = std::round(r.median_ms * 1000.0) / 1000.0;
@@ -288,20 +321,34 @@ int run_game(const Options& o, std::ostream& out, std::ostream& err) {
       j["bench"]["peak_rss_mb"] = std::round(peak_rss_mb() * 10.0) / 10.0;
       out << j.dump() << "\n";
     } else {
-      out << stats.bench_json(0) << "\n";
+      out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*engine, seconds_since(t0)) << "\n";
+  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  out.flush();
   int code = 0;
-  if (monkey) {
-    err << monkey->report() << "\n";
-    if (monkey->violation()) code = 1;
+  if (p.monkey) {
+    err << p.monkey->report() << "\n";
+    if (p.monkey->violation()) code = 1;
   }
-  engine.reset();
+  p.window = nullptr;
+  p.run = nullptr;
+  p.monkey = nullptr;
+  p.engine.reset();
   services::Analytics::close();
   engine::log("marvane stopped");
   engine::close_log_file();
   return code;
+}
+
+const engine::Engine& GameRun::engine() const { return *parts_->engine; }
+
+int run_game(const Options& o, std::ostream& out, std::ostream& err) {
+  GameRun::Started started = GameRun::start(o, out, err);
+  if (!started.run) return started.code;
+  while (started.run->frame()) {
+  }
+  return started.run->stop();
 }
 
 }  // namespace app

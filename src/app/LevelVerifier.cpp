@@ -1,10 +1,5 @@
 #include "app/LevelVerifier.h"
 
-#include <sched.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +14,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/host/Workers.h"
 #include "audio/ClipSynthesis.h"
 #include "content/AssetsDir.h"
 #include "content/CarLibrary.h"
@@ -122,16 +118,15 @@ std::string metres_text(double m) {
   return buf;
 }
 
-// One result as a line for the pipe: "level car passed game wall frames reason".
+// One result as a line for the workers' channel: "level car passed game wall frames reason".
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
   ss << r.level << ' ' << r.car << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
      << r.frame_seconds << ' ' << r.frames << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
-  // A pipe write up to PIPE_BUF bytes is never interleaved with another worker's.
   if (line.size() > 400) line.resize(400);
-  return line + "\n";
+  return line;
 }
 
 bool decode(const std::string& line, LevelResult& r) {
@@ -141,23 +136,6 @@ bool decode(const std::string& line, LevelResult& r) {
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
-}
-
-void write_all(int fd, const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
-// The cores this process may run on (its affinity mask), at least 1.
-int usable_cores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 }  // namespace
@@ -262,65 +240,24 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
   for (int level = first; level <= last; level += step)
     for (int car = first_car; car <= last_car; ++car) jobs.emplace_back(level, car);
   const int count = static_cast<int>(jobs.size());
-  int workers = options.workers > 0 ? options.workers : usable_cores();
-  workers = std::clamp(workers, 1, count);
-
-  // The next level to take, shared by the workers.
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) {
-    out << "cannot share the level counter: " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  auto* next = new (shared) std::atomic<int>(0);
-  int fds[2];
-  if (::pipe(fds) != 0) {
-    out << "cannot open the result pipe: " << std::strerror(errno) << "\n";
-    ::munmap(shared, sizeof(std::atomic<int>));
-    return 2;
-  }
 
   content::set_pictures_wanted(false);  // the workers draw nothing
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  std::vector<pid_t> pids;
-  for (int w = 0; w < workers; ++w) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      for (int job = next->fetch_add(1); job < count; job = next->fetch_add(1)) {
+  std::map<std::pair<int, int>, LevelResult> results;
+  const std::string fault = run_workers(
+      count, options.workers,
+      [&](int job) {
         VerifyOptions one = options;
         one.car = jobs[static_cast<size_t>(job)].second;
-        write_all(fds[1], encode(run_level(jobs[static_cast<size_t>(job)].first, one)));
-      }
-      ::close(fds[1]);
-      ::_exit(0);
-    }
-    if (pid > 0) pids.push_back(pid);
+        return encode(run_level(jobs[static_cast<size_t>(job)].first, one));
+      },
+      [&](const std::string& line) {
+        LevelResult r;
+        if (decode(line, r)) results[{r.level, r.car}] = r;
+      });
+  if (!fault.empty()) {
+    out << fault << "\n";
+    return 2;
   }
-  ::close(fds[1]);
-
-  std::map<std::pair<int, int>, LevelResult> results;
-  std::string buffer;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fds[0], chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    buffer.append(chunk, static_cast<size_t>(n));
-    for (size_t nl = buffer.find('\n'); nl != std::string::npos; nl = buffer.find('\n')) {
-      LevelResult r;
-      if (decode(buffer.substr(0, nl), r)) results[{r.level, r.car}] = r;
-      buffer.erase(0, nl + 1);
-    }
-  }
-  ::close(fds[0]);
-  for (pid_t pid : pids) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  ::munmap(shared, sizeof(std::atomic<int>));
 
   int passed = 0, failed = 0;
   for (const auto& [level, car] : jobs) {

@@ -1,9 +1,8 @@
 // The level verifier behind --verify-levels A-B: each level runs headless in a fresh
 // engine (the real physics, the real gameplay scene, the autopilot driving) with fixed
 // 1/60 s frames until the car body wins or loses, or a time limit passes. Levels are
-// spread over forked worker processes (engines and the game's run flags are
-// process-global), which take the next level from a shared counter and report each
-// result through a pipe. Output: one line per failed level, in level order, e.g.
+// spread over worker processes (engines and the game's run flags are process-global;
+// host/Workers.h). Output: one line per failed level, in level order, e.g.
 // "Level 7: failed: hit Cone_3 at 12.4 s" ("Level 7 (car 4): ..." when several cars
 // drive), then exactly "N passed, M failed", counting each level in each car.
 #pragma once

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/GameRun.h"
+#include "app/host/MainLoop.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  auto parsed = app::parse_command_line(args);
+  auto parsed = app::parse_command_line(app::program_arguments(argc, argv));
   if (!parsed.ok()) {
     std::cerr << app::usage_error_line(parsed.error) << "\n";
     return 2;
@@ -22,5 +21,5 @@ int main(int argc, char** argv) {
     std::cout << "marvane " << MARVANE_VERSION << "\n";
     return 0;
   }
-  return app::run_game(parsed.options, std::cout, std::cerr);
+  return app::run_main_loop(parsed.options, std::cout, std::cerr);
 }

@@ -3,16 +3,15 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/host/ProgramFile.h"
+
 namespace content {
 
 namespace fs = std::filesystem;
 
 fs::path assets_dir() {
   const char* env = std::getenv("MARVANE_ASSETS_DIR");
-  std::error_code ec;
-  // Linux names the running program's file here, symbolic links resolved, wherever it was started from.
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  return assets_dir_for(program, env ? env : "");
+  return assets_dir_for(engine::program_file(), env ? env : "");
 }
 
 fs::path assets_dir_for(const fs::path& program, std::string_view env_override) {
@@ -22,9 +21,7 @@ fs::path assets_dir_for(const fs::path& program, std::string_view env_override) 
 
 fs::path locale_dir() {
   if (const char* env = std::getenv("MARVANE_LOCALE_DIR"); env && *env) return fs::path(env);
-  std::error_code ec;
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-  return (program.parent_path() / MARVANE_LOCALE_RELATIVE).lexically_normal();
+  return (engine::program_file().parent_path() / MARVANE_LOCALE_RELATIVE).lexically_normal();
 }
 
 std::optional<std::string> assets_fault(const fs::path& dir) {

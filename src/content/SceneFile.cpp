@@ -34,12 +34,25 @@ bool read_json_file(const std::filesystem::path& path, const std::string& name, 
   return true;
 }
 
+std::string located_problem(const std::string& file, const std::string& problem) {
+  static const std::string kIncluded = "field '@";
+  if (problem.rfind(kIncluded, 0) != 0) return file + ": " + problem;
+  const size_t colon = problem.find(':', kIncluded.size());
+  if (colon == std::string::npos) return file + ": " + problem;
+  const std::string included = problem.substr(kIncluded.size(), colon - kIncluded.size());
+  return "assets/scenes/" + included + ": field '" + problem.substr(colon + 1);
+}
+
 namespace {
 
 const std::regex kThemeName(R"(\$([A-Za-z_][A-Za-z0-9_]*))");
 const std::regex kSettingName(R"(@([A-Za-z_][A-Za-z0-9_]*)\.([A-Za-z_*][A-Za-z0-9_.*]*))");
 
-std::string key_path(const std::string& parent, const std::string& key) { return FieldReader::join(parent, key); }
+// Paths inside an included file start "@<file>:" (see located_problem); its root's keys follow directly.
+std::string key_path(const std::string& parent, const std::string& key) {
+  if (!parent.empty() && parent.back() == ':') return parent + key;
+  return FieldReader::join(parent, key);
+}
 std::string item_path(const std::string& parent, size_t i) { return FieldReader::index(parent, i); }
 
 }  // namespace
@@ -51,7 +64,7 @@ class SceneFile::Reader {
       : owner_(owner), file_(std::move(file)), local_(local_prototypes), out_(out) {}
 
   bool fail(const std::string& path, const std::string& problem) {
-    if (owner_.error_.empty()) owner_.error_ = file_ + ": field '" + path + "': " + problem;
+    if (owner_.error_.empty()) owner_.error_ = located_problem(file_, "field '" + path + "': " + problem);
     return false;
   }
 
@@ -110,10 +123,38 @@ class SceneFile::Reader {
     if (!list.is_array()) return fail(path, "expected a list");
     for (size_t i = 0; i < list.size(); ++i) {
       ObjectDescription o;
-      if (!read_object(list[i], item_path(path, i), o)) return false;
+      const bool ok = list[i].is_object() && list[i].contains("include")
+                          ? read_include(list[i], item_path(path, i), o)
+                          : read_object(list[i], item_path(path, i), o);
+      if (!ok) return false;
       out.push_back(std::move(o));
     }
     return true;
+  }
+
+  // {"include": "MainMenu/garage_panel.json"}: the object that file (under scenes/) holds, in its place.
+  bool read_include(const json& j, const std::string& path, ObjectDescription& o) {
+    const std::string at = key_path(path, "include");
+    if (j.size() != 1) return fail(path, "an include holds nothing beside \"include\"");
+    if (!j["include"].is_string()) return fail(at, "expected a file name under scenes/");
+    const std::string name = j["include"].get<std::string>();
+    const std::filesystem::path rel(name);
+    const bool inside = !rel.empty() && rel.is_relative() && rel.extension() == ".json" &&
+                        std::none_of(rel.begin(), rel.end(), [](const auto& part) { return part == ".."; });
+    if (!inside) return fail(at, "'" + name + "' is not a .json file under scenes/");
+    if (std::find(includes_.begin(), includes_.end(), name) != includes_.end())
+      return fail(at, "'" + name + "' includes itself");
+    json body;
+    std::string error;
+    if (!read_json_file(owner_.assets_ / "scenes" / rel, "assets/scenes/" + name, body, error)) {
+      if (owner_.error_.empty()) owner_.error_ = error;
+      return false;
+    }
+    const std::string inner = "@" + name + ":";
+    includes_.push_back(name);
+    const bool ok = substitute(body, inner) && read_object(body, inner, o);
+    includes_.pop_back();
+    return ok;
   }
 
   bool read_object(const json& j, const std::string& path, ObjectDescription& o) {
@@ -500,6 +541,7 @@ class SceneFile::Reader {
   const json& local_;
   engine::SceneDescription& out_;
   std::vector<std::string> stack_;
+  std::vector<std::string> includes_;
 };
 
 SceneFile::SceneFile(std::filesystem::path assets, const engine::ComponentClasses& classes)

@@ -38,6 +38,10 @@ class SceneFile {
   std::string error_;
 };
 
+// "<file>: <problem>", or for a problem inside an included file ("field '@MainMenu/x.json:children[0]': ...")
+// "assets/scenes/MainMenu/x.json: field 'children[0]': ...".
+std::string located_problem(const std::string& file, const std::string& problem);
+
 // Parses `path` as JSON into `out`; false with "<name>: <problem>" in `error`.
 bool read_json_file(const std::filesystem::path& path, const std::string& name, nlohmann::json& out,
                     std::string& error);

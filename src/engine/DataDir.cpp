@@ -3,21 +3,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <system_error>
+
+#include "engine/host/DataHome.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The variable's value, or nothing when it is unset or empty.
-std::optional<std::string> env(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value || !*value) return std::nullopt;
-  return std::string(value);
-}
 
 DataDir failure(std::string source, std::string error) { return DataDir{{}, std::move(source), std::move(error)}; }
 
@@ -30,17 +24,11 @@ DataDir resolve_data_dir(std::optional<std::string> flag) {
     if (flag->empty()) return failure("--data-dir", "--data-dir was given an empty path");
     chosen = *flag;
     source = "--data-dir";
-  } else if (auto own = env("MARVANE_DATA_DIR")) {
-    chosen = *own;
-    source = "MARVANE_DATA_DIR";
-  } else if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-    chosen = fs::path(*xdg) / "marvane";
-    source = "XDG_DATA_HOME";
-  } else if (auto home = env("HOME")) {
-    chosen = fs::path(*home) / ".local" / "share" / "marvane";
-    source = "HOME";
   } else {
-    return failure({}, "no data directory: pass --data-dir or set MARVANE_DATA_DIR, XDG_DATA_HOME or HOME");
+    DataHome home = default_data_home();
+    if (!home.error.empty()) return failure({}, home.error);
+    chosen = home.path;
+    source = home.source;
   }
 
   std::error_code ec;

@@ -1,5 +1,6 @@
 // Where the game keeps the player's data (prefs, logs): chosen from the command
-// line, then the environment, following the XDG base directory rules.
+// line, then the platform's default (host/DataHome.h: the environment by the XDG base directory
+// rules on the desktop).
 #pragma once
 
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace engine {
 struct DataDir {
   // Absolute path of the directory; empty when `error` is set.
   std::filesystem::path path;
-  // Where the choice came from: "--data-dir", "MARVANE_DATA_DIR", "XDG_DATA_HOME" or "HOME".
+  // Where the choice came from: "--data-dir" or DataHome::source.
   std::string source;
   // Empty unless no directory can be named at all (nothing set, or a file in the way): one line.
   std::string error;
@@ -26,10 +27,9 @@ struct DataDir {
   bool writable() const { return ok() && unwritable.empty(); }
 };
 
-// Picks the `--data-dir` value (`flag`), else $MARVANE_DATA_DIR, else
-// $XDG_DATA_HOME/marvane, else $HOME/.local/share/marvane, creates it and checks that it
-// can be written. Empty variables count as unset; a relative XDG_DATA_HOME is ignored as the
-// XDG rules say.
+// Picks the `--data-dir` value (`flag`), else the platform's default (on the desktop
+// $MARVANE_DATA_DIR, else $XDG_DATA_HOME/marvane, else $HOME/.local/share/marvane), creates it
+// and checks that it can be written.
 DataDir resolve_data_dir(std::optional<std::string> flag);
 
 }  // namespace engine

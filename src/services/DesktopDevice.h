@@ -56,8 +56,8 @@ class DesktopDevice : public engine::Device {
   static bool url_allowed(std::string_view url);
   // The argument vector that opens `url`: xdg-open and the address as one argument.
   static std::vector<std::string> open_command(std::string_view url);
-  // Starts the program without a shell and reaps it on a detached thread, so the caller
-  // never waits; `on_exit` runs on that thread once it has ended. False (logged) when it cannot start.
+  // Starts the program as host/Programs.h's start_program does: the caller never waits;
+  // `on_exit` runs once it has ended. False (logged) when it cannot start.
   static bool spawn_detached(const std::vector<std::string>& argv, std::function<void()> on_exit = {});
 
  private:

@@ -138,6 +138,46 @@ TEST_F(BrokenSceneTest, EachFaultIsRefusedWithItsFileAndField) {
   for (const auto& c : cases) EXPECT_EQ(problem(c.text), c.error) << c.what;
 }
 
+TEST_F(BrokenSceneTest, AnIncludedFileStandsInItsPlaceAndItsFaultsNameIt) {
+  write_text(assets_.dir() / "scenes" / "Part" / "Card.json",
+             R"({"name": "Card", "children": [{"include": "Part/Corner.json"}]})");
+  write_text(assets_.dir() / "scenes" / "Part" / "Corner.json",
+             R"({"name": "Corner", "components": [{"type": "Image", "color": "$navy"}]})");
+  EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json"}]})"), "");
+
+  write_text(assets_.dir() / "scenes" / "Part" / "Loop.json", R"({"name": "L", "children": [{"include": "Part/Loop.json"}]})");
+  write_text(assets_.dir() / "scenes" / "Part" / "Bad.json",
+             R"({"name": "B", "children": [{"name": "C", "components": [{"type": "Image", "colour": "#FFFFFF"}]}]})");
+  write_text(assets_.dir() / "scenes" / "Part" / "Typo.json",
+             R"({"name": "B", "components": [{"type": "Image", "color": "$purple"}]})");
+  write_text(assets_.dir() / "scenes" / "Part" / "Picture.json",
+             R"({"name": "P", "components": [{"type": "Image", "picture": "icon_ad"}]})");
+  const std::string f = "assets/scenes/Test.json: ";
+  struct Case {
+    const char* what;
+    std::string include;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"fault inside", R"("Part/Bad.json")",
+       "assets/scenes/Part/Bad.json: field 'children[0].components[0].colour': Image has no field 'colour'"},
+      {"theme value inside", R"("Part/Typo.json")",
+       "assets/scenes/Part/Typo.json: field 'components[0].color': no theme value 'purple'"},
+      {"fault found when checking", R"("Part/Picture.json")",
+       "assets/scenes/Part/Picture.json: field 'components[0].picture': no picture 'icon_ad'"},
+      {"missing file", R"("Part/None.json")", "assets/scenes/Part/None.json: cannot be read"},
+      {"outside the scenes", R"("../settings/store.json")",
+       f + "field 'objects[0].include': '../settings/store.json' is not a .json file under scenes/"},
+      {"not a name", "3", f + "field 'objects[0].include': expected a file name under scenes/"},
+      {"a cycle", R"("Part/Loop.json")",
+       "assets/scenes/Part/Loop.json: field 'children[0].include': 'Part/Loop.json' includes itself"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(problem(R"({"objects": [{"include": )" + c.include + "}]}"), c.error) << c.what;
+  EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json", "name": "X"}]})"),
+            f + "field 'objects[0]': an include holds nothing beside \"include\"");
+}
+
 TEST_F(BrokenSceneTest, AFaultyGameplayFileBuildsNothingAndGoesBackToTheMenuWithOneLine) {
   auto path = assets_.dir() / "scenes" / "GamePlay.json";
   auto scene = read_json(path);

@@ -54,11 +54,13 @@ TEST_F(LevelOutcomeTest, AWonLevelPaysItsNumberTimes25TheFirstTimeAnd50OnAReplay
   }
 }
 
-TEST_F(LevelOutcomeTest, TheWonPanelUnlocksFirstThenCountsForTwoSecondsThenPays) {
+TEST_F(LevelOutcomeTest, TheWinIsStoredAtOnceAndTheWonPanelCountsWhatIsStored) {
   SaveData::Coins(200);
   start(12);
   SaveData::level(11);
   gm().MissionComplete(0.0f);
+  EXPECT_EQ(SaveData::level(), 12);  // unlock and coins before the panel
+  EXPECT_EQ(SaveData::Coins(), 500);
   simulate(0.1f);
   EXPECT_TRUE(shown(gm()._level_complete_panel));
   EXPECT_FALSE(shown(gm()._HUD));
@@ -66,9 +68,7 @@ TEST_F(LevelOutcomeTest, TheWonPanelUnlocksFirstThenCountsForTwoSecondsThenPays)
   EXPECT_FALSE(gm().GameOver_Text->object().active_self());
   EXPECT_EQ(total_text(), "0");
 
-  simulate(1.0f);  // the unlock is saved before the count
-  EXPECT_EQ(SaveData::level(), 12);
-  EXPECT_EQ(SaveData::Coins(), 200);
+  simulate(1.0f);  // the count starts from the balance before the win
   EXPECT_EQ(total_text(), "200");
 
   simulate(1.0f);  // half way through the count
@@ -84,35 +84,44 @@ TEST_F(LevelOutcomeTest, TheWonPanelUnlocksFirstThenCountsForTwoSecondsThenPays)
   simulate(1.1f);
   EXPECT_TRUE(gm().coins_paid());
   EXPECT_EQ(SaveData::Coins(), 500);
+  EXPECT_EQ(total_text(), "500");
   EXPECT_EQ(cash->pitch, 1.0f);
   EXPECT_FALSE(cash->loop);
   EXPECT_TRUE(gm()._level_complete_panel->get_component<engine::Animation>()->enabled());
 }
 
-TEST_F(LevelOutcomeTest, LeavingBeforeTheCountHasFinishedKeepsTheUnlockButPaysNothing) {
-  SaveData::Coins(200);
-  start(12);
-  SaveData::level(11);
-  gm().MissionComplete(0.0f);
-  simulate(1.5f);
-  ASSERT_TRUE(click("home"));
-  simulate(1.5f);
-  EXPECT_EQ(active_scene(), "MainMenu");
-  EXPECT_EQ(SaveData::level(), 12);
-  EXPECT_EQ(SaveData::Coins(), 200);
+TEST_F(LevelOutcomeTest, AWinIsOnDiskWithItsCoinsTheMomentTheCarReachesTheBay) {
+  struct Case {
+    const char* leave;  // the button pressed right after the win, or none
+    int level, finished;
+    int coins;
+  };
+  const Case cases[] = {
+      {"next", 12, 11, 200 + 300},  // NEXT in the same second: unlock and coins kept
+      {"home", 12, 11, 200 + 300},
+      {nullptr, 12, 11, 200 + 300},  // a crash before the panel: the store file is all there is
+      {nullptr, 500, 499, 200 + 12500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.leave ? c.leave : "crash") + " on level " + std::to_string(c.level));
+    SaveData::Coins(200);
+    start(c.level);
+    SaveData::level(c.finished);
+    body().on_trigger_enter(trigger_contact(level_object("Finish")));
+    if (c.leave) {
+      gm()._level_complete_panel->set_active(true);
+      ASSERT_TRUE(click(c.leave));
+      simulate(1.5f);
+    }
+    auto reopened = engine::KeyValueStore::open(store_file());
+    EXPECT_EQ(reopened->get_int("LevelsUnlocked", 0), c.level < 500 ? c.level : c.finished);
+    EXPECT_EQ(reopened->get_int("coins", 0), c.coins);
+    EXPECT_EQ(reopened->get_int(GameManager::kLastLevelWonKey, 0), c.level == 500 ? 1 : 0);
+  }
 }
 
 TEST_F(LevelOutcomeTest, TheLastLevelPaysItsBonusOnceAndThenAsAReplay) {
   SaveData::Coins(200);
-  // Left before its count: nothing paid, so nothing marked.
-  start(500);
-  SaveData::level(499);
-  gm().MissionComplete(0.0f);
-  simulate(1.5f);
-  ASSERT_TRUE(click("home"));
-  simulate(1.5f);
-  EXPECT_EQ(store_->get_int(GameManager::kLastLevelWonKey, 0), 0);
-
   win(500, 499);
   EXPECT_EQ(SaveData::Coins(), 200 + 12500);
   // The marker and the coins reached the disk together.
@@ -137,8 +146,8 @@ TEST_F(LevelOutcomeTest, TheCountWaitsWhileTheRatingPromptIsShown) {
   EXPECT_TRUE(shown(gm()._level_complete_panel));
   simulate(5.0f);
   EXPECT_EQ(coin_text(), "0");
-  EXPECT_EQ(SaveData::level(), 15);  // the unlock does not wait
-  EXPECT_EQ(SaveData::Coins(), 200);
+  EXPECT_EQ(SaveData::level(), 15);  // neither the unlock nor the coins wait
+  EXPECT_EQ(SaveData::Coins(), 200 + 15 * 25);
   ASSERT_TRUE(click("rateClose"));
   ASSERT_TRUE(run_until([this] { return gm().coins_paid(); }, 3.0f));
   EXPECT_EQ(SaveData::Coins(), 200 + 15 * 25);
@@ -249,14 +258,16 @@ TEST_F(LevelOutcomeTest, TheDoublingVideoShowsTwiceTheRewardAndPaysItOnceMore) {
   }
 }
 
-TEST_F(LevelOutcomeTest, ADoublingVideoWatchedDuringTheCountPaysWhenTheCountEnds) {
+TEST_F(LevelOutcomeTest, ADoublingVideoWatchedDuringTheCountPaysAtOnceInACommitOfItsOwn) {
   SaveData::Coins(200);
   start(12);
   SaveData::level(11);
+  gm().Reward2();  // before the win there is nothing to double
+  EXPECT_EQ(SaveData::Coins(), 200);
   gm().MissionComplete(0.0f);
   simulate(1.8f);
   gm().Reward2();
-  EXPECT_EQ(SaveData::Coins(), 200);
+  EXPECT_EQ(engine::KeyValueStore::open(store_file())->get_int("coins", 0), 200 + 2 * 300);
   ASSERT_TRUE(run_until([this] { return gm().coins_paid(); }, 5.0f));
   EXPECT_EQ(SaveData::Coins(), 200 + 2 * 300);
   EXPECT_EQ(coin_text(), "600");

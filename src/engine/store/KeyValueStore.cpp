@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/host/StoreSync.h"
 #include "engine/store/PrefsFile.h"
 
 namespace engine {
@@ -350,6 +351,7 @@ bool KeyValueStore::write_pending() {
   // With synchronous=FULL the commit returns only after the WAL is synced to disk.
   rc = exec(db_, "COMMIT");
   if (rc != SQLITE_OK) return fail(rc);
+  store_committed();
   return true;
 }
 

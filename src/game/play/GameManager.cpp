@@ -12,6 +12,7 @@
 #include "engine/text/Messages.h"
 #include "engine/ui/Animation.h"
 #include "game/ads/_ads_manager.h"
+#include "game/menu/CoinGrant.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
@@ -235,8 +236,19 @@ int GameManager::level_bonus(int level, int levels_finished, bool last_level_won
   return first_win ? level * kCoinsPerLevel : kReplayCoins;
 }
 
+void GameManager::store_win() {
+  if (win_stored_ || SaveData::is_game_failed || (outcome_started_ && !SaveData::is_game_completed)) return;
+  const int level = SaveData::_current_level_selected;
+  engine::KeyValueStore* store = engine().store();
+  const bool last_level_won = store && store->get_int(kLastLevelWonKey, 0) == 1;
+  won_bonus_ = level_bonus(level, SaveData::level(), last_level_won);
+  balance_before_win_ = SaveData::Coins();
+  win_stored_ = SaveData::store_won_level(level, won_bonus_);
+}
+
 void GameManager::MissionComplete(float delay) {
   if (outcome_started_) return;
+  store_win();
   outcome_started_ = true;
   start_routine(won_routine(delay));
   show_end_banners(SaveData::_current_level_selected % 3 == 0);
@@ -272,11 +284,8 @@ engine::Routine GameManager::coin_routine() {
   co_await engine::wait_seconds(1.0f);
 
   const int level = SaveData::_current_level_selected;
-  engine::KeyValueStore* store = engine().store();
-  const bool last_level_won = store && store->get_int(kLastLevelWonKey, 0) == 1;
-  const int bonus = level_bonus(level, SaveData::level(), last_level_won);
-  if (level > SaveData::level() && level < kLastLevel) SaveData::level(level);
-  set_text(TotalCointText, n0(SaveData::Coins()));
+  const int bonus = won_bonus_;
+  set_text(TotalCointText, n0(balance_before_win_));
 
   if (auto* sound = object().get_component<engine::AudioSource>()) {
     sound->clip = cashClip;
@@ -308,16 +317,11 @@ engine::Routine GameManager::coin_routine() {
   if (engine::SceneObject* panel = _level_complete_panel.get())
     if (auto* animation = panel->get_component<engine::Animation>()) animation->set_enabled(true);
 
-  // The last level's marker goes with its coins in the one save that add_coins makes.
-  if (level >= kLastLevel && !last_level_won)
-    if (engine::KeyValueStore* s = engine().store()) s->set_int(kLastLevelWonKey, 1);
-  SaveData::add_coins(bonus);
-  set_text(coinText, n0(bonus));
+  coins_paid_ = true;
+  set_text(coinText, n0(double_reward_paid_ ? 2LL * bonus : bonus));
   set_text(TotalCointText, n0(SaveData::Coins()));
   services::Analytics::record("level_complete_v59", {{"level_index", static_cast<long long>(level)}});
-  coins_paid_ = true;
   if (auto* run = engine().system<LevelRun>()) run->settle();
-  if (double_reward_waiting_) pay_double_reward();
 }
 
 void GameManager::Next() {
@@ -372,27 +376,20 @@ void GameManager::Reward1() {
 
 void GameManager::Reward2() {
   if (double_reward_paid_) return;
-  set_shown(adButton, false);
-  // Doubles the counted reward: an early reward waits for the count to finish.
-  if (!coins_paid_) {
-    double_reward_waiting_ = true;
+  if (!win_stored_) {
+    engine::log("GamePlay: a doubling before the level was won pays nothing");
     return;
   }
-  pay_double_reward();
+  set_shown(adButton, false);
+  // The bonus itself is already stored; the doubling is a commit of its own.
+  if (!grant_coins(won_bonus_, nullptr)) return;
+  double_reward_paid_ = true;
+  show_doubled_reward();
 }
 
-void GameManager::pay_double_reward() {
-  double_reward_waiting_ = false;
-  double_reward_paid_ = true;
-  set_shown(adButton, false);
-  const std::string text = coinText ? coinText->text : std::string();
-  std::optional<long long> amount = services::Culture::current().parse_whole_number(text);
-  if (!amount) {
-    engine::log("GamePlay: the coin reward \"" + text + "\" is not a number; nothing is doubled");
-    return;
-  }
-  set_text(coinText, n0(2 * *amount));
-  SaveData::add_coins(*amount);
+void GameManager::show_doubled_reward() {
+  // A count still under way ends on the doubled amount.
+  if (coins_paid_) set_text(coinText, n0(2LL * won_bonus_));
   set_text(TotalCointText, n0(SaveData::Coins()));
 }
 

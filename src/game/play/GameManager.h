@@ -44,8 +44,7 @@ class GameManager : public engine::Component {
   // Store keys: the game has been rated (1); the siren is switched off (1).
   static constexpr const char* kRateKey = "rate";
   static constexpr const char* kSirenKey = "siren";
-  // 1 once the last level's first-win bonus was paid ("LevelsUnlocked" never reaches the
-  // last level, so without it every win of level 500 would pay as a first one); default 0.
+  // 1 once the last level's first-win bonus was paid (see SaveData.h).
   static constexpr const char* kLastLevelWonKey = "LastLevelWon";
 
   // The live level manager; absent once the gameplay scene has unloaded.
@@ -116,7 +115,12 @@ class GameManager : public engine::Component {
   // Hides the large level text and sets it to `text`.
   void HideLevelText(const std::string& text);
 
+  // Stores the win the moment the level is won: its unlock and coins in one commit
+  // (SaveData::store_won_level); once per level, never after a loss. The won panel's
+  // count then only shows what is stored.
+  void store_win();
   // The won panel after `delay` seconds of game time, then the coin count; once per level.
+  // Stores the win first when the car body has not (store_win).
   void MissionComplete(float delay);
   // The lost panel after `delay` seconds of game time; once per level.
   void MissionFail(float delay);
@@ -132,7 +136,8 @@ class GameManager : public engine::Component {
   void LoadScene();
   // Level-skip reward: unlocks this level and goes on to the next one, without coins.
   void Reward1();
-  // Doubled coins of the won level: pays the shown reward once more, once per win.
+  // Doubled coins of the won level: pays its stored bonus once more in a commit of its own,
+  // once per win; nothing before the win is stored.
   void Reward2();
   // Shows the rating prompt.
   void rateUs();
@@ -156,8 +161,11 @@ class GameManager : public engine::Component {
   bool paused() const { return paused_; }
   // True once a scene change has been asked for; later ones are ignored.
   bool leaving() const { return leaving_; }
-  // True once the coin count has finished and the coins are paid.
+  // True once the coin count has finished (the coins were stored at the win).
   bool coins_paid() const { return coins_paid_; }
+  // True once the win is stored; the coins it paid.
+  bool win_stored() const { return win_stored_; }
+  int won_bonus() const { return won_bonus_; }
 
   const engine::MethodTable* methods() const override;
   const engine::FieldTable* fields() const override;
@@ -177,7 +185,7 @@ class GameManager : public engine::Component {
   bool level_decided() const;
   void pause_vehicle_audio();
   void resume_vehicle_audio();
-  void pay_double_reward();
+  void show_doubled_reward();
   void show_play_banners();
   void show_end_banners(bool small_banners_centred);
 
@@ -186,8 +194,10 @@ class GameManager : public engine::Component {
   bool leaving_ = false;
   bool load_requested_ = false;
   bool coins_paid_ = false;
+  bool win_stored_ = false;
+  int won_bonus_ = 0;
+  int balance_before_win_ = 0;
   bool double_reward_paid_ = false;
-  bool double_reward_waiting_ = false;
 };
 
 }  // namespace game

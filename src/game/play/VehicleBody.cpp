@@ -127,6 +127,8 @@ void VehicleBody::on_collision_enter(const engine::Contact& contact) {
 void VehicleBody::win() {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_completed = true;
+  // The unlock and the coins are stored now, before any panel or advert.
+  if (manager) manager->store_win();
   if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL COMPLETE")));
   invoke("_completed", kHandOverSeconds);
   release_camera();

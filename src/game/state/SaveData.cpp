@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/menu/CoinGrant.h"
 #include "game/state/Purchase.h"
 
 namespace game {
@@ -197,6 +198,16 @@ int SaveData::playable_vehicle(int car_count) {
 
 bool SaveData::buy_vehicle(int index, int price) {
   return index >= 0 && pay_and_save(price, {{vehicle_key(index), 1}, {std::string(default_vehicle_key), index}});
+}
+
+bool SaveData::store_won_level(int level, int coins) {
+  return grant_coins(std::max(0, coins), [level](engine::KeyValueStore& store) {
+    if (level >= last_level) {
+      if (store.get_int(last_level_won_key, 0) != 1) store.set_int(last_level_won_key, 1);
+    } else if (level > SaveData::level()) {
+      store.set_int(levels_unlocked_key, level);
+    }
+  });
 }
 
 int SaveData::VEHICLE() {

@@ -17,6 +17,9 @@ inline constexpr std::string_view coins_key = "coins";
 inline constexpr std::string_view default_vehicle_key = "default_vehicle";
 // A car's ownership key is this prefix followed by its index in decimal, e.g. "vehicle3".
 inline constexpr std::string_view vehicle_key_prefix = "vehicle";
+// 1 once the last level's first-win bonus was paid ("LevelsUnlocked" never reaches the
+// last level, so without it every win of level 500 would pay as a first one); default 0.
+inline constexpr std::string_view last_level_won_key = "LastLevelWon";
 
 // Coins of a fresh install.
 inline constexpr int default_coins = 200;
@@ -57,6 +60,12 @@ class SaveData {
   // a crash can neither take the coins without the car nor give the car for nothing. False
   // (nothing written) when the balance is below the price or there is no store.
   static bool buy_vehicle(int index, int price);
+  // Stores a won level in one store commit, made the moment the level is won: raises
+  // "LevelsUnlocked" to `level` when it is higher and below the last level, marks the last
+  // level's first win ("LastLevelWon"), and adds `coins` (>= 0). So nothing between the win
+  // and the won panel's count (leaving, a crash) can keep the unlock and lose the coins.
+  // False, writing nothing, when no store is current.
+  static bool store_won_level(int level, int coins);
 
   // Makes the saved properties of the current store sane for a game of `car_count` cars, once
   // at start-up, with one log line per repair; saves when it repaired anything. A value stored

@@ -1,8 +1,7 @@
 #include "services/ads/SimulatedAdNetwork.h"
 
-#include <thread>
-
 #include "services/ads/AdSimulation.h"
+#include "services/host/Programs.h"
 
 namespace services {
 namespace {
@@ -295,8 +294,7 @@ void SimulatedAdNetwork::initialize(InitCallback done) {
     if (other_thread) {
       // Reported from the network's own thread, as a phone's network does; joined at once so
       // that a seeded run repeats frame for frame.
-      std::thread reporter([done, status] { done(status); });
-      reporter.join();
+      run_on_other_thread([&] { done(status); });
     } else {
       done(status);
     }

@@ -3,16 +3,15 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <system_error>
+
+#include "engine/host/ProgramFile.h"
 
 namespace app {
 
 namespace fs = std::filesystem;
 
 fs::path back_ends_module() {
-  std::error_code ec;
-  // Linux names the running program's file here, symbolic links resolved.
-  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path program = engine::program_file();
   return (program.parent_path() / MARVANE_BACKENDS_RELATIVE).lexically_normal();
 }
 
