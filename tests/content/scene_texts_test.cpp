@@ -1,0 +1,152 @@
+// The texts players read in the scene files: the extractor finds every one, the template for
+// translators holds every one, and each fits its widget in every language at a desktop's and a
+// phone's size, laid out by the UI's own text layout with the real fonts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "content/AssetsDir.h"
+#include "content/SceneTexts.h"
+#include "engine/text/Messages.h"
+#include "engine/ui/Canvas.h"
+#include "render/FontSet.h"
+#include "render/RichText.h"
+#include "render/TextLayout.h"
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+bool has_letter(const std::string& s) {
+  for (unsigned char c : s)
+    if (std::isalpha(c) || c >= 0x80) return true;
+  return false;
+}
+
+// Every text a file gives a Text widget, straight from the JSON: a "text" of a component of
+// type Text, or an override ending in "Text.text".
+void raw_texts(const json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    const bool text_component = j.contains("type") && j["type"] == "Text";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const bool text_key = (text_component && key == "text") ||
+                            (key.size() > 9 && key.compare(key.size() - 9, 9, "Text.text") == 0);
+      if (text_key && it->is_string() && has_letter(it->get<std::string>())) out.insert(it->get<std::string>());
+      raw_texts(*it, out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& v : j) raw_texts(v, out);
+  }
+}
+
+// The msgids of a .po or .pot file, continuation lines joined and escapes undone.
+std::set<std::string> template_ids(const fs::path& file) {
+  std::ifstream in(file);
+  std::set<std::string> ids;
+  std::string line, current;
+  bool in_id = false;
+  auto unquote = [](const std::string& q) {
+    std::string out;
+    for (size_t i = 1; i + 1 < q.size(); ++i) {
+      if (q[i] == '\\' && i + 2 < q.size()) {
+        const char c = q[++i];
+        out += c == 'n' ? '\n' : c == 't' ? '\t' : c;
+      } else {
+        out += q[i];
+      }
+    }
+    return out;
+  };
+  while (std::getline(in, line)) {
+    if (line.rfind("msgid \"", 0) == 0) {
+      in_id = true;
+      current = unquote(line.substr(6));
+    } else if (in_id && !line.empty() && line[0] == '"') {
+      current += unquote(line);
+    } else if (in_id) {
+      ids.insert(current);
+      in_id = false;
+    }
+  }
+  return ids;
+}
+
+struct SceneTextsTest : testing::Test {
+  std::vector<SceneText> texts;
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(read_scene_texts(assets_dir(), texts, error)) << error;
+  }
+};
+
+TEST_F(SceneTextsTest, TheExtractorFindsEveryTextOfEverySceneFile) {
+  std::set<std::string> raw;
+  for (const auto& entry : fs::recursive_directory_iterator(assets_dir() / "scenes")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    raw_texts(json::parse(in), raw);
+  }
+  std::set<std::string> found;
+  for (const auto& t : texts) found.insert(t.text);
+  for (const std::string& r : raw) {
+    // A file text may be a theme value or a setting ("@..."), found under its value instead.
+    if (r[0] == '$' || r[0] == '@') continue;
+    EXPECT_TRUE(found.count(r)) << "the extractor misses \"" << r << "\"";
+  }
+  EXPECT_GT(found.size(), 50u);
+}
+
+TEST_F(SceneTextsTest, TheTemplateAndEveryTranslationHoldEveryText) {
+  const fs::path po = fs::path(MARVANE_SOURCE_DIR) / "po";
+  for (const char* file : {"marvane.pot", "de.po", "ru.po", "tr.po"}) {
+    const auto ids = template_ids(po / file);
+    for (const auto& t : texts)
+      EXPECT_TRUE(ids.count(t.text)) << file << " lacks \"" << t.text << "\" (" << t.file << ": " << t.where << ")";
+  }
+}
+
+// Lays every widget's text out in every language at 1280x720 and 2400x1080 (a 20:9 phone):
+// a text may wrap and shrink to its theme's limit, and must then lie inside its rectangle.
+TEST_F(SceneTextsTest, EveryTextFitsItsWidgetInEveryLanguage) {
+  struct Screen {
+    engine::Vec2 pixels;
+  };
+  const fs::path catalogues = locale_dir();
+  engine::Messages::set_folder(catalogues);
+  int widgets = 0;
+  for (const std::string& language : engine::Messages::languages()) {
+    ASSERT_EQ(engine::Messages::set_language(language), language);
+    for (const Screen screen : {Screen{{1280.0f, 720.0f}}, Screen{{2400.0f, 1080.0f}}}) {
+      const engine::Vec2 canvas = engine::Canvas::size_for_screen(screen.pixels);
+      const float scale = screen.pixels.y / engine::Canvas::kReferenceSize.y;
+      engine::FontSet fonts;
+      fonts.build(scale);
+      ASSERT_FALSE(fonts.using_fallback());
+      engine::TextLayout layout;
+      for (const auto& t : texts) {
+        if (!t.widget) continue;
+        ++widgets;
+        const std::string shown = engine::tr(t.context, t.text);
+        const auto runs = engine::parse_rich_text(shown, t.font_size, engine::Vec4(1.0f), t.bold);
+        const engine::Rect r = widget_rect(t, canvas);
+        const engine::Vec2 box = r.size * scale;
+        const float share = layout.layout_to_fit(runs, fonts, scale, box, t.shrink_limit);
+        EXPECT_GT(share, 0.0f) << language << " at " << screen.pixels.x << "x" << screen.pixels.y << ": \"" << shown
+                               << "\" in " << t.file << ": " << t.where << " is " << layout.width() / scale << "x"
+                               << layout.height() / scale << " units at its smallest, its rectangle "
+                               << r.size.x << "x" << r.size.y;
+      }
+    }
+  }
+  engine::Messages::set_language("en");
+  EXPECT_GT(widgets, 1000);
+}
+
+}  // namespace
+}  // namespace content
