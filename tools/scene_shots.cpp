@@ -1,22 +1,27 @@
 // Writes a PNG of every scene of the build order, and of the gameplay scene with each of
 // its panels shown, at a given window size, for comparing layouts by eye:
 //   marvane_scene_shots OUT_DIR [WIDTH HEIGHT]
-// Files: <scene>.png, GamePlay_<panel>.png. Runs in a hidden window (offscreen without a display).
+// Files: <scene>.png, GamePlay_<panel>.png. Runs in a hidden window (offscreen without a display),
+// in the environment's language (LANG=de_DE marvane_scene_shots ...).
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/ClipSynthesis.h"
+#include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
 #include "render/WindowSystem.h"
+#include "services/Language.h"
 
 namespace {
 
@@ -52,6 +57,8 @@ int main(int argc, char** argv) {
     wo.width = std::atoi(argv[2]);
     wo.height = std::atoi(argv[3]);
   }
+  engine::Messages::set_folder(content::locale_dir());
+  services::Language::apply(services::Language::resolve(nullptr, std::nullopt));
   engine::Engine e;
   e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
   engine::synthesize_clips(e.clips());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -56,13 +57,15 @@ void add_label(Engine& engine, SceneObject& widget, const char* text, float widt
   auto& o = engine.create_object("Label", &widget);
   place(o, Vec2(0.5f, 1.0f), Vec2(0.0f, -8.0f), Vec2(width, 28.0f));
   auto& t = o.add_component<Text>();
-  t.text = text;
   t.font_size = 20.0f;
+  t.shrink_limit = 0.7f;
+  t.show_message(text);
   t.bold = true;
   t.color = kWhite;
   t.align = TextAlign::Center;
 }
 
+// TRANSLATORS: the labels under the on-screen pedals and steering buttons while driving.
 struct PedalLook {
   const char* name;
   PedalRole role;
@@ -92,10 +95,10 @@ void add_pedal(Engine& engine, SceneObject& group, int mode, const PedalLook& lo
 void add_gas_and_brake(Engine& engine, SceneObject& group, int mode) {
   add_pedal(engine, group, mode,
             {"Brake", PedalRole::Brake, kBottomRight, Vec2(-(kMargin + kGasSize.x + kGap), -kMargin), kPedalSize,
-             kBrakeRed, kWhite, "icon_brake", "BRAKE"});
+             kBrakeRed, kWhite, "icon_brake", engine::tr_noop("BRAKE").data()});
   add_pedal(
       engine, group, mode,
-      {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas", "GAS"});
+      {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas", engine::tr_noop("GAS").data()});
 }
 
 SceneObject& add_group(Engine& engine, SceneObject& root, const char* name, MobileControl mode) {
@@ -116,10 +119,10 @@ SceneObject& build_drive_controls(Engine& engine, SceneObject& hud_parent) {
     auto& g = add_group(engine, root, "TouchButtonControls", MobileControl::TouchButtons);
     add_pedal(engine, g, mode,
               {"SteerLeft", PedalRole::SteerLeft, kBottomLeft, Vec2(kMargin, -kMargin), kPedalSize, kNavy, kSoftWhite,
-               "icon_left", "LEFT"});
+               "icon_left", engine::tr_noop("LEFT").data()});
     add_pedal(engine, g, mode,
               {"SteerRight", PedalRole::SteerRight, kBottomLeft, Vec2(kMargin + kPedalSize.x + kGap, -kMargin),
-               kPedalSize, kNavy, kSoftWhite, "icon_right", "RIGHT"});
+               kPedalSize, kNavy, kSoftWhite, "icon_right", engine::tr_noop("RIGHT").data()});
     add_gas_and_brake(engine, g, mode);
   }
   {

@@ -21,7 +21,7 @@ void DailyRewardUI::on_language_changed() {
 
 void DailyRewardUI::Initialize() {
   if (textDay) textDay->text = day_text(day);
-  const std::string amount = services::Culture::current().n0(static_cast<long long>(reward.reward));
+  const std::string amount = std::to_string(reward.reward);  // plain decimal, as the calendar always wrote it
   const std::string unit = engine::tr("prize", reward.unit);
   if (reward.is_item()) {
     if (textReward) textReward->text = unit;

@@ -192,7 +192,7 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
   if (imageReward) imageReward->picture = prize.sprite;
   const std::string unit = engine::tr("prize", prize.unit);
   if (textReward)
-    textReward->text = prize.is_item() ? unit : services::Culture::current().n0(static_cast<long long>(prize.reward)) + " " + unit;
+    textReward->text = prize.is_item() ? unit : std::to_string(prize.reward) + " " + unit;
   // The menu shows the balance, the badges and the selected car afresh.
   if (MainMenu* menu = MainMenu::instance.get()) menu->on_start();
   if (day == kLastDay) {
