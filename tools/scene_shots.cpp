@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     std::cerr << "marvane_scene_shots: " << ws->error() << "\n";
     return 3;
   }
-  ws->set_msaa_samples(0);
+  ws->set_quality(engine::QualityPreset::Medium);
   auto& window = e.add_system(std::move(ws));
   e.add_system(std::make_unique<engine::PhysicsSystem>(e));
   content::register_content_templates(e);

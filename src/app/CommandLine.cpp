@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/graphics/GraphicsQuality.h"
 #include "services/ads/AdsProfile.h"
 
 #include <charconv>
@@ -55,6 +56,8 @@ std::string usage_text() {
          "  --monkey N           headless: N random player actions from start-up (taps, drags, back key,\n"
          "                       driving), the game's rules checked after every frame; exit 1 on a violation\n"
          "  --bench              print frame-time and memory figures as one JSON line\n"
+         "  --quality PRESET     draw with low, medium, high or auto (this run only; default: the\n"
+         "                       choice in the settings, else auto)\n"
          "  --help               print this help and exit\n"
          "  --version            print the version and exit\n";
 }
@@ -128,6 +131,9 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 0) return fail("--frames needs a whole number >= 0");
       o.frames = n;
+    } else if (a == "--quality") {
+      if (!value(v) || !engine::parse_quality(v)) return fail("--quality needs low, medium, high or auto");
+      o.quality = v;
     } else if (a == "--ads") {
       if (!value(v) || v.empty()) return fail("--ads needs demo, none, flaky or a JSON file");
       o.ads = v;

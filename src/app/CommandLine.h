@@ -27,6 +27,8 @@ struct Options {
   std::optional<std::string> screenshot;
   // Windowed: the window's size in pixels (a phone's 2400x1080 on a desktop).
   std::optional<std::pair<int, int>> window_size;
+  // The renderer's preset for this run ("low", "medium", "high", "auto"); else the stored choice.
+  std::optional<std::string> quality;
   std::optional<std::pair<int, int>> verify_levels;
   bool verify_scenes = false;
   int verify_step = 1;                              // every step-th level of the range

@@ -37,6 +37,7 @@
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
 #include "game/play/GameManager.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
@@ -186,6 +187,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   }
 
   g_stop_requested = 0;
+  game::RunState::reset();  // a run starts as a new process does, also when a test runs several
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
   p->engine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *p->engine;
@@ -229,6 +231,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
     if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
+    if (o.quality) wo.quality = engine::parse_quality(*o.quality);
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
       return Started{nullptr, 3};
@@ -242,12 +245,6 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     p->window = &engine.add_system(std::move(ws));
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
-    // On a CPU renderer multisampling costs a third of each frame or more (llvmpipe at 1280x720:
-    // 16.5 ms with 4x on 15 threads, 30 ms on 5); smooth frames matter more than smooth edges there.
-    if (p->window->software_renderer() && p->window->msaa_samples() > 1) {
-      p->window->set_msaa_samples(0);
-      engine::log("software renderer: multisampling off");
-    }
   }
   engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
   if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
@@ -319,6 +316,15 @@ int GameRun::stop() {
       j["bench"]["draw_calls"] = r.draw_calls;
       j["bench"]["ui_draw_calls"] = r.ui_draw_calls;
       j["bench"]["peak_rss_mb"] = std::round(peak_rss_mb() * 10.0) / 10.0;
+      j["bench"]["quality"] = r.quality;
+      j["bench"]["resolution_scale"] = std::round(r.resolution_scale * 100.0) / 100.0;
+      j["bench"]["scenes"] = nlohmann::ordered_json::array();
+      for (const engine::SceneFigures& s : r.scenes)
+        j["bench"]["scenes"].push_back({{"scene", s.scene},
+                                        {"frames", s.frames},
+                                        {"frame_ms", {{"median", std::round(s.median_ms * 1000.0) / 1000.0},
+                                                      {"p99", std::round(s.p99_ms * 1000.0) / 1000.0}}},
+                                        {"draw_calls", s.draw_calls}});
       out << j.dump() << "\n";
     } else {
       out << p.stats.bench_json(0) << "\n";

@@ -31,6 +31,7 @@
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
 #include "game/state/LevelRun.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
@@ -168,8 +169,7 @@ LevelResult run_level(int level, const VerifyOptions& options) {
   if (auto parsed = content::CarLibrary(assets / "cars").load(driven + 1); !parsed.ok())
     return finish(false, parsed.error, nullptr);
 
-  game::SaveData::RESET();
-  game::_ads_manager::forget_run();
+  game::RunState::reset();
   game::SaveData::_current_level_selected = level;
 
   auto engine = std::make_unique<engine::Engine>();
@@ -241,11 +241,11 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
     for (int car = first_car; car <= last_car; ++car) jobs.emplace_back(level, car);
   const int count = static_cast<int>(jobs.size());
 
-  content::set_pictures_wanted(false);  // the workers draw nothing
   std::map<std::pair<int, int>, LevelResult> results;
   const std::string fault = run_workers(
       count, options.workers,
       [&](int job) {
+        content::set_pictures_wanted(false);  // the workers draw nothing; the caller's process keeps its pictures
         VerifyOptions one = options;
         one.car = jobs[static_cast<size_t>(job)].second;
         return encode(run_level(jobs[static_cast<size_t>(job)].first, one));

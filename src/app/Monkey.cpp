@@ -10,6 +10,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRouter.h"
 #include "game/GameInvariants.h"
+#include "game/ads/_ads_manager.h"
+#include "game/state/RunState.h"
 
 namespace app {
 namespace {
@@ -64,6 +66,9 @@ void Monkey::render() {
     // The game quit (its quit button): a player opens it again, from start-up.
     engine::log("monkey: the game quit; starting it again");
     engine_.cancel_quit();
+    // As a new process: no advertising service survives, and the run's flags start afresh.
+    if (auto* ads = game::_ads_manager::Instance()) ads->object().destroy();
+    game::RunState::reset();
     engine_.load_scene(0);
   }
 }

@@ -34,14 +34,16 @@ void Mixer::set_master_volume(float volume) { master_volume_ = std::clamp(volume
 void Mixer::list_voices() {
   voices_.clear();
   clips_.clear();
+  const AudioLevels& levels = engine_.audio_levels();
   for (AudioSource* s : engine_.audio_sources()) {
     if (!s->active_and_enabled()) continue;
+    const float kind = levels.master * (s->music ? levels.music : levels.effects);
     if (s->is_playing() && s->clip) {
       MixVoice v;
       v.clip = s->clip.get();
       v.position = static_cast<double>(s->time()) * s->clip->sample_rate;
       v.pitch = s->pitch;
-      v.volume = s->volume;
+      v.volume = s->volume * kind;
       v.loop = s->loop;
       v.key = source_key(s, false);
       v.source_time = s->time();
@@ -53,7 +55,7 @@ void Mixer::list_voices() {
       MixVoice v;
       v.clip = shot.clip.get();
       v.position = static_cast<double>(shot.position) * shot.clip->sample_rate;
-      v.volume = s->volume * shot.volume;
+      v.volume = s->volume * shot.volume * kind;
       v.key = source_key(s, true);
       v.source_time = shot.position;
       voices_.push_back(v);

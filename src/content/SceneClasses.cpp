@@ -58,6 +58,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<engine::Light>("Light");
     c.add<engine::SpotLight>("SpotLight");
     c.add<engine::SkySettings>("SkySettings");
+    c.add<engine::ContactShadow>("ContactShadow");
     c.add<engine::AudioSource>("AudioSource");
     c.add<engine::CameraRig>("CameraRig");
     // The game's components.

@@ -371,6 +371,12 @@ void Engine::set_store(std::shared_ptr<KeyValueStore> store) {
   KeyValueStore::set_current(store_.get());
 }
 
+void Engine::set_audio_levels(const AudioLevels& levels) {
+  audio_levels_.master = std::clamp(levels.master, 0.0f, 1.0f);
+  audio_levels_.effects = std::clamp(levels.effects, 0.0f, 1.0f);
+  audio_levels_.music = std::clamp(levels.music, 0.0f, 1.0f);
+}
+
 void Engine::set_device(std::unique_ptr<Device> device) {
   device_ = device ? std::move(device) : std::make_unique<Device>();
 }

@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/Display.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Invocations.h"
@@ -123,6 +124,13 @@ class Engine {
   KeyValueStore* store() const { return store_.get(); }
   void set_device(std::unique_ptr<Device> device);
   Device& device() { return *device_; }
+  // The window as game code may change it (a remembering stand-in without one); never null.
+  Display& display() { return display_ ? *display_ : fallback_display_; }
+  // The window back end registers itself here for its lifetime; null restores the stand-in.
+  void set_display(Display* display) { display_ = display; }
+  // Loudness of everything, of the sounds and of music (sources with `music` set), each 0..1.
+  const AudioLevels& audio_levels() const { return audio_levels_; }
+  void set_audio_levels(const AudioLevels& levels);
   // Global audio pause: every audio source is silent while set.
   bool audio_paused() const { return audio_paused_; }
   void set_audio_paused(bool p) { audio_paused_ = p; }
@@ -196,6 +204,9 @@ class Engine {
   std::unique_ptr<Device> device_;
   std::vector<std::unique_ptr<System>> systems_;
   bool audio_paused_ = false;
+  Display* display_ = nullptr;
+  Display fallback_display_;
+  AudioLevels audio_levels_;
   bool quit_requested_ = false;
   bool in_frame_ = false;
   Engine* previous_current_ = nullptr;

@@ -8,32 +8,30 @@
 
 namespace engine {
 
-FrameStats::FrameStats(size_t capacity) : capacity_(capacity < 1 ? 1 : capacity) {
-  frame_ms_.reserve(capacity_);
-  render_ms_.reserve(capacity_);
+// Ten minutes at 60 fps before the first growth: a benchmark's frames allocate nothing.
+FrameStats::FrameStats() {
+  frame_ms_.reserve(36000);
+  render_ms_.reserve(36000);
 }
 
 void FrameStats::add(double frame_ms, double render_ms, int draw_calls) {
   draw_calls_ = draw_calls;
-  if (render_ms_.size() < capacity_) {
-    render_ms_.push_back(render_ms);
-    if (frames_ > 0) frame_ms_.push_back(frame_ms);
-  } else {
-    render_ms_[next_] = render_ms;
-    if (frame_ms_.size() < capacity_)
-      frame_ms_.push_back(frame_ms);
-    else
-      frame_ms_[next_] = frame_ms;
-    next_ = (next_ + 1) % capacity_;
-  }
-  ++frames_;
+  if (!render_ms_.empty()) frame_ms_.push_back(frame_ms);
+  render_ms_.push_back(render_ms);
+}
+
+void FrameStats::start_scene(std::string next_scene) {
+  if (!render_ms_.empty()) finished_.push_back({scene_, render_times(), draw_calls_});
+  frame_ms_.clear();
+  render_ms_.clear();
+  draw_calls_ = 0;
+  scene_ = std::move(next_scene);
 }
 
 void FrameStats::reset() {
   frame_ms_.clear();
   render_ms_.clear();
-  next_ = 0;
-  frames_ = 0;
+  finished_.clear();
   draw_calls_ = 0;
 }
 

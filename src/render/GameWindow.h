@@ -3,19 +3,34 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/System.h"
 #include "render/WindowOptions.h"
 
 namespace engine {
 
-// The figures of a benchmark run: drawing times after glFinish, and draw calls of the last frame.
+// One scene's benchmark figures: every frame it drew, drawing times after glFinish, and the draw
+// calls of its last frame.
+struct SceneFigures {
+  std::string scene;
+  int frames = 0;
+  double median_ms = 0.0;
+  double p99_ms = 0.0;
+  int draw_calls = 0;
+};
+
+// The figures of a benchmark run: the scene on screen at the end (the measured one), the scenes
+// before it in the order they were shown, and the renderer's settings at the end.
 struct WindowFigures {
   int frames = 0;
   double median_ms = 0.0;
   double p99_ms = 0.0;
   int draw_calls = 0;
   int ui_draw_calls = 0;
+  std::vector<SceneFigures> scenes;  // every scene shown, the last one included
+  std::string quality;               // the preset in use ("low", "medium", "high")
+  double resolution_scale = 1.0;     // of the 3D view at the end
 };
 
 class GameWindow : public System {
@@ -30,9 +45,6 @@ class GameWindow : public System {
   virtual bool set_vsync(bool on) = 0;
   // Waits for the GPU (glFinish) before timing each frame, so render times are real (benchmarks).
   virtual void set_finish_frames(bool on) = 0;
-  // Multisampling of the frames from now on (0 or 1: none), clamped to what the driver offers.
-  virtual void set_msaa_samples(int samples) = 0;
-  virtual int msaa_samples() const = 0;
   // The GL version, renderer and video driver in use.
   virtual std::string description() const = 0;
   // True when the GL driver draws on the CPU (Mesa's llvmpipe, softpipe or swrast).

@@ -15,6 +15,9 @@ namespace {
 
 void set_mat4(int loc, const Mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 void set_vec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+// Authored colours are sRGB; the shaders light in linear space (squared, as they decode textures).
+Vec3 linear(Vec3 c) { return c * c; }
+float brightness(Vec3 c) { return std::max((c.x + c.y + c.z) / 3.0f, 1e-3f); }
 
 }  // namespace
 
@@ -24,6 +27,7 @@ GlRenderer::~GlRenderer() {
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   if (flare_vbo_) glDeleteBuffers(1, &flare_vbo_);
   if (flare_vao_) glDeleteVertexArrays(1, &flare_vao_);
+  if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
 }
@@ -33,21 +37,32 @@ bool GlRenderer::init(std::string& error) {
   if (!mesh_program_.build("mesh", kMeshVertex, kMeshFragment, error)) return false;
   if (!depth_program_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
   if (!flare_program_.build("flare", kFlareVertex, kFlareFragment, error)) return false;
+  if (!sky_program_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
   auto& p = mesh_program_;
-  mu_ = {p.uniform("u_view_proj"),      p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"),
-         p.uniform("u_main_tex"),       p.uniform("u_emission_tex"),  p.uniform("u_shadow_map"),
-         p.uniform("u_mode"),           p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
-         p.uniform("u_ambient"),        p.uniform("u_shadow_strength"), p.uniform("u_shadow_texel"),
-         p.uniform("u_camera_pos"),     p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
-         p.uniform("u_smoothness")};
+  mu_ = {p.uniform("u_view_proj"),    p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"),
+         p.uniform("u_mode"),         p.uniform("u_shadow_mode"),   p.uniform("u_detail"),
+         p.uniform("u_sun_dir"),      p.uniform("u_sun_color"),     p.uniform("u_sky_up"),
+         p.uniform("u_sky_down"),     p.uniform("u_zenith"),        p.uniform("u_horizon"),
+         p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),    p.uniform("u_fog_color"),
+         p.uniform("u_fog_range"),    p.uniform("u_smoothness"),    p.uniform("u_metallic"),
+         p.uniform("u_clearcoat"),    p.uniform("u_spot_count"),    p.uniform("u_spot_pos"),
+         p.uniform("u_spot_dir"),     p.uniform("u_spot_color"),    p.uniform("u_contact"),
+         p.uniform("u_contact_axis"), p.uniform("u_contact_count")};
   p.use();
-  glUniform1i(mu_.main_tex, 0);
-  glUniform1i(mu_.emission_tex, 1);
-  glUniform1i(mu_.shadow_map, 2);
+  glUniform1i(p.uniform("u_main_tex"), 0);
+  glUniform1i(p.uniform("u_emission_tex"), 1);
+  glUniform1i(p.uniform("u_shadow_map"), 2);
+  glUniform1i(p.uniform("u_detail_tex"), 3);
   depth_view_proj_ = depth_program_.uniform("u_view_proj");
   fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
-         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up")};
+         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up"),
+         flare_program_.uniform("u_strength")};
+  auto& sp = sky_program_;
+  su_ = {sp.uniform("u_inverse_view_proj"), sp.uniform("u_zenith"),    sp.uniform("u_horizon"),
+         sp.uniform("u_ground"),            sp.uniform("u_sun_dir"),   sp.uniform("u_sun_color"),
+         sp.uniform("u_sun_size"),          sp.uniform("u_cloud_cover"), sp.uniform("u_time")};
   glUseProgram(0);
+  glGenVertexArrays(1, &sky_vao_);
 
   glGenBuffers(1, &instance_vbo_);
   glGenVertexArrays(1, &flare_vao_);
@@ -63,6 +78,11 @@ bool GlRenderer::init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   ensure_shadow_map();
   return true;
+}
+
+void GlRenderer::set_settings(const RenderSettings& settings) {
+  settings_ = settings;
+  wanted_shadow_size_ = settings.shadows == ShadowMode::Off ? 0 : settings.shadow_map_size;
 }
 
 void GlRenderer::ensure_shadow_map() {
@@ -125,6 +145,7 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
   glDepthFunc(GL_LEQUAL);
   // Faces are counter-clockwise seen from outside in world axes; the left-handed view mirrors them.
   glFrontFace(GL_CW);
+  time_ += 1.0f / 60.0f;
   draw_groups(shadows);
   draw_flares();
 
@@ -183,10 +204,10 @@ bool GlRenderer::shadow_pass() {
   return true;
 }
 
-void GlRenderer::draw_groups(bool shadows_drawn) {
+void GlRenderer::set_lighting_uniforms(bool shadows_drawn) {
   const ViewSetup& view = queue_.view();
   const SunSetup& sun = queue_.sun();
-  mesh_program_.use();
+  const SkySetup& sky = queue_.sky();
   set_mat4(mu_.view_proj, view.view_projection);
   Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
   set_mat4(mu_.shadow_matrix, bias * sun.shadow_view_projection);
@@ -194,13 +215,52 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
   glUniform1f(mu_.normal_offset, texel_world * 1.5f);
   set_vec3(mu_.sun_dir, -sun.direction);
   set_vec3(mu_.sun_color, sun.color);
-  set_vec3(mu_.ambient, sun.ambient);
-  glUniform1f(mu_.shadow_strength, shadows_drawn ? 1.0f : 0.0f);
+  int shadow_mode = !shadows_drawn ? 0 : (settings_.shadows == ShadowMode::Soft ? 2 : 1);
+  glUniform1i(mu_.shadow_mode, shadow_mode);
   float texel = 1.0f / float(std::max(shadow_size_, 1));
   glUniform2f(mu_.shadow_texel, texel, texel);
   set_vec3(mu_.camera_pos, view.position);
-  set_vec3(mu_.fog_color, Vec3(view.clear_color));
-  glUniform2f(mu_.fog_range, view.far_plane * 0.2f, view.far_plane * 0.9f);
+  // Ambient light: the light's ambient, tinted by the sky above and the ground below.
+  Vec3 up = sun.ambient * 1.1f, down = sun.ambient * 0.55f;
+  Vec3 zenith = linear(Vec3(view.clear_color)), horizon = zenith;
+  if (sky.present) {
+    zenith = linear(sky.zenith);
+    horizon = linear(sky.horizon);
+    up = sun.ambient * 1.1f * glm::mix(Vec3(1.0f), (zenith + horizon) / (2.0f * brightness((zenith + horizon) * 0.5f)), 0.5f);
+    Vec3 g = linear(sky.ground);
+    down = sun.ambient * glm::mix(Vec3(0.55f), g / brightness(g) * 0.55f, 0.6f);
+  }
+  set_vec3(mu_.sky_up, up);
+  set_vec3(mu_.sky_down, down);
+  set_vec3(mu_.zenith, zenith);
+  set_vec3(mu_.horizon, horizon);
+  set_vec3(mu_.fog_color, horizon);
+  if (sky.present)
+    glUniform2f(mu_.fog_range, sky.fog_start, std::min(sky.fog_end, view.far_plane));
+  else
+    glUniform2f(mu_.fog_range, 0.0f, 0.0f);
+  const auto& spots = queue_.spots();
+  int spot_count = settings_.spot_lights ? static_cast<int>(spots.size()) : 0;
+  glUniform1i(mu_.spot_count, spot_count);
+  for (int i = 0; i < spot_count; ++i) {
+    const SpotSetup& s = spots[static_cast<size_t>(i)];
+    glUniform4f(mu_.spot_pos + i, s.position.x, s.position.y, s.position.z, s.range);
+    glUniform4f(mu_.spot_dir + i, s.direction.x, s.direction.y, s.direction.z, s.cos_angle);
+    set_vec3(mu_.spot_color + i, s.color);
+  }
+  const auto& contacts = queue_.contact_shadows();
+  glUniform1i(mu_.contact_count, static_cast<int>(contacts.size()));
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    const ContactSetup& c = contacts[i];
+    int at = static_cast<int>(i);
+    glUniform4f(mu_.contact + at, c.centre.x, c.centre.z, c.half_length, c.half_width);
+    glUniform4f(mu_.contact_axis + at, c.forward.x, c.forward.y, c.centre.y, c.strength);
+  }
+}
+
+void GlRenderer::draw_groups(bool shadows_drawn) {
+  mesh_program_.use();
+  set_lighting_uniforms(shadows_drawn);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -210,12 +270,21 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  int mode = -1;
-  float smooth = -1.0f;
-  uint32_t bound_main = 0, bound_glow = 0;
+  int mode = -1, detail_on = -1;
+  float smooth = -1.0f, metal = -1.0f, coat = -1.0f;
+  uint32_t bound_main = 0, bound_glow = 0, bound_detail = 0;
+  bool sky_drawn = false;
   const auto& groups = queue_.groups();
   for (size_t i = 0; i < groups.size(); ++i) {
     const DrawGroup& g = *groups[i];
+    if (g.blended && !sky_drawn) {
+      // After the opaque groups, so the sky shades only the pixels nothing covers.
+      draw_sky();
+      sky_drawn = true;
+      mesh_program_.use();
+      glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+      glEnable(GL_CULL_FACE);
+    }
     Blend want = g.shading == Shading::Additive ? Blend::Add : (g.blended ? Blend::Alpha : Blend::None);
     if (want != blend) {
       blend = want;
@@ -231,9 +300,25 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       }
     }
-    int m = g.shading == Shading::Lit ? 0 : (g.shading == Shading::Unlit ? 1 : 2);
-    if (m != mode) glUniform1i(mu_.mode, mode = m);
+    int m = g.shading == Shading::Lit ? 0 : g.shading == Shading::Unlit ? 1 : g.shading == Shading::Additive ? 2 : 3;
+    if (m != mode) {
+      glUniform1i(mu_.mode, mode = m);
+      // Glass shows its inner faces too (a window seen through the car).
+      if (m == 3) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    }
     if (g.smoothness != smooth) glUniform1f(mu_.smoothness, smooth = g.smoothness);
+    if (g.metallic != metal) glUniform1f(mu_.metallic, metal = g.metallic);
+    float c = settings_.clear_coat ? g.clearcoat : 0.0f;
+    if (c != coat) glUniform1f(mu_.clearcoat, coat = c);
+    int d = settings_.detail_normals && g.detail_normal ? 1 : 0;
+    if (d != detail_on) glUniform1i(mu_.detail, detail_on = d);
+    if (d) {
+      uint32_t dt = textures_.get(g.detail_normal);
+      if (dt != bound_detail) {
+        glActiveTexture(GL_TEXTURE3);
+        glBindTexture(GL_TEXTURE_2D, bound_detail = dt);
+      }
+    }
     uint32_t main = textures_.get(g.main_texture), glow = textures_.get(g.emission_texture);
     if (main != bound_main) {
       glActiveTexture(GL_TEXTURE0);
@@ -251,7 +336,32 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
                             static_cast<GLsizei>(g.instances.size()));
     ++draw_calls_;
   }
+  if (!sky_drawn) draw_sky();
   glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::draw_sky() {
+  const SkySetup& sky = queue_.sky();
+  if (!sky.present) return;  // the clear colour is the sky
+  const ViewSetup& view = queue_.view();
+  const SunSetup& sun = queue_.sun();
+  sky_program_.use();
+  set_mat4(su_.inverse_view_proj, glm::inverse(view.view_projection));
+  set_vec3(su_.zenith, linear(sky.zenith));
+  set_vec3(su_.horizon, linear(sky.horizon));
+  set_vec3(su_.ground, linear(sky.ground));
+  set_vec3(su_.sun_dir, -sun.direction);
+  set_vec3(su_.sun_color, sun.color);
+  glUniform1f(su_.sun_size, sky.sun_size);
+  glUniform1f(su_.cloud_cover, settings_.clouds ? sky.cloud_cover : 0.0f);
+  glUniform1f(su_.time, time_);
+  glBindVertexArray(sky_vao_);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++draw_calls_;
 }
 
 void GlRenderer::draw_flares() {
@@ -263,6 +373,7 @@ void GlRenderer::draw_flares() {
   set_vec3(fu_.camera_pos, view.position);
   set_vec3(fu_.camera_right, view.right);
   set_vec3(fu_.camera_up, view.up);
+  glUniform1f(fu_.strength, settings_.glow ? 1.25f : 1.0f);
   glBindVertexArray(flare_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, flare_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flares.size() * sizeof(FlareInstance)), flares.data(),

@@ -9,6 +9,7 @@
 
 #include "render/MeshCache.h"
 #include "render/RenderQueue.h"
+#include "render/RenderSettings.h"
 #include "render/ShaderProgram.h"
 #include "render/TextureCache.h"
 
@@ -30,8 +31,9 @@ class GlRenderer {
   void render(const Engine& engine, uint32_t target, int width, int height);
   // Draw calls issued by the last render (shadow pass included).
   int draw_calls() const { return draw_calls_; }
-  // Shadow map size in texels (square); takes effect at the next render. 0 turns shadows off.
-  void set_shadow_map_size(int texels) { wanted_shadow_size_ = texels; }
+  // The preset's shadows and lighting extras; takes effect at the next render.
+  void set_settings(const RenderSettings& settings);
+  const RenderSettings& settings() const { return settings_; }
   const RenderQueue& queue() const { return queue_; }
   MeshCache& meshes() { return meshes_; }
 
@@ -40,25 +42,34 @@ class GlRenderer {
   bool shadow_pass();
   void draw_groups(bool shadows_drawn);
   void draw_flares();
+  void draw_sky();
+  void set_lighting_uniforms(bool shadows_drawn);
   void upload_instances();
 
   TextureCache& textures_;
   MeshCache meshes_;
   RenderQueue queue_;
-  ShaderProgram mesh_program_, depth_program_, flare_program_;
+  ShaderProgram mesh_program_, depth_program_, flare_program_, sky_program_;
   struct MeshUniforms {
-    int view_proj, shadow_matrix, normal_offset, main_tex, emission_tex, shadow_map, mode, sun_dir, sun_color, ambient,
-        shadow_strength, shadow_texel, camera_pos, fog_color, fog_range, smoothness;
+    int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
+        zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_count,
+        spot_pos, spot_dir, spot_color, contact, contact_axis, contact_count;
   } mu_{};
   int depth_view_proj_ = -1;
   struct FlareUniforms {
-    int view_proj, camera_pos, camera_right, camera_up;
+    int view_proj, camera_pos, camera_right, camera_up, strength;
   } fu_{};
+  struct SkyUniforms {
+    int inverse_view_proj, zenith, horizon, ground, sun_dir, sun_color, sun_size, cloud_cover, time;
+  } su_{};
+  uint32_t sky_vao_ = 0;
+  RenderSettings settings_;
   uint32_t instance_vbo_ = 0;
   uint32_t flare_vao_ = 0, flare_vbo_ = 0;
   uint32_t shadow_fbo_ = 0, shadow_tex_ = 0;
   int shadow_size_ = 0;
   int wanted_shadow_size_ = 1024;
+  float time_ = 0.0f;
   std::vector<InstanceData> staging_;
   std::vector<size_t> offsets_, shadow_offsets_;
   uint32_t target_ = 0;

@@ -28,6 +28,7 @@ size_t RenderQueue::KeyHash::operator()(const Key& k) const {
   auto mix = [&h](uint64_t v) { h = (h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2))) * 1099511628211ull; };
   mix(reinterpret_cast<uintptr_t>(k.main));
   mix(reinterpret_cast<uintptr_t>(k.emission));
+  mix(reinterpret_cast<uintptr_t>(k.detail));
   mix(k.state);
   return static_cast<size_t>(h);
 }
@@ -35,21 +36,28 @@ size_t RenderQueue::KeyHash::operator()(const Key& k) const {
 void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent) {
   ++frame_;
   // Groups from the last frame give back their meshes and textures so that dead ones can go.
-  for (DrawGroup* g : ordered_) g->mesh.reset(), g->main_texture.reset(), g->emission_texture.reset();
+  for (DrawGroup* g : ordered_)
+    g->mesh.reset(), g->main_texture.reset(), g->emission_texture.reset(), g->detail_normal.reset();
   for (DrawGroup* g : shadow_ordered_) g->mesh.reset();
   ordered_.clear();
   shadow_ordered_.clear();
   flares_.clear();
   renderers_found_.clear();
   flares_found_.clear();
+  spots_found_.clear();
+  spots_.clear();
+  contacts_found_.clear();
+  contacts_.clear();
   camera_ = nullptr;
   light_ = nullptr;
+  sky_settings_ = nullptr;
   camera_depth_ = std::numeric_limits<int>::min();
   renderers_ = culled_ = 0;
 
   engine.for_each_root([this](SceneObject& root) { visit(root, Mat4(1.0f)); });
   setup_view(aspect);
   setup_sun(shadow_map_size);
+  setup_sky_and_spots();
   if (view_.has_camera) add_renderers(translucent);
 
   if (frame_ % kPruneEvery == 0) {
@@ -75,6 +83,12 @@ void RenderQueue::visit(const SceneObject& o, const Mat4& parent) {
       }
     } else if (const auto* l = dynamic_cast<const Light*>(p)) {
       if (!light_) light_ = l;
+    } else if (const auto* sp = dynamic_cast<const SpotLight*>(p)) {
+      spots_found_.push_back({sp, world});
+    } else if (const auto* cs = dynamic_cast<const ContactShadow*>(p)) {
+      contacts_found_.push_back({cs, world});
+    } else if (const auto* sk = dynamic_cast<const SkySettings*>(p)) {
+      if (!sky_settings_) sky_settings_ = sk;
     }
   }
   for (const auto& child : o.children()) visit(*child, world);
@@ -135,6 +149,52 @@ void RenderQueue::setup_sun(int shadow_map_size) {
   shadow_frustum_ = Frustum::from_matrix(sun_.shadow_view_projection);
 }
 
+void RenderQueue::setup_sky_and_spots() {
+  sky_ = SkySetup{};
+  if (const auto* s = static_cast<const SkySettings*>(sky_settings_)) {
+    sky_ = {true, s->zenith, s->horizon, s->ground, s->sun_size, std::clamp(s->cloud_cover, 0.0f, 1.0f),
+            std::max(s->fog_start, 0.0f), std::max(s->fog_end, s->fog_start + 1.0f), s->night};
+  }
+  for (const Found& f : spots_found_) {
+    const auto* s = static_cast<const SpotLight*>(f.component);
+    if (s->intensity <= 0.0f || s->range <= 0.0f) continue;
+    Vec3 p(f.world[3]);
+    // Too far from what the camera sees to light it.
+    if (view_.has_camera && glm::length(p - view_.position) > view_.far_plane * 0.5f + s->range) continue;
+    Vec3 dir = Vec3(f.world * Vec4(kWorldForward, 0.0f));
+    float len = glm::length(dir);
+    if (len < 1e-6f) continue;
+    float cos_angle = std::cos(glm::radians(std::clamp(s->angle_degrees, 1.0f, 89.0f)));
+    spots_.push_back({p, dir / len, s->color * s->intensity, s->range, cos_angle});
+  }
+  for (const Found& f : contacts_found_) {
+    const auto* c = static_cast<const ContactShadow*>(f.component);
+    Vec3 p(f.world[3]);
+    Vec3 fw = Vec3(f.world * Vec4(kWorldForward, 0.0f));
+    Vec2 flat(fw.x, fw.z);
+    float len = glm::length(flat);
+    if (c->strength <= 0.0f || len < 1e-4f) continue;
+    if (!view_frustum_.intersects_sphere(p, 0.5f * glm::length(c->size) + 0.5f)) continue;
+    contacts_.push_back({p, flat / len, 0.5f * c->size.x, 0.5f * c->size.y, std::min(c->strength, 1.0f)});
+  }
+  if (contacts_.size() > kMaxContacts) {
+    Vec3 eye = view_.position;
+    std::partial_sort(contacts_.begin(), contacts_.begin() + kMaxContacts, contacts_.end(),
+                      [eye](const ContactSetup& a, const ContactSetup& b) {
+                        return glm::length(a.centre - eye) < glm::length(b.centre - eye);
+                      });
+    contacts_.resize(kMaxContacts);
+  }
+  if (spots_.size() > kMaxSpots) {
+    Vec3 eye = view_.position;
+    std::partial_sort(spots_.begin(), spots_.begin() + kMaxSpots, spots_.end(),
+                      [eye](const SpotSetup& a, const SpotSetup& b) {
+                        return glm::length(a.position - eye) < glm::length(b.position - eye);
+                      });
+    spots_.resize(kMaxSpots);
+  }
+}
+
 DrawGroup& RenderQueue::group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key) {
   auto& slot = map[key];
   if (!slot) slot = std::make_unique<DrawGroup>();
@@ -162,19 +222,24 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
     if (in_view) {
       std::shared_ptr<Texture> main = mat.texture("_MainTex");
       std::shared_ptr<Texture> glow = emissive ? mat.texture("_EmissionMap") : nullptr;
-      bool blended = mat.shading == Shading::Additive || mat.color.w < 0.999f || (main && translucent(main));
-      float smooth = std::clamp(mat.smoothness, 0.0f, 1.0f);
-      uint32_t state = static_cast<uint32_t>(mat.shading) | (blended ? 4u : 0u) |
-                       (static_cast<uint32_t>(std::lround(smooth * 255.0f)) << 3);
-      DrawGroup& g = group_for(groups_, Key{r->mesh->key(), main.get(), glow.get(), state});
+      std::shared_ptr<Texture> detail = mat.texture("_DetailNormal");
+      bool blended = mat.shading == Shading::Additive || mat.shading == Shading::Glass || mat.color.w < 0.999f ||
+                     (main && translucent(main));
+      auto level = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 63.0f)); };
+      uint32_t state = static_cast<uint32_t>(mat.shading) | (blended ? 4u : 0u) | (level(mat.smoothness) << 3) |
+                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15);
+      DrawGroup& g = group_for(groups_, Key{r->mesh->key(), main.get(), glow.get(), detail.get(), state});
       if (g.last_frame != frame_) {
         g.last_frame = frame_;
         g.mesh = r->mesh;
         g.main_texture = std::move(main);
         g.emission_texture = std::move(glow);
+        g.detail_normal = std::move(detail);
         g.shading = mat.shading;
         g.blended = blended;
-        g.smoothness = smooth;
+        g.smoothness = std::clamp(mat.smoothness, 0.0f, 1.0f);
+        g.metallic = std::clamp(mat.metallic, 0.0f, 1.0f);
+        g.clearcoat = std::clamp(mat.clearcoat, 0.0f, 1.0f);
         g.depth = std::numeric_limits<float>::max();
         g.instances.clear();
         ordered_.push_back(&g);
@@ -183,7 +248,7 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
       g.depth = std::min(g.depth, glm::length(Vec3(f.world[3]) - view_.position));
     }
     if (caster) {
-      DrawGroup& g = group_for(shadow_groups_, Key{r->mesh->key(), nullptr, nullptr, 0});
+      DrawGroup& g = group_for(shadow_groups_, Key{r->mesh->key(), nullptr, nullptr, nullptr, 0});
       if (g.last_frame != frame_) {
         g.last_frame = frame_;
         g.mesh = r->mesh;
@@ -204,6 +269,7 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
     if (a->shading != b->shading) return a->shading < b->shading;
     if (a->main_texture != b->main_texture) return a->main_texture < b->main_texture;
     if (a->emission_texture != b->emission_texture) return a->emission_texture < b->emission_texture;
+    if (a->detail_normal != b->detail_normal) return a->detail_normal < b->detail_normal;
     return a->mesh->key() < b->mesh->key();
   });
   for (DrawGroup* g : ordered_)

@@ -30,9 +30,12 @@ struct DrawGroup {
   std::shared_ptr<const Mesh> mesh;
   std::shared_ptr<Texture> main_texture;
   std::shared_ptr<Texture> emission_texture;
+  std::shared_ptr<Texture> detail_normal;
   Shading shading = Shading::Lit;
   bool blended = false;
   float smoothness = 0.0f;
+  float metallic = 0.0f;
+  float clearcoat = 0.0f;
   float depth = 0.0f;  // distance of its nearest instance from the camera, metres
   std::vector<InstanceData> instances;
   int last_frame = -1;
@@ -41,6 +44,37 @@ struct DrawGroup {
 struct FlareInstance {
   Vec4 position_size;  // world position, metres across
   Vec4 color;          // rgb premultiplied by brightness
+};
+
+// The sky and the air, from the scene's SkySettings (colours as authored, sRGB).
+struct SkySetup {
+  bool present = false;  // false: a flat sky of the camera's clear colour, no fog
+  Vec3 zenith{0.32f, 0.55f, 0.9f};
+  Vec3 horizon{0.78f, 0.86f, 0.95f};
+  Vec3 ground{0.35f, 0.33f, 0.3f};
+  float sun_size = 1.0f;
+  float cloud_cover = 0.35f;
+  float fog_start = 60.0f;
+  float fog_end = 350.0f;
+  bool night = false;
+};
+
+// A cone of light in the world (headlights).
+struct SpotSetup {
+  Vec3 position{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+  Vec3 color{1.0f};  // colour times intensity
+  float range = 25.0f;
+  float cos_angle = 0.8f;
+};
+
+// A soft patch under a car on the ground.
+struct ContactSetup {
+  Vec3 centre{0.0f};        // on the ground
+  Vec2 forward{0.0f, 1.0f}; // x, z
+  float half_width = 0.9f;
+  float half_length = 2.1f;
+  float strength = 0.65f;
 };
 
 struct ViewSetup {
@@ -82,6 +116,13 @@ class RenderQueue {
   // Shadow casters in the shadow square, one group per mesh.
   const std::vector<DrawGroup*>& shadow_groups() const { return shadow_ordered_; }
   const std::vector<FlareInstance>& flares() const { return flares_; }
+  const SkySetup& sky() const { return sky_; }
+  // The spot lights nearest to the camera, at most kMaxSpots.
+  const std::vector<SpotSetup>& spots() const { return spots_; }
+  static constexpr size_t kMaxSpots = 4;
+  // The contact shadows nearest to the camera, at most kMaxContacts.
+  const std::vector<ContactSetup>& contact_shadows() const { return contacts_; }
+  static constexpr size_t kMaxContacts = 4;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
   int culled_count() const { return culled_; }
@@ -91,7 +132,8 @@ class RenderQueue {
     uint64_t mesh;
     const Texture* main;
     const Texture* emission;
-    uint32_t state;  // shading, blending, smoothness
+    const Texture* detail;
+    uint32_t state;  // shading, blending, smoothness, metallic, clear coat
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -100,6 +142,7 @@ class RenderQueue {
   void visit(const SceneObject& o, const Mat4& parent);
   void setup_view(float aspect);
   void setup_sun(int shadow_map_size);
+  void setup_sky_and_spots();
   void add_renderers(const TranslucencyTest& translucent);
   DrawGroup& group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key);
 
@@ -107,13 +150,17 @@ class RenderQueue {
     const void* component;
     Mat4 world;
   };
-  std::vector<Found> renderers_found_, flares_found_;
+  std::vector<Found> renderers_found_, flares_found_, spots_found_, contacts_found_;
   const void* camera_ = nullptr;
   const void* light_ = nullptr;
+  const void* sky_settings_ = nullptr;
   int camera_depth_ = 0;
 
   ViewSetup view_;
   SunSetup sun_;
+  SkySetup sky_;
+  std::vector<SpotSetup> spots_;
+  std::vector<ContactSetup> contacts_;
   Frustum view_frustum_, shadow_frustum_;
   std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash> groups_, shadow_groups_;
   std::vector<DrawGroup*> ordered_, shadow_ordered_;

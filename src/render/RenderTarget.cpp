@@ -8,38 +8,66 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
 
-RenderTarget::~RenderTarget() { release(); }
-
-void RenderTarget::release() {
-  for (GLuint* f : {&msaa_fbo_, &final_fbo_})
-    if (*f) glDeleteFramebuffers(1, f), *f = 0;
-  for (GLuint* r : {&msaa_color_, &msaa_depth_, &final_color_, &final_depth_})
-    if (*r) glDeleteRenderbuffers(1, r), *r = 0;
-  width_ = height_ = 0;
+GLuint renderbuffer(GLenum format, int samples, int w, int h) {
+  GLuint rb = 0;
+  glGenRenderbuffers(1, &rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return rb;
 }
 
-bool RenderTarget::make(uint32_t& fbo, uint32_t& color, uint32_t& depth, int samples) {
+// A framebuffer of colour `color` (a texture when `texture`, else a renderbuffer) and a depth renderbuffer.
+bool make_framebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, int samples, bool texture) {
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenRenderbuffers(1, &color);
-  glBindRenderbuffer(GL_RENDERBUFFER, color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-  glGenRenderbuffers(1, &depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_, height_);
+  if (texture) {
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  } else {
+    color = renderbuffer(GL_RGBA8, samples, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  }
+  depth = renderbuffer(GL_DEPTH24_STENCIL8, samples, w, h);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
   return ok;
+}
+
+void free_framebuffer(GLuint& fbo, GLuint& color, GLuint& depth, bool texture) {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (color) texture ? glDeleteTextures(1, &color) : glDeleteRenderbuffers(1, &color);
+  if (depth) glDeleteRenderbuffers(1, &depth);
+  fbo = color = depth = 0;
+}
+
+}  // namespace
+
+RenderTarget::~RenderTarget() {
+  release();
+  free_framebuffer(capture_fbo_, capture_color_, capture_depth_, false);
+}
+
+void RenderTarget::release() {
+  free_framebuffer(msaa_fbo_, msaa_color_, msaa_depth_, false);
+  free_framebuffer(resolved_fbo_, resolved_color_, resolved_depth_, true);
+  width_ = height_ = 0;
 }
 
 bool RenderTarget::resize(int width, int height, int samples) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (final_fbo_ && width == width_ && height == height_ && samples == asked_samples_) return true;
+  if (resolved_fbo_ && width == width_ && height == height_ && samples == asked_samples_) return true;
   release();
   asked_samples_ = samples;
   GLint max_samples = 0;
@@ -48,16 +76,13 @@ bool RenderTarget::resize(int width, int height, int samples) {
   if (samples_ == 1) samples_ = 0;
   width_ = width;
   height_ = height;
-  if (!make(final_fbo_, final_color_, final_depth_, 0)) {
+  if (!make_framebuffer(resolved_fbo_, resolved_color_, resolved_depth_, width, height, 0, true)) {
     log("the frame buffer could not be made (" + std::to_string(width) + "x" + std::to_string(height) + ")");
     return false;
   }
-  if (samples_ > 0 && !make(msaa_fbo_, msaa_color_, msaa_depth_, samples_)) {
+  if (samples_ > 0 && !make_framebuffer(msaa_fbo_, msaa_color_, msaa_depth_, width, height, samples_, false)) {
     log("multisampled framebuffer refused; drawing without antialiasing");
-    glDeleteFramebuffers(1, &msaa_fbo_);
-    glDeleteRenderbuffers(1, &msaa_color_);
-    glDeleteRenderbuffers(1, &msaa_depth_);
-    msaa_fbo_ = msaa_color_ = msaa_depth_ = 0;
+    free_framebuffer(msaa_fbo_, msaa_color_, msaa_depth_, false);
     samples_ = 0;
   }
   return true;
@@ -66,31 +91,49 @@ bool RenderTarget::resize(int width, int height, int samples) {
 void RenderTarget::resolve() const {
   if (samples_ == 0 || !msaa_fbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_fbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTarget::present(uint32_t destination) const {
-  if (!final_fbo_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
+void RenderTarget::copy_to(uint32_t destination, int dw, int dh) const {
+  if (!resolved_fbo_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  bool same = dw == width_ && dh == height_;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool RenderTarget::read_pixels(std::vector<uint8_t>& rgba) const {
-  if (!final_fbo_) return false;
-  const size_t row = static_cast<size_t>(width_) * 4;
-  std::vector<uint8_t> flipped(row * static_cast<size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_fbo_);
+uint32_t RenderTarget::capture_framebuffer(int width, int height) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  if (capture_fbo_ && width == capture_width_ && height == capture_height_) return capture_fbo_;
+  free_framebuffer(capture_fbo_, capture_color_, capture_depth_, false);
+  capture_width_ = width;
+  capture_height_ = height;
+  if (!make_framebuffer(capture_fbo_, capture_color_, capture_depth_, width, height, 0, false)) {
+    log("the capture buffer could not be made");
+    free_framebuffer(capture_fbo_, capture_color_, capture_depth_, false);
+  }
+  return capture_fbo_;
+}
+
+bool RenderTarget::read_capture(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (!capture_fbo_) return false;
+  width = capture_width_;
+  height = capture_height_;
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   rgba.resize(flipped.size());
   // GL rows start at the bottom.
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(rgba.data() + static_cast<size_t>(y) * row, flipped.data() + static_cast<size_t>(height_ - 1 - y) * row, row);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rgba.data() + static_cast<size_t>(y) * row, flipped.data() + static_cast<size_t>(height - 1 - y) * row,
+                row);
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return true;
 }

@@ -48,56 +48,220 @@ in vec3 v_emission;
 in vec3 v_shadow;
 uniform sampler2D u_main_tex;
 uniform sampler2D u_emission_tex;
+uniform sampler2D u_detail_tex;
 uniform sampler2DShadow u_shadow_map;
-uniform int u_mode;  // 0 lit, 1 unlit, 2 additive
+uniform int u_mode;  // 0 lit, 1 unlit, 2 additive, 3 glass
+uniform int u_shadow_mode;  // 0 none, 1 one filtered sample, 2 four filtered samples
+uniform bool u_detail;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
-uniform vec3 u_ambient;
-uniform float u_shadow_strength;
+uniform vec3 u_sky_up;      // ambient light from the sky, linear
+uniform vec3 u_sky_down;    // ambient light bounced from the ground, linear
+uniform vec3 u_zenith;      // the sky's colours for reflections, linear
+uniform vec3 u_horizon;
 uniform vec2 u_shadow_texel;
 uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
-uniform vec2 u_fog_range;
+uniform vec2 u_fog_range;   // start, end; end <= start: no fog
 uniform float u_smoothness;
+uniform float u_metallic;
+uniform float u_clearcoat;
+uniform int u_spot_count;
+uniform vec4 u_spot_pos[4];    // xyz, range
+uniform vec4 u_spot_dir[4];    // xyz, cosine of the half angle
+uniform vec3 u_spot_color[4];
+uniform vec4 u_contact[4];     // contact shadows: centre x, z, half length, half width (metres)
+uniform vec4 u_contact_axis[4];// forward x, z, ground height, strength
+uniform int u_contact_count;
 out vec4 o_color;
 
 float sun_visibility(vec3 s) {
-  if (u_shadow_strength <= 0.0 || s.z >= 1.0) return 1.0;
+  if (u_shadow_mode == 0 || s.z >= 1.0) return 1.0;
   vec2 edge = min(s.xy, vec2(1.0) - s.xy);
   float fade = smoothstep(0.0, 0.04, min(edge.x, edge.y));
   if (fade <= 0.0) return 1.0;
-  // Four hardware-filtered taps: a soft 4x4 texel penumbra.
-  vec2 o = u_shadow_texel;
-  float lit = texture(u_shadow_map, vec3(s.xy + vec2(-o.x, -o.y), s.z));
-  lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, -o.y), s.z));
-  lit += texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z));
-  lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z));
-  return mix(1.0, lit * 0.25, fade * u_shadow_strength);
+  float lit;
+  if (u_shadow_mode == 1) {
+    // The depth texture's own comparison filter: a 2x2 texel penumbra from one sample.
+    lit = texture(u_shadow_map, s);
+  } else {
+    vec2 o = u_shadow_texel;
+    lit = texture(u_shadow_map, vec3(s.xy + vec2(-o.x, -o.y), s.z));
+    lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, -o.y), s.z));
+    lit += texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z));
+    lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z));
+    lit *= 0.25;
+  }
+  return mix(1.0, lit, fade);
+}
+
+// A soft dark patch under each car: how much light reaches this point of the ground.
+float contact_light(vec3 p, vec3 n) {
+  float light = 1.0;
+  for (int i = 0; i < u_contact_count; ++i) {
+    vec2 d = p.xz - u_contact[i].xy;
+    vec2 f = u_contact_axis[i].xy;
+    vec2 local = abs(vec2(dot(d, vec2(f.y, -f.x)), dot(d, f)));
+    vec2 outside = max(local - vec2(u_contact[i].w, u_contact[i].z) * 0.8, 0.0);
+    float spread = 0.45;
+    float k = clamp(1.0 - length(outside) / spread, 0.0, 1.0);
+    float height = clamp(1.0 - (p.y - u_contact_axis[i].z) / 0.35, 0.0, 1.0);
+    light *= 1.0 - u_contact_axis[i].w * k * k * height * max(n.y, 0.0);
+  }
+  return light;
+}
+
+vec3 sky_color(vec3 dir) {
+  float up = clamp(dir.y, -1.0, 1.0);
+  return up >= 0.0 ? mix(u_horizon, u_zenith, sqrt(up)) : mix(u_horizon, u_sky_down, min(-up * 4.0, 1.0));
+}
+
+vec3 detail_normal(vec3 n, vec3 p, vec2 uv) {
+  // The tangent frame from screen derivatives: meshes carry no tangents.
+  vec3 dp1 = dFdx(p), dp2 = dFdy(p);
+  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+  vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+  vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
+  vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
+  float len = max(dot(t, t), dot(b, b));
+  if (len <= 1e-20) return n;
+  float k = inversesqrt(len);
+  vec3 m = texture(u_detail_tex, uv).xyz * 2.0 - 1.0;
+  return normalize(mat3(t * k, b * k, n) * m);
+}
+
+// A filmic curve (a fitted ACES): highlights roll off instead of clipping.
+vec3 tone_map(vec3 x) {
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
 void main() {
-  vec4 base = v_color * texture(u_main_tex, v_uv);
-  vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
+  vec4 tex = texture(u_main_tex, v_uv);
+  vec4 base = v_color * tex;
+  // Authored colours are sRGB: light them in linear space (a square is close enough to the curve).
+  vec3 albedo = base.rgb * base.rgb;
   vec3 rgb;
-  if (u_mode == 0) {
+  float alpha = base.a;
+  if (u_mode == 0 || u_mode == 3) {
     vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    if (u_detail) n = detail_normal(n, v_world, v_uv);
+    vec3 to_eye = u_camera_pos - v_world;
+    vec3 v = normalize(to_eye);
     float ndl = max(dot(n, u_sun_dir), 0.0);
     float sun = ndl > 0.0 ? sun_visibility(v_shadow) : 0.0;
-    float sky = 0.82 + 0.18 * n.y;
-    vec3 light = u_ambient * sky + u_sun_color * (ndl * sun);
-    vec3 view = normalize(u_camera_pos - v_world);
-    vec3 h = normalize(view + u_sun_dir);
-    float shine = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, u_smoothness)) * u_smoothness * 0.45 * sun;
-    rgb = base.rgb * light + u_sun_color * shine + glow;
+    if (u_contact_count > 0) sun *= contact_light(v_world, n);
+    vec3 ambient = mix(u_sky_down, u_sky_up, n.y * 0.5 + 0.5);
+    if (u_contact_count > 0) ambient *= 0.35 + 0.65 * contact_light(v_world, n);
+    vec3 light = ambient + u_sun_color * (ndl * sun);
+    for (int i = 0; i < u_spot_count; ++i) {
+      vec3 l = u_spot_pos[i].xyz - v_world;
+      float d = length(l);
+      l /= max(d, 1e-4);
+      float cone = smoothstep(u_spot_dir[i].w, mix(u_spot_dir[i].w, 1.0, 0.35), dot(-l, u_spot_dir[i].xyz));
+      float fall = clamp(1.0 - d / u_spot_pos[i].w, 0.0, 1.0);
+      light += u_spot_color[i] * (cone * fall * fall * max(dot(n, l), 0.0));
+    }
+    float ndv = max(dot(n, v), 0.0);
+    vec3 f0 = mix(vec3(0.04), albedo, u_metallic);
+    float edge = pow(1.0 - ndv, 5.0);
+    vec3 fresnel = f0 + (vec3(1.0) - f0) * edge * u_smoothness;
+    vec3 h = normalize(v + u_sun_dir);
+    float ndh = max(dot(n, h), 0.0);
+    float power = exp2(2.0 + 9.0 * u_smoothness);
+    float lobe = pow(ndh, power) * (power + 8.0) * 0.04 * ndl * sun;
+    vec3 r = reflect(-v, n);
+    // Rough surfaces see a blur of the sky: towards its average colour.
+    vec3 sky = mix(ambient, sky_color(r), u_smoothness * u_smoothness);
+    vec3 spec = fresnel * (sky * u_smoothness + u_sun_color * lobe);
+    rgb = albedo * (1.0 - u_metallic) * light + spec;
+    if (u_clearcoat > 0.0) {
+      vec3 rc = reflect(-v, normalize(v_normal));
+      float coat = (0.04 + 0.96 * edge) * u_clearcoat;
+      float coat_lobe = pow(max(dot(normalize(v_normal), h), 0.0), 512.0) * 20.0 * ndl * sun;
+      rgb = rgb * (1.0 - coat) + coat * (sky_color(rc) + u_sun_color * coat_lobe);
+    }
+    vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
+    glow *= glow * 2.2;
+    if (u_mode == 3) {
+      // Glass: the see-through share is the opacity, the reflection adds to it.
+      float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
+      float a = clamp(alpha + reflect_share * (1.0 - alpha), 0.0, 1.0);
+      rgb = (albedo * light * alpha + spec) / max(a, 1e-3);
+      alpha = a;
+    }
+    rgb = sqrt(tone_map(rgb + glow));
   } else {
-    rgb = base.rgb + glow;
+    // Unlit and additive colours show as authored.
+    rgb = base.rgb + v_emission * texture(u_emission_tex, v_uv).rgb;
   }
-  float fog = smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos));
+  float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos)) : 0.0;
   if (u_mode == 2) {
-    o_color = vec4(rgb * base.a * (1.0 - fog), 1.0);
+    o_color = vec4(rgb * alpha * (1.0 - fog), 1.0);
   } else {
-    o_color = vec4(mix(rgb, u_fog_color, fog), base.a);
+    o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), alpha);
   }
+}
+)";
+
+// The sky dome: one triangle over the screen at the far plane, behind everything drawn.
+const char* const kSkyVertex = R"(
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 far = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  vec4 near = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  v_ray = far.xyz / far.w - near.xyz / near.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 v_ray;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sun_dir;     // towards the sun
+uniform vec3 u_sun_color;
+uniform float u_sun_size;
+uniform float u_cloud_cover;
+uniform float u_time;
+out vec4 o_color;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  vec2 u = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), u.x), u.y);
+}
+
+vec3 tone_map(vec3 x) {
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+void main() {
+  vec3 d = normalize(v_ray);
+  vec3 rgb;
+  if (d.y >= 0.0) {
+    rgb = mix(u_horizon, u_zenith, sqrt(d.y));
+    float s = max(dot(d, u_sun_dir), 0.0);
+    if (u_sun_size > 0.0) {
+      float disc = smoothstep(1.0 - 0.00012 * u_sun_size * u_sun_size, 1.0 - 0.00006 * u_sun_size * u_sun_size, s);
+      rgb += u_sun_color * (disc * 6.0 + pow(s, 200.0 / u_sun_size) * 0.6 + pow(s, 8.0) * 0.12);
+    }
+    if (u_cloud_cover > 0.0 && d.y > 0.01) {
+      // Clouds on a plane high above: two octaves of value noise, drifting slowly.
+      vec2 p = d.xz / (d.y + 0.08) * 1.5 + vec2(u_time * 0.01, 0.0);
+      float c = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
+      float cover = smoothstep(1.0 - u_cloud_cover, 1.15 - u_cloud_cover * 0.5, c) * smoothstep(0.01, 0.25, d.y);
+      vec3 cloud = mix(u_horizon, vec3(1.0), 0.6) * (0.75 + 0.35 * max(u_sun_dir.y, 0.0));
+      rgb = mix(rgb, cloud, cover * 0.85);
+    }
+  } else {
+    rgb = mix(u_horizon, u_ground, min(-d.y * 6.0, 1.0));
+  }
+  o_color = vec4(sqrt(tone_map(rgb)), 1.0);
 }
 )";
 
@@ -143,13 +307,14 @@ void main() {
 const char* const kFlareFragment = R"(
 in vec2 v_corner;
 in vec3 v_color;
+uniform float u_strength;
 out vec4 o_color;
 void main() {
   float r2 = dot(v_corner, v_corner);
   if (r2 >= 1.0) discard;
   float halo = exp(-r2 * 5.0) * (1.0 - r2);
   float core = exp(-r2 * 40.0);
-  o_color = vec4(v_color * (halo * 0.85 + core * 1.2), 1.0);
+  o_color = vec4(v_color * (halo * 0.85 + core * 1.2) * u_strength, 1.0);
 }
 )";
 

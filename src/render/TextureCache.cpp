@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "render/TextureLibrary.h"
 
@@ -93,8 +95,7 @@ void TextureCache::upload(Entry& e, const Texture& t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 8.0f);
+  apply_anisotropy(e.id);
   e.translucent = false;
   for (size_t i = 3; i < src->rgba.size(); i += 4)
     if (src->rgba[i] < 250) {
@@ -102,6 +103,28 @@ void TextureCache::upload(Entry& e, const Texture& t) {
       break;
     }
   ++uploads_;
+}
+
+void TextureCache::set_anisotropy(float level) {
+  level = std::max(level, 1.0f);
+  if (level == anisotropy_) return;
+  anisotropy_ = level;
+  ScratchUnit unit;
+  for (auto& [key, e] : entries_)
+    if (e.id) {
+      glBindTexture(GL_TEXTURE_2D, e.id);
+      apply_anisotropy(e.id);
+    }
+}
+
+// Expects the texture bound.
+void TextureCache::apply_anisotropy(uint32_t) const {
+  static const bool supported = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
+  if (!supported) return;
+  GLfloat most = 1.0f;
+  glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+  glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(anisotropy_, most));
 }
 
 bool TextureCache::translucent(const Texture* texture) const {

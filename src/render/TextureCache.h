@@ -28,6 +28,9 @@ class TextureCache {
   uint32_t white();
   // Textures uploaded since start-up (re-uploads included).
   int uploads() const { return uploads_; }
+  // Anisotropic filtering of every texture from now on (1: off), capped by the driver's maximum.
+  void set_anisotropy(float level);
+  float anisotropy() const { return anisotropy_; }
   // Deletes the GPU copies of textures that no longer exist.
   void prune();
   void clear();
@@ -40,10 +43,12 @@ class TextureCache {
     bool translucent = false;
   };
   void upload(Entry& e, const Texture& t);
+  void apply_anisotropy(uint32_t id) const;
   std::unordered_map<const Texture*, Entry> entries_;
   std::unordered_set<const Texture*> warned_;
   uint32_t white_ = 0;
   int uploads_ = 0;
+  float anisotropy_ = 1.0f;
 };
 
 }  // namespace engine

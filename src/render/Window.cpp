@@ -53,6 +53,10 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+  // The window's class (X11) and application id (Wayland) name the desktop entry, so the
+  // desktop shows the entry's name and icon for the window. SDL 2 reads them from these variables.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start SDL video: ") + SDL_GetError();
     return false;
@@ -91,8 +95,9 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gles ? 3 : options.gl_major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : options.gl_minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Frames are drawn offscreen (with depth and samples there); the window only receives a copy.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The 3D view is drawn straight into the window when it needs no offscreen buffer (full
+  // resolution, no multisampling), so the window has a depth buffer of its own.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -161,6 +166,12 @@ void Window::make_current() {
 void Window::set_fullscreen(bool on) {
   if (window_ && SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     log(std::string("full screen could not be changed: ") + SDL_GetError());
+}
+
+void Window::set_size(int width, int height) {
+  if (!window_ || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 bool Window::fullscreen() const {

@@ -34,6 +34,10 @@ class Window {
   void make_current();
   void set_fullscreen(bool on);
   bool fullscreen() const;
+  // The windowed size in screen units, centred again.
+  void set_size(int width, int height);
+  // The desktop entry's id: the window's class and application id.
+  static constexpr const char* kDesktopId = "io.marvane.Marvane";
   // Asks for vsync; false when the driver cannot sync swaps.
   bool set_vsync(bool on);
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...), video driver offscreen".

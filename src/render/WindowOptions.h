@@ -1,8 +1,11 @@
-// How the game window opens: size, full screen, vsync, frame rate, antialiasing,
-// the OpenGL version asked for, fonts and shadow quality.
+// How the game window opens: size, full screen, vsync, frame rate,
+// the OpenGL version asked for, fonts and the quality preset.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "engine/graphics/GraphicsQuality.h"
 
 #include "render/FontSet.h"
 
@@ -18,15 +21,13 @@ struct WindowOptions {
   bool vsync = true;
   // Frames per second the frame limiter holds when vsync does not; 0 for no limit.
   int target_frame_rate = 60;
-  // Multisampling of the 3D view and the UI, clamped to what the driver offers; 0 or 1 for none.
-  int msaa_samples = 4;
   // The desktop OpenGL core version asked for, and whether OpenGL ES 3.0 may stand in.
   int gl_major = 3;
   int gl_minor = 3;
   bool allow_gles = true;
   FontPaths fonts;
-  // Shadow map texels per side; 0 turns shadows off.
-  int shadow_map_size = 1024;
+  // The quality preset for this run; none: the store's choice ("quality"), else Auto.
+  std::optional<QualityPreset> quality;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/store/KeyValueStore.h"
 #include "render/GlRenderer.h"
 #include "render/PngWriter.h"
 #include "render/RenderTarget.h"
@@ -22,7 +23,20 @@ constexpr float kMinDrawable = 8.0f;
 
 WindowSystem::WindowSystem(Engine& engine) : engine_(engine) {}
 
-WindowSystem::~WindowSystem() { destroy(); }
+WindowSystem::~WindowSystem() {
+  if (&engine_.display() == this) engine_.set_display(nullptr);
+  destroy();
+}
+
+bool WindowSystem::fullscreen() const { return window_ && window_->fullscreen(); }
+
+void WindowSystem::set_fullscreen(bool on) {
+  if (window_ && window_->fullscreen() != on) window_->set_fullscreen(on);
+}
+
+void WindowSystem::set_window_size(int width, int height) {
+  if (window_) window_->set_size(width, height);
+}
 
 void WindowSystem::destroy() {
   // GL objects go while their context is current.
@@ -51,7 +65,6 @@ bool WindowSystem::create(const WindowOptions& options) {
 
   textures_ = std::make_unique<TextureCache>();
   scene_ = std::make_unique<GlRenderer>(*textures_);
-  scene_->set_shadow_map_size(options.shadow_map_size);
   ui_ = std::make_unique<UiRenderer>(*textures_, options.fonts);
   target_ = std::make_unique<RenderTarget>();
   Vec2 d = window_->drawable_size();
@@ -63,11 +76,51 @@ bool WindowSystem::create(const WindowOptions& options) {
     return false;
   }
   TextureLibrary::shared();  // paint the built-in pictures now rather than in the first frame
-  target_->resize(static_cast<int>(d.x), static_cast<int>(d.y), options.msaa_samples);
+  software_ = software_renderer();
+  set_quality(options.quality.value_or(stored_quality(engine_.store())));
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
-      std::to_string(static_cast<int>(d.y)) + " pixels, " + std::to_string(target_->samples()) + "x MSAA");
+      std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
+      std::string(quality_name(settings_.preset)) + ")");
   engine_.input().set_screen_size(window_->window_size());
+  engine_.set_display(this);
   return true;
+}
+
+void WindowSystem::set_quality(QualityPreset preset) {
+  quality_ = preset;
+  if (preset != QualityPreset::Auto) {
+    use_preset(preset, false);
+    return;
+  }
+  const KeyValueStore* store = engine_.store();
+  auto remembered = store ? parse_quality(store->get_string(kQualityAutoKey, "")) : std::nullopt;
+  if (remembered == QualityPreset::Auto) remembered.reset();
+  use_preset(remembered.value_or(auto_start_preset(software_)), true);
+}
+
+void WindowSystem::use_preset(QualityPreset preset, bool choosing) {
+  settings_ = render_settings(preset, software_);
+  scene_->set_settings(settings_);
+  textures_->set_anisotropy(settings_.anisotropy);
+  governor_.restart(settings_.max_scale, settings_.min_scale, settings_.max_scale, choosing);
+}
+
+void WindowSystem::govern(double busy_ms) {
+  if (!governor_.add(busy_ms)) return;
+  const int step = governor_.preset_step();
+  if (quality_ != QualityPreset::Auto) return;
+  const int now = static_cast<int>(settings_.preset);
+  const int next = std::clamp(now + step, static_cast<int>(QualityPreset::Low), static_cast<int>(QualityPreset::High));
+  const bool still_choosing = governor_.choosing();
+  if (next != now) {
+    log(std::string("quality auto: ") + std::string(quality_name(static_cast<QualityPreset>(next))) +
+        " (frames too " + (step < 0 ? "slow" : "fast") + " for " + std::string(quality_name(settings_.preset)) + ")");
+    use_preset(static_cast<QualityPreset>(next), still_choosing);
+  }
+  if (KeyValueStore* store = engine_.store();
+      store && (!still_choosing || next != now) &&
+      store->get_string(kQualityAutoKey, "") != quality_name(settings_.preset))
+    store->set_string(kQualityAutoKey, quality_name(settings_.preset));
 }
 
 bool WindowSystem::set_vsync(bool on) { return window_ && window_->set_vsync(on); }
@@ -119,48 +172,78 @@ void WindowSystem::render() {
   if (paused()) {
     // Nothing to draw, but the loop must not spin.
     limiter_.wait();
+    last_end_ = {};
     return;
   }
   auto start = std::chrono::steady_clock::now();
+  if (last_end_ == std::chrono::steady_clock::time_point{}) last_end_ = start;
   Vec2 d = window_->drawable_size();
-  int w = static_cast<int>(d.x), h = static_cast<int>(d.y);
-  target_->resize(w, h, options_.msaa_samples);
-  scene_->render(engine_, target_->scene_framebuffer(), w, h);
-  target_->resolve();
-  glBindFramebuffer(GL_FRAMEBUFFER, target_->final_framebuffer());
-  ui_->render(engine_, w, h);
-  target_->present(0);
-  if (finish_frames_) glFinish();
+  draw_frame(0, static_cast<int>(d.x), static_cast<int>(d.y));
+  // A CPU renderer draws in its own threads: wait for them so the frame's time is its real cost.
+  if (finish_frames_ || software_) glFinish();
   auto drawn = std::chrono::steady_clock::now();
   window_->swap();
   has_frame_ = true;
   ++frames_presented_;
   draw_calls_ = scene_->draw_calls() + ui_->draw_calls();
+  auto swapped = std::chrono::steady_clock::now();
+  govern(std::chrono::duration<double, std::milli>(swapped - last_end_).count());
   limiter_.wait();
   auto now = std::chrono::steady_clock::now();
   double frame_ms = last_present_ == std::chrono::steady_clock::time_point{}
                         ? 0.0
                         : std::chrono::duration<double, std::milli>(now - last_present_).count();
   last_present_ = now;
+  last_end_ = now;
   stats_.add(frame_ms, std::chrono::duration<double, std::milli>(drawn - start).count(), draw_calls_);
 }
 
-void WindowSystem::scene_loaded(Scene&) {
+void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
+  const float scale = governor_.scale();
+  const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
+  drew_direct_ = scale >= 0.999f && samples == 0;
+  if (drew_direct_) {
+    scene_->render(engine_, destination, w, h);
+  } else {
+    int sw = std::max(1, static_cast<int>(std::lround(float(w) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
+    target_->resize(sw, sh, samples);
+    scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
+    target_->resolve();
+    target_->copy_to(destination, w, h);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, destination);
+  glViewport(0, 0, w, h);
+  ui_->render(engine_, w, h);
+}
+
+void WindowSystem::scene_loaded(Scene& scene) {
+  stats_.start_scene(scene.name());
+  governor_.settle();
   if (ui_) ui_->forget_pictures();
   if (textures_) textures_->prune();
 }
 
 WindowFigures WindowSystem::figures() const {
   const FrameSummary r = stats_.render_times();
-  return {r.frames, r.median_ms, r.p99_ms, draw_calls_, ui_ ? ui_->draw_calls() : 0};
+  WindowFigures f{r.frames, r.median_ms, r.p99_ms, draw_calls_, ui_ ? ui_->draw_calls() : 0};
+  f.quality = quality_name(settings_.preset);
+  f.resolution_scale = governor_.scale();
+  for (const SceneFrames& s : stats_.finished_scenes())
+    f.scenes.push_back({s.scene, s.render.frames, s.render.median_ms, s.render.p99_ms, s.draw_calls});
+  if (r.frames > 0) f.scenes.push_back({stats_.scene(), r.frames, r.median_ms, r.p99_ms, draw_calls_});
+  return f;
 }
 
 bool WindowSystem::read_pixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!window_ || !has_frame_) return false;
-  if (!target_->read_pixels(rgba)) return false;
-  width = target_->width();
-  height = target_->height();
-  return true;
+  // The window's own buffer is gone after the swap: the same frame is drawn again, for reading.
+  Vec2 d = window_->drawable_size();
+  uint32_t fbo = target_->capture_framebuffer(static_cast<int>(d.x), static_cast<int>(d.y));
+  if (!fbo) return false;
+  draw_frame(fbo, static_cast<int>(d.x), static_cast<int>(d.y));
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return target_->read_capture(rgba, width, height);
 }
 
 bool WindowSystem::save_screenshot(const std::string& png_path) {

@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "render/GameWindow.h"
+#include "engine/Display.h"
+#include "engine/graphics/GraphicsQuality.h"
+#include "render/FrameGovernor.h"
 #include "render/FrameLimiter.h"
 #include "render/FrameStats.h"
+#include "render/GameWindow.h"
+#include "render/RenderSettings.h"
 #include "render/SdlInput.h"
 #include "render/WindowOptions.h"
 
@@ -25,7 +29,7 @@ class TextureCache;
 class UiRenderer;
 class Window;
 
-class WindowSystem : public GameWindow {
+class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
  public:
   explicit WindowSystem(Engine& engine);
   ~WindowSystem() override;
@@ -59,18 +63,33 @@ class WindowSystem : public GameWindow {
   // True while nothing is drawn: minimised, or a drawable smaller than a few pixels.
   bool paused() const;
   void toggle_fullscreen();
+  bool fullscreen() const override;
+  void set_fullscreen(bool on) override;
+  void set_window_size(int width, int height) override;
   Vec2 window_size() const;
   Vec2 drawable_size() const;
   std::string description() const override;
   bool software_renderer() const override;
-  void set_msaa_samples(int samples) override { options_.msaa_samples = samples; }
-  int msaa_samples() const override { return options_.msaa_samples; }
   WindowFigures figures() const override;
+
+  void set_quality(QualityPreset preset) override;
+  QualityPreset quality() const override { return quality_; }
+  QualityPreset quality_in_use() const override { return settings_.preset; }
+  float resolution_scale() const override { return governor_.scale(); }
+  const RenderSettings& settings() const { return settings_; }
+  // True when the last frame went straight into the window (scale 1, no multisampling, no pass after).
+  bool drew_direct() const { return drew_direct_; }
   GlRenderer* scene_renderer() { return scene_.get(); }
   UiRenderer* ui_renderer() { return ui_.get(); }
 
  private:
   void destroy();
+  // Draws the 3D view and the interface into framebuffer `destination` (0: the window) of w x h pixels.
+  void draw_frame(uint32_t destination, int w, int h);
+  // Applies the settings of `preset` (Low, Medium or High) from the next frame.
+  void use_preset(QualityPreset preset, bool choosing);
+  // After each frame: the governor's verdict on the resolution scale and Auto's preset.
+  void govern(double busy_ms);
   Engine& engine_;
   std::string error_;
   std::unique_ptr<Window> window_;
@@ -82,12 +101,18 @@ class WindowSystem : public GameWindow {
   FrameLimiter limiter_;
   FrameStats stats_;
   WindowOptions options_;
+  RenderSettings settings_;
+  FrameGovernor governor_;
+  QualityPreset quality_ = QualityPreset::Auto;
+  bool software_ = false;
+  bool drew_direct_ = false;
   bool minimized_ = false;
   bool finish_frames_ = false;
   bool has_frame_ = false;
   int draw_calls_ = 0;
   long frames_presented_ = 0;
   std::chrono::steady_clock::time_point last_present_{};
+  std::chrono::steady_clock::time_point last_end_{};  // after the limiter's wait
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// The player's culture: how numbers and dates are written on screen, on ICU with the
-// locale always passed explicitly. One culture is current for the whole game; game code
+// The player's culture: how numbers and dates are written on screen, on the platform's locale
+// data (ICU on the desktop, desktop/; the browser's Intl in a page, web/) with the locale always
+// passed explicitly. One culture is current for the whole game; game code
 // writes e.g. services::Culture::current().n0(score).
 #pragma once
 
@@ -9,12 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <unicode/uversion.h>  // the versioned icu namespace, for the declaration below
-
-U_NAMESPACE_BEGIN
-class DateFormat;
-U_NAMESPACE_END
 
 namespace services {
 
@@ -40,7 +35,7 @@ class Culture {
   // "@modifier" removed; empty, "C" and "POSIX" count as unset), else "en_US".
   static std::string resolve(std::optional<std::string> flag);
 
-  // The ICU locale name actually in use, e.g. "de_DE" (en_US after a fallback).
+  // The locale name actually in use, e.g. "de_DE" (en_US after a fallback).
   const std::string& name() const { return name_; }
 
   // "n0": digits grouped as the culture groups them, no decimals, the culture's minus sign.
@@ -71,9 +66,9 @@ class Culture {
  private:
   std::string name_;
   std::unique_ptr<NumberText> numbers_;
-  mutable std::mutex date_mutex_;  // ICU date formatters are not safe to share between threads; guards both
-  mutable std::unique_ptr<icu::DateFormat> date_format_;
-  mutable bool date_format_tried_ = false;
+  // The platform's date formatter, made at the first date (most runs write none).
+  struct Dates;
+  std::unique_ptr<Dates> dates_;
 };
 
 }  // namespace services

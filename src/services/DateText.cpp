@@ -1,14 +1,8 @@
 #include "services/DateText.h"
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/parsepos.h>
-#include <unicode/unistr.h>
-
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 
 namespace services {
 namespace {
@@ -49,18 +43,6 @@ bool expect(std::string_view s, size_t& pos, char c) {
   if (pos >= s.size() || s[pos] != c) return false;
   ++pos;
   return true;
-}
-
-icu::UnicodeString utf16(std::string_view s) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-}
-
-std::unique_ptr<icu::DateFormat> general_format(std::string_view locale) {
-  icu::Locale loc(std::string(locale).c_str());
-  std::unique_ptr<icu::DateFormat> f(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kShort,
-                                                                            icu::DateFormat::kMedium, loc));
-  if (f) f->setLenient(false);
-  return f;
 }
 
 }  // namespace
@@ -129,27 +111,6 @@ std::optional<TimePoint> from_round_trip(std::string_view s) {
     return std::nullopt;
   }
   return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(utc_seconds) + Ticks(fraction)));
-}
-
-std::string to_general(std::string_view locale, TimePoint when) {
-  auto f = general_format(locale);
-  if (!f) return {};
-  double ms = std::floor(std::chrono::duration<double, std::milli>(when.time_since_epoch()).count() / 1000.0) * 1000.0;
-  icu::UnicodeString text;
-  f->format(ms, text);
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
-std::optional<TimePoint> from_general(std::string_view locale, std::string_view text) {
-  auto f = general_format(locale);
-  if (!f || text.empty()) return std::nullopt;
-  icu::UnicodeString u = utf16(text);
-  icu::ParsePosition pp(0);
-  UDate ms = f->parse(u, pp);
-  if (pp.getErrorIndex() >= 0 || pp.getIndex() != u.length()) return std::nullopt;
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 
 }  // namespace services

@@ -1,23 +1,13 @@
 #include "services/NumberText.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-#include <unicode/utf8.h>
-
-#include "engine/Log.h"
+#include "services/host/CharClasses.h"
 
 namespace services {
 namespace {
-
-namespace number = icu::number;
 
 // Separators that other cultures put between digit groups; the locale's own is added too.
 constexpr char32_t kForeignGroupSeparators[] = {
@@ -29,99 +19,29 @@ constexpr char32_t kForeignGroupSeparators[] = {
     U'\u066C',  // Arabic thousands separator
 };
 
-bool is_bidi_or_format(char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; }
-
-std::vector<char32_t> code_points(const icu::UnicodeString& s) {
-  std::vector<char32_t> out;
-  for (int32_t i = 0; i < s.length(); i = s.moveIndex32(i, 1)) {
-    auto c = static_cast<char32_t>(s.char32At(i));
-    if (!is_bidi_or_format(c)) out.push_back(c);
-  }
-  return out;
-}
-
 bool contains(const std::vector<char32_t>& set, char32_t c) {
   return std::find(set.begin(), set.end(), c) != set.end();
 }
 
-// A broken ICU install is the only way formatting fails; say so once and keep the game going.
-void log_format_fault_once(UErrorCode status) {
-  static std::atomic<bool> logged{false};
-  if (!logged.exchange(true))
-    engine::log(std::string("number formatting failed (") + u_errorName(status) +
-                "); writing plain digits");
-}
-
-std::string to_utf8(const number::FormattedNumber& formatted, UErrorCode& status) {
-  icu::UnicodeString text = formatted.toString(status);
-  std::string out;
-  if (U_SUCCESS(status)) text.toUTF8String(out);
-  return out;
-}
-
-std::string plain_digits(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.0f", std::round(value));
-  return buffer;
+// The code point of well-formed UTF-8 at `i` (advanced past it); nullopt for a malformed,
+// overlong or surrogate sequence.
+std::optional<char32_t> next_code_point(std::string_view s, size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i++]);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (extra < 0 || lead > 0xF4 || i + static_cast<size_t>(extra) > s.size()) return std::nullopt;
+  char32_t c = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    const auto next = static_cast<unsigned char>(s[i++]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
 }
 
 }  // namespace
-
-NumberText::NumberText(const icu::Locale& locale)
-    : n0_(number::NumberFormatter::withLocale(locale)
-              .precision(number::Precision::integer())
-              .roundingMode(UNUM_ROUND_HALFUP)
-              // "n0" groups every number of four digits or more, even where the locale
-              // would leave 1000 ungrouped (its minimum grouping digits).
-              .grouping(UNUM_GROUPING_ON_ALIGNED)
-              .sign(UNUM_SIGN_NEGATIVE)),
-      f0_(number::NumberFormatter::withLocale(locale)
-              .precision(number::Precision::integer())
-              .roundingMode(UNUM_ROUND_HALFUP)
-              .grouping(UNUM_GROUPING_OFF)
-              .sign(UNUM_SIGN_NEGATIVE)) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::DecimalFormatSymbols symbols(locale, status);
-  if (U_FAILURE(status)) {
-    engine::log(std::string("number symbols of ") + locale.getName() + " are missing (" +
-                u_errorName(status) + "); reading numbers with '.' as decimal separator");
-    decimal_separator_ = {U'.'};
-    return;
-  }
-  decimal_separator_ = code_points(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-  group_separator_ = code_points(symbols.getSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
-  minus_sign_ = code_points(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
-}
-
-std::string NumberText::format_n0(long long value) const {
-  UErrorCode status = U_ZERO_ERROR;
-  std::string out = to_utf8(n0_.formatInt(static_cast<int64_t>(value), status), status);
-  if (U_FAILURE(status)) {
-    log_format_fault_once(status);
-    return std::to_string(value);
-  }
-  return out;
-}
-
-std::string NumberText::format_n0(double value) const {
-  UErrorCode status = U_ZERO_ERROR;
-  std::string out = to_utf8(n0_.formatDouble(value, status), status);
-  if (U_FAILURE(status)) {
-    log_format_fault_once(status);
-    return plain_digits(value);
-  }
-  return out;
-}
-
-std::string NumberText::format_f0(double value) const {
-  UErrorCode status = U_ZERO_ERROR;
-  std::string out = to_utf8(f0_.formatDouble(value, status), status);
-  if (U_FAILURE(status)) {
-    log_format_fault_once(status);
-    return plain_digits(value);
-  }
-  return out;
-}
 
 bool NumberText::is_group_separator(char32_t c) const {
   // The locale's decimal separator never counts: in de_DE "1,5" is not fifteen.
@@ -140,19 +60,16 @@ std::optional<long long> NumberText::parse_whole_number(std::string_view text) c
 
   // Decode, dropping the bidi marks some locales put around the minus sign.
   std::vector<char32_t> chars;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const auto length = static_cast<int32_t>(text.size());
-  for (int32_t i = 0; i < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, i, length, c);
-    if (c < 0) return std::nullopt;
-    if (!is_bidi_or_format(static_cast<char32_t>(c))) chars.push_back(static_cast<char32_t>(c));
+  for (size_t i = 0; i < text.size();) {
+    const std::optional<char32_t> c = next_code_point(text, i);
+    if (!c) return std::nullopt;
+    if (!is_format_char(*c)) chars.push_back(*c);
   }
 
   size_t begin = 0;
   size_t end = chars.size();
-  while (begin < end && u_isUWhiteSpace(static_cast<UChar32>(chars[begin]))) ++begin;
-  while (end > begin && u_isUWhiteSpace(static_cast<UChar32>(chars[end - 1]))) --end;
+  while (begin < end && is_white_space(chars[begin])) ++begin;
+  while (end > begin && is_white_space(chars[end - 1])) --end;
 
   bool negative = false;
   if (begin < end && is_minus(chars[begin])) {
@@ -168,9 +85,8 @@ std::optional<long long> NumberText::parse_whole_number(std::string_view text) c
   bool seen_digit = false;
   bool after_separator = false;
   for (size_t i = begin; i < end; ++i) {
-    const auto c = static_cast<UChar32>(chars[i]);
-    if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER) {
-      const auto digit = static_cast<unsigned long long>(u_charDigitValue(c));
+    if (const int value = decimal_digit(chars[i]); value >= 0) {
+      const auto digit = static_cast<unsigned long long>(value);
       if (magnitude > (limit - digit) / 10) return std::nullopt;
       magnitude = magnitude * 10 + digit;
       seen_digit = true;

@@ -1,22 +1,22 @@
-// Whole-number texts of one ICU locale: the game's "n0" and "F0" formats and reading
+// Whole-number texts of one locale (ICU on the desktop, desktop/; the browser's Intl in a page, web/): the game's "n0" and "F0" formats and reading
 // an "n0" text back. Immutable after construction, so one instance is safe to share
 // between threads. Game code reaches it through Culture (Culture::current().n0(...)).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-
 namespace services {
 
 class NumberText {
  public:
-  // Builds the formatters and reads the separator symbols of the locale (passed to ICU explicitly).
-  explicit NumberText(const icu::Locale& locale);
+  // Builds the formatters and reads the separator symbols of `locale`, a name the platform
+  // knows ("de_DE"; Culture checks it), passed to the formatters explicitly.
+  explicit NumberText(const std::string& locale);
+  ~NumberText();
 
   // "n0": thousands grouped as the locale groups them, no decimals, the locale's minus sign.
   std::string format_n0(long long value) const;
@@ -32,8 +32,8 @@ class NumberText {
   bool is_group_separator(char32_t c) const;
   bool is_minus(char32_t c) const;
 
-  icu::number::LocalizedNumberFormatter n0_;
-  icu::number::LocalizedNumberFormatter f0_;
+  struct Formatters;  // the platform's "n0" and "F0" formatters
+  std::unique_ptr<Formatters> formatters_;
   std::vector<char32_t> decimal_separator_;  // code points of the locale's decimal symbol
   std::vector<char32_t> group_separator_;    // code points of the locale's grouping symbol
   std::vector<char32_t> minus_sign_;         // the locale's minus, bidi marks removed

@@ -225,6 +225,8 @@ SceneObject& build_car(Engine& e, const CarDefinition& requested, SceneObject* p
   car.max_steer_degrees = c.steer_degrees;
   car.steer_speed = c.steer_speed;
   car.engine_sound = sound.ref<AudioSource>();
+  // The soft patch of shade under the car, on the ground at its origin.
+  root.add_component<ContactShadow>().size = Vec2(c.body_width + 0.15f, c.body_length + 0.2f);
 
   auto paint = material("BodyMaterial", c.body_colour);
   auto glass = material("GlassMaterial", c.glass_colour);

@@ -64,6 +64,14 @@ void ControlMode::set_current(int mode) {
   for (size_t i = 0; i < list.size(); ++i) list[i]->apply();
 }
 
+void ControlMode::reset() {
+  g_mode = static_cast<int>(MobileControl::TouchButtons);
+  pedals().clear();
+  wheels().clear();
+  joysticks().clear();
+  visibilities().clear();
+}
+
 DriveInput ControlMode::combine(const DriveInput& a, const DriveInput& b) {
   DriveInput r;
   r.throttle = std::clamp(std::max(a.throttle, b.throttle), 0.0f, 1.0f);

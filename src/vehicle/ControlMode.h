@@ -21,6 +21,9 @@ class ControlMode {
   // The current global mode as the package numbers it (0..3; other values are kept as set).
   static int current();
   static void set_current(int mode);
+  // Back to a new process's state: touch buttons, and no widget listed (for a fresh engine in
+  // the same process; game::RunState::reset calls it).
+  static void reset();
 
   // Driver input from the keyboard and game controller plus the HUD controls of the current mode.
   static DriveInput read(const Input& input);

@@ -15,7 +15,6 @@
 #include "engine/ui/UiRouter.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
-#include "vehicle/ControlMode.h"
 
 namespace {
 
@@ -70,7 +69,6 @@ TEST(ButtonSoakTest, AnyOrderOfPressesKeepsTimeRunningUnlessPausedAndPaysAtMostO
     EXPECT_LE(game::SaveData::Coins(), ceiling) << "run " << run;
   }
   std::filesystem::remove_all(dir);
-  engine::ControlMode::set_current(0);  // the mode is global for the process, as in the game
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/state/SaveData.h"
-#include "vehicle/ControlMode.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ MonkeyRun run_monkey(long long events, unsigned long long seed) {
   std::ifstream log(dir / "marvane.log");
   r.log.assign(std::istreambuf_iterator<char>(log), {});
   std::filesystem::remove_all(dir);
-  engine::ControlMode::set_current(0);  // the monkey taps the mode button; the mode is global for the process
   return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ContentFixture.h"
 #include "app/LevelVerifier.h"
+#include "content/GeneratedTextures.h"
 
 namespace content::testing {
 namespace {
@@ -62,6 +63,16 @@ TEST(LevelVerifier, EachLevelItCannotWinGetsOneLineSayingWhy) {
   EXPECT_EQ(lines[3].rfind("Level 5: failed: ", 0), 0u) << lines[3];
   EXPECT_NE(lines[3].find("Level_5.json: cannot be read"), std::string::npos) << lines[3];
   EXPECT_EQ(lines[4], "1 passed, 4 failed");
+}
+
+// The workers draw nothing; the process that asked keeps its pictures (a test that follows draws the car).
+TEST(LevelVerifier, TheCallerKeepsItsPictures) {
+  std::ostringstream out;
+  app::VerifyOptions options;
+  options.out = &out;
+  options.workers = 1;
+  EXPECT_EQ(app::verify_levels(1, 1, options), 0) << out.str();
+  EXPECT_NE(content::tail_light_map(), nullptr);
 }
 
 TEST(LevelVerifier, AnEmptyRangeIsRefused) {

@@ -35,6 +35,7 @@
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
@@ -86,12 +87,8 @@ class GamePlayTest : public ::testing::Test {
     services::Culture::set_current("en_US");
     services::Analytics::clear_recent();
 
-    SaveData::RESET();
+    RunState::reset();
     SaveData::_current_level_selected = 12;
-    SaveData::Vehicle_index = 0;
-    MainMenu::isMusic = true;
-    _ads_manager::forget_run();
-    engine::ControlMode::set_current(0);
 
     engine_ = std::make_unique<engine::Engine>();
     store_ = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir_ / "prefs.sqlite3"));

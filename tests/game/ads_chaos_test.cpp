@@ -21,6 +21,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/VehicleBody.h"
 #include "game/state/LevelRun.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "physics/PhysicsSystem.h"
 #include "services/ads/SimulatedAds.h"
@@ -40,8 +41,7 @@ class ChaosRun {
   ChaosRun(const std::filesystem::path& dir, unsigned seed, int level) : dir_(dir), level_(level) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    SaveData::RESET();
-    game::_ads_manager::forget_run();
+    game::RunState::reset();
     engine_.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir_ / "prefs.sqlite3")));
     engine::synthesize_clips(engine_.clips());  // the scene file names its clips
     engine_.add_system(std::make_unique<game::LevelRun>());

@@ -85,7 +85,7 @@ TEST_F(GamePlayTest, ASecondNetworkAlreadyStartedIsNotStartedAgainAndLoadsNothin
 TEST_F(GamePlayTest, TheFirstNetworksReportFromAnotherThreadActsOnTheMainThreadInTheNextFrame) {
   for (bool ready : {true, false}) {
     SCOPED_TRACE(ready ? "started cleanly" : "failed to start");
-    _ads_manager::forget_run();
+    RunState::reset();
     networks.first->banners.clear();
     with_ads = true;
     start();
@@ -329,6 +329,54 @@ TEST_F(GamePlayTest, TheWonLevelFallsBackToTheSecondNetworkAndEveryEndOfItLeadsT
     EXPECT_TRUE(shown(gm()._level_complete_panel));
     EXPECT_EQ(networks.second->loads.size(), c.reloaded ? 1u : 0u);
   }
+}
+
+TEST_F(GamePlayTest, AWonOrLostLevelWhoseAdvertNeverReportsGoesOnAfterTheTimeOut) {
+  struct Case {
+    const char* what;
+    const char* finish;
+    engine::Ref<engine::SceneObject> GameManager::*panel;
+  };
+  const Case cases[] = {
+      {"won, first network", "Finish", &GameManager::_level_complete_panel},
+      {"lost, first network", "Fail", &GameManager::_level_fail_panel},
+  };
+  with_ads = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(11);
+    interstitial->report_loaded();
+    body().on_trigger_enter(trigger_contact(level_object(c.finish)));
+    simulate(2.1f);
+    EXPECT_EQ(interstitial->shows, 1);
+    engine::LogCapture log;
+    // The network never says the advert closed: the car must not stay frozen with no button.
+    simulate(static_cast<float>(_ads_manager::kAdvertTimeoutSeconds) - 1.0f);
+    EXPECT_FALSE(shown(gm().*c.panel));
+    simulate(1.5f);
+    EXPECT_TRUE(shown(gm().*c.panel));
+    EXPECT_TRUE(log.contains("No closed report from the advert after 40 s"));
+    interstitial->report_closed();  // a late report changes nothing more
+    simulate(0.5f);
+    EXPECT_TRUE(shown(gm().*c.panel));
+    interstitial->shows = 0;
+  }
+}
+
+TEST_F(GamePlayTest, WhenNoVideoCanBeShownInPlayThePlayerIsToldSo) {
+  with_ads = true;
+  start(12);
+  gm()._level_fail_panel->set_active(true);
+  ASSERT_TRUE(click("skip"));  // nothing has loaded: the second network is asked after two seconds
+  simulate(2.1f);
+  EXPECT_EQ(networks.second->shows, std::vector<std::string>{kRewardedPlacement});
+  ads().OnKavriAdsShowFailure(kRewardedPlacement, KavriShowError::NotReady, "not loaded");
+  frame();
+  EXPECT_TRUE(gm().RewadPanel->active_in_hierarchy());
+  EXPECT_TRUE(gm().RewadPanel->child(1).active_in_hierarchy());
+  simulate(2.1f);  // then the lost panel's buttons are free again
+  EXPECT_FALSE(gm().RewadPanel->active_self());
+  EXPECT_TRUE(shown(gm()._level_fail_panel));
 }
 
 TEST_F(GamePlayTest, AFailedLoadOfTheSecondInterstitialContinuesARaisedFlow) {

@@ -148,18 +148,58 @@ TEST_F(RewardedTest, InTheMenuKindZeroPays250PerEarnedAdvertAndKindOneClaimsTheC
   EXPECT_EQ(reopened->get_int("coins", 0), SaveData::Coins());
 }
 
-TEST_F(RewardedTest, TheRewardFollowsTheSceneActiveWhenItIsGrantedNotTheSceneThatAsked) {
-  start();
+TEST_F(RewardedTest, TheRewardIsWhatWasAskedForWhereverThePlayerIsWhenItIsGranted) {
+  {
+    SCOPED_TRACE("the skip of lost level 12, granted after going back to the menu");
+    start(12);
+    SaveData::level(0);
+    lose();
+    const int coins = SaveData::Coins();
+    ASSERT_TRUE(click("skip"));
+    latest()->report_loaded();
+    simulate(2.1f);
+    latest()->report_earned();
+    go_to_menu();  // before the half second is over
+    simulate(0.6f);
+    EXPECT_EQ(SaveData::level(), 12);  // the level is skipped: unlocked, nothing paid
+    EXPECT_EQ(SaveData::Coins(), coins);
+    EXPECT_EQ(active_scene(), "MainMenu");  // and the menu is left alone
+  }
+  {
+    SCOPED_TRACE("the doubling of level 1, granted after NEXT");
+    start(1);
+    SaveData::level(0);
+    SaveData::Coins(200);
+    win();
+    ASSERT_TRUE(click("adButton"));
+    latest()->report_loaded();
+    simulate(2.1f);
+    latest()->report_earned();
+    ASSERT_TRUE(click("next"));
+    simulate(1.0f);
+    EXPECT_EQ(SaveData::Coins(), 200 + 25 + 25);  // doubled for level 1
+    EXPECT_EQ(SaveData::level(), 1);             // level 2 is not skipped
+    EXPECT_EQ(SaveData::_current_level_selected, 2);
+    EXPECT_EQ(active_scene(), "GamePlay");
+    EXPECT_FALSE(gm().win_stored());
+  }
+}
+
+TEST_F(RewardedTest, AnEarnedReportWithNothingAskedForPaysNothingAndOneRequestPaysOnce) {
+  start(12);
   lose();
+  const int coins = SaveData::Coins();
+  ads().GetReward();
+  EXPECT_EQ(SaveData::level(), 0);
   ads().ShowRewardedVideo(0);
   latest()->report_loaded();
   simulate(2.1f);
-  const int coins = SaveData::Coins();
   latest()->report_earned();
-  go_to_menu();  // before the half second is over
+  latest()->report_earned();  // a network that reports twice
   simulate(0.6f);
-  EXPECT_EQ(SaveData::Coins(), coins + _ads_manager::kMenuRewardCoins);
-  EXPECT_EQ(SaveData::level(), 0);
+  EXPECT_EQ(SaveData::level(), 12);
+  EXPECT_EQ(SaveData::_current_level_selected, 13);
+  EXPECT_EQ(SaveData::Coins(), coins);
 }
 
 TEST_F(RewardedTest, EveryRewardedEventWritesItsLineAndThePanelHidesWhenTheAdvertOpens) {

@@ -208,6 +208,8 @@ TEST_F(DailyCalendarTest, TapsInAnyOrderPayADayOnce) {
   frame();
   EXPECT_EQ(SaveData::Coins(), default_coins + 100);
   EXPECT_EQ(log.count("Error! The player is trying to claim the same reward twice."), 1);
+  // The log is plain text: no colour markup meant for another console.
+  EXPECT_FALSE(log.contains("<color")) << log.all();
   // Closing the pop-up took one step back: the menu again, and the history's last entry is shown.
   EXPECT_EQ(menu().Panels.size(), 1u);
   EXPECT_TRUE(menu().current()->active_in_hierarchy());

@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
 #include "services/DesktopDevice.h"
@@ -66,7 +67,7 @@ class FreeCoinsTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     services::Culture::set_current("en_US");
-    SaveData::RESET();
+    RunState::reset();
     engine_ = std::make_unique<engine::Engine>();
     open_store();
     auto device = std::make_unique<RecordingDevice>();

@@ -56,15 +56,33 @@ TEST_F(FreeCoinsMenuTest, AnAdvertForTheCalendarClaimsTheNextDayInTheMenu) {
   tap("buttonCloseReward");
   _ads_manager* ads = _ads_manager::Instance();
   ASSERT_NE(ads, nullptr);
-  ads->reward = _ads_manager::kCalendarReward;
+  ads->ShowRewardedVideo(_ads_manager::kCalendarReward);
   ads->GetReward();  // what an earned advert runs half a second after it was watched
   simulate(0.1f);
   EXPECT_EQ(store_->get_int("LastReward", 0), 2);
   EXPECT_EQ(store_->get_int("DebugTime", 0), 24);
   EXPECT_EQ(SaveData::Coins(), default_coins + 100 + 150);
-  ads->reward = 0;
+  ads->ShowRewardedVideo(0);
   ads->GetReward();
   EXPECT_EQ(SaveData::Coins(), default_coins + 100 + 150 + 250);  // other kinds still pay coins
+}
+
+TEST_F(FreeCoinsMenuTest, WhenNoVideoCanBeShownInTheMenuThePlayerIsToldSo) {
+  menu_ads = true;
+  open_menu();
+  tap("buttonClaim");
+  tap("buttonCloseReward");
+  tap("NextPanel Freecoins_panel");
+  const int coins = SaveData::Coins();
+  tap("RewardedAd");
+  simulate(2.1f);  // nothing loaded: the second network is asked, and cannot show
+  _ads_manager::Instance()->OnKavriAdsShowFailure("Android_Rewarded", services::KavriShowError::NotReady, "");
+  frame();
+  EXPECT_TRUE(shown("RewadPanel"));
+  EXPECT_TRUE(shown("NoVideo"));
+  simulate(2.1f);
+  EXPECT_FALSE(shown("RewadPanel"));
+  EXPECT_EQ(SaveData::Coins(), coins);
 }
 
 TEST_F(FreeCoinsMenuTest, RatingAndSharingPayOnceAndTheirBadgesStayHiddenOnLaterVisits) {

@@ -1,6 +1,7 @@
 // The garage camera: idle turning, swipes only while orbiting is on, decay, pitch
 // limits, and the angles remembered across visits of the menu.
 #include "MenuFixture.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game::testing {
 namespace {
@@ -23,7 +24,7 @@ class OrbitTest : public MenuTest {
 };
 
 TEST_F(OrbitTest, WithoutTouchesTheCameraCirclesAtTwoDegreesASecondAndThePitchSettlesInItsBand) {
-  store_->set_float(garageOrbit::kPitchKey, 60.0f);
+  store_->set_float(setting::orbit_pitch, 60.0f);
   open_menu();
   const float yaw = orbit().rotationYAxis;
   simulate(10.0f);
@@ -70,7 +71,7 @@ TEST_F(OrbitTest, ASwipeOnTheGarageTurnsTheCameraAndItsSpeedDecaysByTwiceTheFram
 }
 
 TEST_F(OrbitTest, ThePitchStaysWithinItsLimitsAndAStoredPitchOutsideIsPulledIn) {
-  store_->set_float(garageOrbit::kPitchKey, 150.0f);
+  store_->set_float(setting::orbit_pitch, 150.0f);
   open_menu();
   EXPECT_LE(orbit().rotationXAxis, 80.0f);  // the first update clamps it
   for (float v : {-40.0f, 40.0f}) {

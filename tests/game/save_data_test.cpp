@@ -14,8 +14,13 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/ads/_ads_manager.h"
+#include "game/menu/MainMenu.h"
+#include "game/state/RunState.h"
 #include "game/state/SaveData.h"
+#include "vehicle/ControlMode.h"
 
 namespace {
 
@@ -25,11 +30,7 @@ using game::SaveData;
 
 constexpr int int_max = std::numeric_limits<std::int32_t>::max();
 
-void reset_run_flags() {
-  SaveData::RESET();
-  SaveData::_current_level_selected = 0;
-  SaveData::Vehicle_index = 0;
-}
+void reset_run_flags() { game::RunState::reset(); }
 
 class SaveDataTest : public ::testing::Test {
  protected:
@@ -165,6 +166,28 @@ TEST_F(SaveDataTest, ResetClearsTheRunFlagsButKeepsTheChosenLevelAndCar) {
   EXPECT_FALSE(SaveData::is_game_failed);
   EXPECT_EQ(SaveData::_current_level_selected, 7);
   EXPECT_EQ(SaveData::Vehicle_index, 3);
+}
+
+// Every value a run keeps in memory, reached through the game's names, starts afresh with one reset.
+TEST_F(SaveDataTest, OneResetStartsEveryRunValueAsANewProcessDoes) {
+  SaveData::is_pause_ad = SaveData::is_fail_ad = SaveData::is_complete_ad = true;
+  SaveData::is_game_completed = SaveData::is_game_failed = true;
+  SaveData::_current_level_selected = 7;
+  SaveData::Vehicle_index = 3;
+  game::MainMenu::isMusic = false;
+  game::_ads_manager::InterstitalRequested = 4;
+  game::_ads_manager::isInit = true;
+  engine::ControlMode::set_current(static_cast<int>(engine::MobileControl::Joystick));
+  game::RunState::reset();
+  EXPECT_FALSE(SaveData::is_pause_ad || SaveData::is_fail_ad || SaveData::is_complete_ad);
+  EXPECT_FALSE(SaveData::is_game_completed || SaveData::is_game_failed);
+  EXPECT_EQ(SaveData::_current_level_selected, 0);
+  EXPECT_EQ(SaveData::Vehicle_index, 0);
+  EXPECT_TRUE(game::MainMenu::isMusic);
+  EXPECT_EQ(game::_ads_manager::InterstitalRequested, 0);
+  EXPECT_FALSE(game::_ads_manager::isInit);
+  EXPECT_EQ(game::_ads_manager::Instance(), nullptr);
+  EXPECT_EQ(engine::ControlMode::current(), static_cast<int>(engine::MobileControl::TouchButtons));
 }
 
 TEST_F(SaveDataTest, CoinsSetThisFrameReadBackThisFrame) {

@@ -89,14 +89,26 @@ INSTANTIATE_TEST_SUITE_P(Samples, FrameSummaryTest,
                          ::testing::Values(SummaryCase{{}, 0, 0, 0}, SummaryCase{{5}, 5, 5, 5},
                                            SummaryCase{{4, 1, 3, 2}, 2.5, 4, 4}, SummaryCase{ramp(200), 100.5, 198, 200}));
 
-TEST(FrameStatsTest, KeepsTheLastFramesAndTheirDrawCalls) {
-  engine::FrameStats stats(4);
-  for (int i = 1; i <= 10; ++i) stats.add(16.0, double(i), i * 10);
-  EXPECT_EQ(stats.frames(), 10);
-  EXPECT_EQ(stats.render_times().frames, 4);
-  EXPECT_DOUBLE_EQ(stats.render_times().max_ms, 10.0);
-  EXPECT_DOUBLE_EQ(stats.render_times().median_ms, 8.5);
-  EXPECT_EQ(stats.draw_calls(), 100);
+TEST(FrameStatsTest, CountsEveryFrameAndRestartsAtEachScene) {
+  engine::FrameStats stats;
+  stats.start_scene("Splash");
+  for (int i = 1; i <= 3; ++i) stats.add(16.0, 100.0, 2);
+  stats.start_scene("MainMenu");
+  for (int i = 1; i <= 5000; ++i) stats.add(16.0, double(i % 10), i % 7);
+  EXPECT_EQ(stats.frames(), 5000);
+  EXPECT_EQ(stats.render_times().frames, 5000);
+  EXPECT_EQ(stats.frame_times().frames, 4999);  // the scene's first frame has no interval
+  EXPECT_DOUBLE_EQ(stats.render_times().max_ms, 9.0);  // nothing of the splash's frames
+  EXPECT_EQ(stats.draw_calls(), 5000 % 7);
+  ASSERT_EQ(stats.finished_scenes().size(), 1u);
+  EXPECT_EQ(stats.finished_scenes()[0].scene, "Splash");
+  EXPECT_EQ(stats.finished_scenes()[0].render.frames, 3);
+  EXPECT_DOUBLE_EQ(stats.finished_scenes()[0].render.median_ms, 100.0);
+  // A scene that drew nothing (loaded and left in one frame) leaves no empty entry.
+  stats.start_scene("GamePlay");
+  stats.start_scene("MainMenu");
+  EXPECT_EQ(stats.finished_scenes().size(), 2u);
+  EXPECT_EQ(stats.frames(), 0);
   EXPECT_GT(engine::FrameStats::peak_rss_kb(), 0);
 }
 

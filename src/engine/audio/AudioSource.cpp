@@ -69,6 +69,7 @@ const FieldTable* AudioSource::fields() const {
                                                    FieldTable::field<T>("loop", &AudioSource::loop),
                                                    FieldTable::field<T>("pitch", &AudioSource::pitch),
                                                    FieldTable::field<T>("volume", &AudioSource::volume),
+                                                   FieldTable::field<T>("music", &AudioSource::music),
                                                    FieldTable::field<T>("play_on_enable", &AudioSource::play_on_enable),
                                                });
   return &table;

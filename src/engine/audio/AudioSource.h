@@ -19,7 +19,9 @@ class AudioSource : public Component {
   float pitch = 1.0f;   // playback rate; 2 is an octave up
   float volume = 1.0f;  // 0..1
   bool play_on_enable = false;
-  // "clip", "loop", "pitch", "volume", "play_on_enable".
+  // Plays at the music volume instead of the effects volume.
+  bool music = false;
+  // "clip", "loop", "pitch", "volume", "play_on_enable", "music".
   const FieldTable* fields() const override;
 
   // Plays the clip from the start.

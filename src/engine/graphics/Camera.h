@@ -58,6 +58,17 @@ class SkySettings : public Component {
   const FieldTable* fields() const override;
 };
 
+// A soft dark patch on the ground under an object (a car), where the sun's shadow map is too
+// coarse to show the contact or shadows are off: a rounded rectangle of `size` (width across,
+// length along the object's forward) at the object's position, on the ground at its height.
+class ContactShadow : public Component {
+ public:
+  ContactShadow() : Component(DataOnly{}) {}
+  Vec2 size{1.8f, 4.2f};  // metres: width, length
+  float strength = 0.65f;  // 0 none .. 1 black under the middle
+  const FieldTable* fields() const override;
+};
+
 // A glowing billboard (brake lights, the light bar's flares), drawn additively.
 class Flare : public Component {
  public:

@@ -1,4 +1,4 @@
-// The field tables of the camera, the sun, spot lights and the sky.
+// The field tables of the camera, the sun, spot lights, the sky and contact shadows.
 #include "engine/FieldTable.h"
 #include "engine/graphics/Camera.h"
 
@@ -50,6 +50,15 @@ const FieldTable* SkySettings::fields() const {
                                                    FieldTable::field<T>("fog_end", &SkySettings::fog_end),
                                                    FieldTable::field<T>("night", &SkySettings::night),
                                                });
+  return &table;
+}
+
+const FieldTable* ContactShadow::fields() const {
+  using T = ContactShadow;
+  static const FieldTable table("ContactShadow", {
+                                                     FieldTable::field<T>("size", &ContactShadow::size),
+                                                     FieldTable::field<T>("strength", &ContactShadow::strength),
+                                                 });
   return &table;
 }
 

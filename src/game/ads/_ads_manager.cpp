@@ -52,12 +52,6 @@ _ads_manager* _ads_manager::Instance() {
   return found;
 }
 
-void _ads_manager::forget_run() {
-  _instance.reset();
-  InterstitalRequested = 0;
-  isInit = false;
-  networks_started_ = false;
-}
 
 void _ads_manager::on_create() {
   self_ = ref<_ads_manager>();
@@ -253,6 +247,7 @@ const engine::MethodTable* _ads_manager::methods() const {
       MethodTable::method("ShowRewardedVideo", &M::ShowRewardedVideo),
       MethodTable::method("ShowREWARD", &M::ShowREWARD),
       MethodTable::method("GetReward", &M::GetReward),
+      MethodTable::method("HideRewardPanel", &M::HideRewardPanel),
       MethodTable::method("RequestAndLoadRewardedAd", &M::RequestAndLoadRewardedAd),
       MethodTable::method("ShowRewardedAd", &M::ShowRewardedAd),
       MethodTable::method("ShowKavriRewardAd", &M::ShowKavriRewardAd),

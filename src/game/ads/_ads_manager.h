@@ -3,7 +3,8 @@
 // interstitial, one rewarded advert and one rewarded interstitial of the first
 // network, two placements of the second) and offers what menu and level code call:
 // banners, interstitials that continue the interrupted flow when they close (by the
-// run flags of SaveData), and rewarded adverts whose reward follows the active scene.
+// run flags of SaveData, or after a time-out when the network never reports), and
+// rewarded adverts whose request carries what they pay and for which level or menu.
 // It is also the second network's listener for start-up, load and show results.
 //
 // Every scene carries a copy of the service object: the first one created registers
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "engine/Ref.h"
 #include "game/ads/BannerPosition.h"
 #include "game/ads/NotificationEvent.h"
+#include "game/state/RunState.h"
 #include "services/ads/AdNetwork.h"
 #include "services/ads/KavriAds.h"
 
@@ -34,6 +37,22 @@ class SceneObject;
 }
 
 namespace game {
+
+class GameManager;
+class MainMenu;
+
+// What a rewarded advert pays, fixed when it is asked for: the grant pays exactly this,
+// and acts on a screen only while the level manager or menu that asked is still alive.
+struct RewardRequest {
+  enum class Pays { MenuCoins, CalendarDay, LevelSkip, LevelDoubling };
+  Pays pays = Pays::MenuCoins;
+  // The level a skip or a doubling is for.
+  int level = 0;
+  // The coins a menu advert or a doubling pays.
+  int coins = 0;
+  engine::Ref<GameManager> level_manager;
+  engine::Ref<MainMenu> menu;
+};
 
 class _ads_manager : public engine::Component,
                      public services::KavriInitializationListener,
@@ -46,6 +65,9 @@ class _ads_manager : public engine::Component,
   static constexpr int kCalendarReward = 1;
   // Coins of a rewarded advert watched in the menu.
   static constexpr int kMenuRewardCoins = 250;
+  // Unscaled seconds after which a flow waiting for an interstitial's closed report goes on
+  // without it: the longest advert the networks serve (30 s) and 10 s more.
+  static constexpr double kAdvertTimeoutSeconds = 40.0;
 
   _ads_manager();
 
@@ -53,14 +75,10 @@ class _ads_manager : public engine::Component,
   // the loaded scenes is registered and kept across scene loads. None when there is none.
   static _ads_manager* Instance();
 
-  // Forgets the run's statics (registration, request counter, first rewarded request,
-  // started networks): for a fresh engine in the same process (tests, verified levels).
-  static void forget_run();
-
   // Interstitial requests since the last show; a request acts only when it makes the count 1.
-  static inline int InterstitalRequested = 0;
+  static constexpr int& InterstitalRequested = run_state.InterstitalRequested;
   // Set once the first rewarded advert of the run has been requested.
-  static inline bool isInit = false;
+  static constexpr bool& isInit = run_state.isInit;
 
   // ---- slots, in declaration order
   std::shared_ptr<services::BannerView> SmallBannerView;
@@ -105,10 +123,17 @@ class _ads_manager : public engine::Component,
   bool _showAd = false;
   // Reward kind of the pending rewarded request.
   int reward = 0;
+  // What the rewarded advert under way pays; none before a request and once granted.
+  std::optional<RewardRequest> pending_reward;
+  // The reward paid last and the frame it was paid in (for the game's rule checks).
+  std::optional<RewardRequest> last_grant;
+  std::uint64_t last_grant_frame = 0;
 
   // ---- lifecycle and start-up
   // The single-instance rule: registers and starts the networks, or removes a later copy.
   void on_create() override;
+  // Ends a wait for an interstitial's report that is overdue (kAdvertTimeoutSeconds).
+  void on_update() override;
   // Starts both networks (once per run).
   void Init();
   // The first network's start-up report; may arrive on another thread. Hands the
@@ -168,9 +193,11 @@ class _ads_manager : public engine::Component,
   static bool show_or_request(bool* run_flag, bool try_second_network = false);
 
   // ---- rewarded adverts
-  // Asks for a rewarded video; `kind` chooses the menu's reward (1: the calendar, else 250 coins).
+  // Asks for a rewarded video for what the screen that asks offers: in a level the
+  // doubling of its stored win, else its skip; in the menu `kind` chooses (1: the
+  // calendar's next day, else 250 coins). The request keeps it (pending_reward).
   void ShowRewardedVideo(int kind);
-  // Grants the reward of a watched advert, by the active scene (see the source).
+  // Pays the pending request once (see RewardRequest); nothing without one.
   void GetReward();
   void RequestAndLoadRewardedAd();
   void ShowRewardedAd();
@@ -201,18 +228,25 @@ class _ads_manager : public engine::Component,
   static engine::SceneObject* reward_panel();
   static void show_reward_panel(bool shown);
   static void show_reward_panel_notice(bool shown);
+  // "No video right now": the reward panel with its notice, hidden again after a moment.
+  void show_no_video_notice();
+  void HideRewardPanel();
+  // Starts the time-out of a flow that waits for an interstitial's report.
+  void await_advert_report();
   // This service as the second network's listener, held weakly by the network.
   template <class Listener>
   std::weak_ptr<Listener> as_listener() {
     return std::weak_ptr<Listener>(std::static_pointer_cast<_ads_manager>(shared_from_this()));
   }
 
-  static inline engine::Ref<_ads_manager> _instance;
+  static constexpr engine::Ref<_ads_manager>& _instance = run_state.ads_instance;
   // Both networks are started once per run of the process.
-  static inline bool networks_started_ = false;
+  static constexpr bool& networks_started_ = run_state.ads_networks_started;
   engine::Ref<_ads_manager> self_;
   std::array<std::optional<BannerPosition>, 4> positions_{};
   std::array<bool, 4> hidden_{};
+  // Unscaled time by which the awaited interstitial report is overdue; none while nothing waits.
+  std::optional<double> report_deadline_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Interstitials of the advertising service and the second network's listener.
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
@@ -49,12 +50,14 @@ bool _ads_manager::show_or_request(bool* run_flag, bool try_second_network) {
   if (!ads) return false;
   if (ads->interstitial_loaded()) {
     if (run_flag) *run_flag = true;
+    if (run_flag) ads->await_advert_report();
     ads->interstitial->show();
     InterstitalRequested = 0;
     return true;
   }
   if (try_second_network && ads->_showAd) {
     if (run_flag) *run_flag = true;
+    if (run_flag) ads->await_advert_report();
     ads->ShowKavriAd();
     return true;
   }
@@ -84,7 +87,21 @@ void _ads_manager::DestroyInterstitialAd() {
   if (interstitial) interstitial->destroy();
 }
 
+void _ads_manager::await_advert_report() {
+  report_deadline_ = engine().time().unscaled_time() + kAdvertTimeoutSeconds;
+}
+
+void _ads_manager::on_update() {
+  if (!report_deadline_ || engine().time().unscaled_time() < *report_deadline_) return;
+  report_deadline_.reset();
+  if (!SaveData::is_pause_ad && !SaveData::is_fail_ad && !SaveData::is_complete_ad) return;
+  PrintStatus("No closed report from the advert after " + std::to_string(static_cast<int>(kAdvertTimeoutSeconds)) +
+              " s; the game goes on without it.");
+  AdsClosed();
+}
+
 void _ads_manager::AdsClosed() {
+  report_deadline_.reset();
   if (SaveData::is_pause_ad) {
     SaveData::is_pause_ad = false;
     invoke("gamePause", 0.000015f);
@@ -132,7 +149,8 @@ void _ads_manager::OnKavriAdsShowFailure(const std::string& placement, services:
     AdsClosed();
   } else {
     _showAdReward = false;
-    show_reward_panel_notice(true);
+    // No advert can be shown now: the player is told so (the panel was hidden when the show was asked for).
+    show_no_video_notice();
   }
 }
 

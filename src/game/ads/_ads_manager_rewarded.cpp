@@ -1,11 +1,14 @@
 // Rewarded adverts of the advertising service and the granting of their rewards.
 #include <charconv>
+#include <utility>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/ads/_ads_manager.h"
 #include "game/daily/DailyRewardsInterface.h"
+#include "game/menu/CoinGrant.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
 #include "services/ads/AdNetworks.h"
@@ -20,10 +23,38 @@ std::string amount_text(double amount) {
   return std::string(buffer, result.ptr);
 }
 
+// What the screen asking now offers for a watched advert.
+std::optional<RewardRequest> reward_offered(int kind) {
+  RewardRequest r;
+  if (GameManager* manager = GameManager::_instance.get()) {
+    r.level = SaveData::_current_level_selected;
+    r.level_manager = manager->ref<GameManager>();
+    if (manager->win_stored()) {
+      r.pays = RewardRequest::Pays::LevelDoubling;
+      r.coins = manager->won_bonus();
+    } else {
+      r.pays = RewardRequest::Pays::LevelSkip;
+    }
+    return r;
+  }
+  if (MainMenu* menu = MainMenu::instance.get()) {
+    r.menu = menu->ref<MainMenu>();
+    if (kind == _ads_manager::kCalendarReward) {
+      r.pays = RewardRequest::Pays::CalendarDay;
+    } else {
+      r.pays = RewardRequest::Pays::MenuCoins;
+      r.coins = _ads_manager::kMenuRewardCoins;
+    }
+    return r;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void _ads_manager::ShowRewardedVideo(int kind) {
   reward = kind;
+  pending_reward = reward_offered(kind);
   if (!isInit) {
     RequestAndLoadRewardedAd();
     isInit = true;
@@ -38,11 +69,29 @@ void _ads_manager::ShowRewardedVideo(int kind) {
 void _ads_manager::ShowREWARD() {
   if (rewardedAd && rewardedAd->is_loaded()) {
     rewardedAd->show();
-  } else {
-    _showAdReward = false;
-    if (services::KavriAds* second = services::AdNetworks::second())
-      second->show(_kavri_rewarded_PlaceHolder, as_listener<services::KavriShowListener>());
+    show_reward_panel(false);
+    return;
   }
+  _showAdReward = false;
+  services::KavriAds* second = services::AdNetworks::second();
+  if (!second) {
+    show_no_video_notice();
+    return;
+  }
+  show_reward_panel(false);
+  // A failure may be reported at once; it shows the panel again with its notice.
+  second->show(_kavri_rewarded_PlaceHolder, as_listener<services::KavriShowListener>());
+}
+
+void _ads_manager::show_no_video_notice() {
+  show_reward_panel(true);
+  show_reward_panel_notice(true);
+  cancel_invoke("HideRewardPanel");
+  invoke("HideRewardPanel", 2.0f);
+}
+
+void _ads_manager::HideRewardPanel() {
+  show_reward_panel_notice(false);
   show_reward_panel(false);
 }
 
@@ -78,25 +127,42 @@ void _ads_manager::RequestAndLoadRewardedAd() {
 }
 
 void _ads_manager::GetReward() {
-  const engine::Scene* scene = engine().active_scene();
-  if (scene && scene->name() == "MainMenu") {
-    if (reward == kCalendarReward) {
-      if (DailyRewardsInterface* calendar = DailyRewardsInterface::instance.get()) {
+  if (!pending_reward) {
+    PrintStatus("A reward was earned with nothing asked for; nothing is paid.");
+    return;
+  }
+  const RewardRequest r = *std::exchange(pending_reward, std::nullopt);
+  GameManager* asker = r.level_manager.get();
+  switch (r.pays) {
+    case RewardRequest::Pays::MenuCoins:
+      grant_coins(r.coins, nullptr);
+      break;
+    case RewardRequest::Pays::CalendarDay:
+      if (DailyRewardsInterface* calendar = DailyRewardsInterface::instance.get(); calendar && r.menu) {
         calendar->GetRewradAD();
       } else {
         PrintStatus("No daily rewards calendar to claim the prize from.");
+        return;
       }
-    } else {
-      SaveData::add_coins(kMenuRewardCoins);
-    }
-    return;
+      break;
+    case RewardRequest::Pays::LevelSkip:
+      // The unlock is the reward; going on to the next level only from the lost panel that asked.
+      if (asker && !asker->leaving())
+        asker->Reward1();
+      else
+        GameManager::store_skip(r.level);
+      break;
+    case RewardRequest::Pays::LevelDoubling:
+      if (asker) {
+        asker->Reward2();
+      } else {
+        PrintStatus("The doubled coins of level " + std::to_string(r.level) + " are paid after it was left.");
+        grant_coins(r.coins, nullptr);
+      }
+      break;
   }
-  GameManager* manager = GameManager::_instance.get();
-  if (!manager) return;
-  if (SaveData::is_game_completed)
-    manager->Reward2();
-  else
-    manager->Reward1();
+  last_grant = r;
+  last_grant_frame = static_cast<std::uint64_t>(engine().time().frame_count());
 }
 
 void _ads_manager::ShowRewardedAd() {

@@ -81,7 +81,7 @@ void DailyRewards::CheckRewards() {
     store->save();
   }
   const auto elapsed = clock - lastRewardTime;
-  engine::log("<color=red> Last claim was " + std::to_string(whole_hours(elapsed)) + " hours ago.</color>");
+  engine::log("Last claim was " + std::to_string(whole_hours(elapsed)) + " hours ago.");
   const long long days = std::llabs(whole_hours(elapsed)) / 24;
   if (days == 0) {
     availableReward = 0;
@@ -91,12 +91,12 @@ void DailyRewards::CheckRewards() {
       lastReward = 0;
     } else {
       availableReward = lastReward + 1;
-      engine::log("<color=red> Player can claim prize " + std::to_string(availableReward) + "</color>");
+      engine::log("Player can claim prize " + std::to_string(availableReward));
     }
   } else {
     availableReward = 1;
     lastReward = 0;
-    engine::log("<color=red> Prize reset </color>");
+    engine::log("Prize reset");
   }
 }
 
@@ -108,13 +108,13 @@ DailyRewards::Duration DailyRewards::GetTimeDifference() {
 void DailyRewards::ClaimPrize() {
   engine::KeyValueStore* store = engine::KeyValueStore::current();
   if (availableReward < 1 || availableReward > static_cast<int>(rewards.size()) || !store) {
-    engine::log("<color=red> Error! The player is trying to claim the same reward twice.</color>");
+    engine::log("Error! The player is trying to claim the same reward twice.");
     CheckRewards();
     return;
   }
   const int day = availableReward;
   const Reward& prize = GetReward(day);
-  engine::log("<color=red> Reward [" + prize.text() + "] Claimed!</color>");
+  engine::log("Reward [" + prize.text() + "] Claimed!");
   // The calendar's keys and the prize are written first and saved together, so a crash
   // can neither pay a day twice nor lose it.
   tick_clock();

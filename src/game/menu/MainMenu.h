@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
+#include "game/state/RunState.h"
 
 namespace engine {
 class AudioSource;
@@ -33,7 +34,7 @@ class garageOrbit;
 class MainMenu : public engine::Component {
  public:
   // The player's sound switch: false silences the game (the engine's global audio pause).
-  static inline bool isMusic = true;
+  static constexpr bool& isMusic = run_state.isMusic;
   // The live menu controller; absent outside the menu scene.
   static inline engine::Ref<MainMenu> instance;
 

@@ -31,8 +31,8 @@ bool ShareApp::CheckIfAppInstalled() {
 std::string ShareApp::share_text() const {
   // TRANSLATORS: the message a player shares with a friend, followed by the store addresses.
   return engine::tr("share", "I challenge you to finish all levels before me. Download the app Right now!.") +
-         "\n\nANDROID: \n" + android_page +
-         "\n\nIOS: \n" + ios_page;
+         "\n\nANDROID: \n" + android_page + "\n\nIOS: \n" + ios_page +
+         (desktop_page.empty() ? "" : "\n\nDESKTOP: \n" + desktop_page);
 }
 
 engine::Routine ShareApp::ShareTextInAnroid() {
@@ -62,6 +62,7 @@ const engine::FieldTable* ShareApp::fields() const {
                                                 FieldTable::field<T>("packageName", &T::packageName),
                                                 FieldTable::field<T>("android_page", &T::android_page),
                                                 FieldTable::field<T>("ios_page", &T::ios_page),
+                                                FieldTable::field<T>("desktop_page", &T::desktop_page),
                                                 FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
                                             });
   return &table;

@@ -36,6 +36,8 @@ class ShareApp : public engine::Component {
   // This game's pages in the Android and Apple stores (settings), written into the text.
   std::string android_page;
   std::string ios_page;
+  // Where a desktop player gets the game; added to the shared text when set.
+  std::string desktop_page;
   // The menu's coin badge on the share button, hidden once the reward is paid.
   engine::Ref<engine::SceneObject> shareRewardCoin;
 

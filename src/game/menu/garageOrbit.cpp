@@ -6,6 +6,7 @@
 #include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -17,9 +18,9 @@ float lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 void garageOrbit::on_start() {
   if (saveEn) {
     if (const engine::KeyValueStore* store = engine().store()) {
-      defaultAngle.x = store->get_float(kPitchKey, defaultAngle.x);
-      defaultAngle.y = store->get_float(kYawKey, defaultAngle.y);
-      tDistance = store->get_float(kDistanceKey, 0.0f);
+      if (store->has(setting::orbit_pitch)) defaultAngle.x = PlayerSettings::get_float(store, setting::orbit_pitch);
+      if (store->has(setting::orbit_yaw)) defaultAngle.y = PlayerSettings::get_float(store, setting::orbit_yaw);
+      tDistance = PlayerSettings::get_float(store, setting::orbit_distance);
     }
   }
   orbitEn = false;
@@ -55,9 +56,9 @@ void garageOrbit::on_update() {
 void garageOrbit::on_disable() {
   if (!saveEn) return;
   if (engine::KeyValueStore* store = engine().store()) {
-    store->set_float(kPitchKey, rotationXAxis);
-    store->set_float(kYawKey, rotationYAxis);
-    store->set_float(kDistanceKey, tDistance);
+    PlayerSettings::put_float(store, setting::orbit_pitch, rotationXAxis);
+    PlayerSettings::put_float(store, setting::orbit_yaw, rotationYAxis);
+    PlayerSettings::put_float(store, setting::orbit_distance, tDistance);
   }
 }
 

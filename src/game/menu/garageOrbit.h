@@ -17,10 +17,6 @@ namespace game {
 
 class garageOrbit : public engine::Component {
  public:
-  // Store keys of the remembered pitch, yaw and distance (floats).
-  static constexpr const char* kPitchKey = "XAIX";
-  static constexpr const char* kYawKey = "YAIX";
-  static constexpr const char* kDistanceKey = "DISTANCE";
   // Degrees per second of the idle turn, and the pitch band the idle turn eases into.
   static constexpr float kIdleTurn = 2.0f;
   static constexpr float kIdlePitchMin = 20.0f;

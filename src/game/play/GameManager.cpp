@@ -23,6 +23,7 @@
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -160,7 +161,7 @@ void GameManager::_buttons(const std::string& command) {
       engine::log("GamePlay: no store page is configured for \"rate\"");
     else
       engine().device().open_url(store_page);
-    if (engine::KeyValueStore* store = engine().store()) store->set_int(kRateKey, 1);
+    PlayerSettings::put_int(engine().store(), setting::rate, 1);
     set_shown(rateUsPanel, false);
   }
 }
@@ -200,7 +201,7 @@ void GameManager::Siren() {
   siren->isSiren = !siren->isSiren;
   start_routine(siren->Siren());
   if (engine::Image* face = SirenImage.get()) face->color = siren->isSiren ? kSirenOnColor : kSirenOffColor;
-  if (engine::KeyValueStore* store = engine().store()) store->set_int(kSirenKey, siren->isSiren ? 0 : 1);
+  PlayerSettings::put_int(engine().store(), setting::siren, siren->isSiren ? 0 : 1);
 }
 
 void GameManager::show_level_number() {
@@ -368,9 +369,12 @@ void GameManager::LoadScene() {
   }
 }
 
-void GameManager::Reward1() {
-  const int level = SaveData::_current_level_selected;
+void GameManager::store_skip(int level) {
   if (SaveData::level() < level && level < kLastLevel) SaveData::level(level);
+}
+
+void GameManager::Reward1() {
+  store_skip(SaveData::_current_level_selected);
   _buttons("next");
 }
 

@@ -42,9 +42,8 @@ class GameManager : public engine::Component {
   static constexpr int kCoinsPerLevel = 25;
   static constexpr int kReplayCoins = 50;
   // Store keys: the game has been rated (1); the siren is switched off (1).
-  static constexpr const char* kRateKey = "rate";
-  static constexpr const char* kSirenKey = "siren";
-  // 1 once the last level's first-win bonus was paid (see SaveData.h).
+  // 1 once the last level's first-win bonus was paid ("LevelsUnlocked" never reaches the
+  // last level, so without it every win of level 500 would pay as a first one); default 0.
   static constexpr const char* kLastLevelWonKey = "LastLevelWon";
 
   // The live level manager; absent once the gameplay scene has unloaded.
@@ -136,6 +135,8 @@ class GameManager : public engine::Component {
   void LoadScene();
   // Level-skip reward: unlocks this level and goes on to the next one, without coins.
   void Reward1();
+  // The unlock of a skipped `level` (only ever raised, never to the last level), saved at once.
+  static void store_skip(int level);
   // Doubled coins of the won level: pays its stored bonus once more in a commit of its own,
   // once per win; nothing before the win is stored.
   void Reward2();

@@ -15,6 +15,7 @@
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -199,7 +200,7 @@ void VehicleBody::_failed() {
 void VehicleBody::_completed() {
   GameManager* manager = GameManager::_instance.get();
   const engine::KeyValueStore* store = engine().store();
-  const bool rated = store && store->get_int(GameManager::kRateKey, 0) != 0;
+  const bool rated = PlayerSettings::get_int(store, setting::rate) != 0;
   if (SaveData::_current_level_selected % 5 == 0 && !rated) {
     if (manager) {
       manager->rateUs();

@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 namespace {
@@ -38,7 +39,7 @@ void gyro::on_enable() {
 
 void gyro::on_start() {
   const engine::KeyValueStore* store = engine().store();
-  isSiren = (store ? store->get_int(GameManager::kSirenKey, 0) : 0) == 0;
+  isSiren = PlayerSettings::get_int(store, setting::siren) == 0;
   GameManager* manager = GameManager::_instance.get();
   if (!manager) return;
   manager->SirenScript = ref<gyro>();

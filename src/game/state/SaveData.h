@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/state/RunState.h"
+
 namespace game {
 
 // Store keys of the saved properties; existing saves use these names.
@@ -77,15 +79,15 @@ class SaveData {
   // Clears every bool run flag; _current_level_selected and Vehicle_index stay.
   static void RESET();
 
-  // Run flags, not saved: the level being played and the car shown in the garage.
-  static inline int _current_level_selected = 0;
-  static inline int Vehicle_index = 0;
+  // Run flags, not saved (they live in run_state): the level being played and the car shown in the garage.
+  static constexpr int& _current_level_selected = run_state._current_level_selected;
+  static constexpr int& Vehicle_index = run_state.Vehicle_index;
   // Which interstitial is due and how the run ended.
-  static inline bool is_pause_ad = false;
-  static inline bool is_fail_ad = false;
-  static inline bool is_complete_ad = false;
-  static inline bool is_game_completed = false;
-  static inline bool is_game_failed = false;
+  static constexpr bool& is_pause_ad = run_state.is_pause_ad;
+  static constexpr bool& is_fail_ad = run_state.is_fail_ad;
+  static constexpr bool& is_complete_ad = run_state.is_complete_ad;
+  static constexpr bool& is_game_completed = run_state.is_game_completed;
+  static constexpr bool& is_game_failed = run_state.is_game_failed;
 };
 
 }  // namespace game
