@@ -10,6 +10,7 @@
 
 #include "content/AssetsDir.h"
 #include "content/SceneTexts.h"
+#include "engine/Log.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Canvas.h"
 #include "render/FontSet.h"
@@ -45,12 +46,16 @@ void raw_texts(const json& j, std::set<std::string>& out) {
   }
 }
 
-// The msgids of a .po or .pot file, continuation lines joined and escapes undone.
-std::set<std::string> template_ids(const fs::path& file) {
+struct Entry {
+  std::string context, id, plural;
+};
+
+// The entries of a .po or .pot file, continuation lines joined and escapes undone.
+std::vector<Entry> template_entries_of(const fs::path& file) {
   std::ifstream in(file);
-  std::set<std::string> ids;
-  std::string line, current;
-  bool in_id = false;
+  std::vector<Entry> out;
+  std::string line, *current = nullptr;
+  Entry e;
   auto unquote = [](const std::string& q) {
     std::string out;
     for (size_t i = 1; i + 1 < q.size(); ++i) {
@@ -63,17 +68,31 @@ std::set<std::string> template_ids(const fs::path& file) {
     }
     return out;
   };
+  auto start = [&](std::string& field, const std::string& rest) {
+    current = &field;
+    field = unquote(rest);
+  };
   while (std::getline(in, line)) {
-    if (line.rfind("msgid \"", 0) == 0) {
-      in_id = true;
-      current = unquote(line.substr(6));
-    } else if (in_id && !line.empty() && line[0] == '"') {
-      current += unquote(line);
-    } else if (in_id) {
-      ids.insert(current);
-      in_id = false;
+    if (line.rfind("msgctxt ", 0) == 0) {
+      start(e.context, line.substr(8));
+    } else if (line.rfind("msgid_plural ", 0) == 0) {
+      start(e.plural, line.substr(13));
+    } else if (line.rfind("msgid ", 0) == 0) {
+      start(e.id, line.substr(6));
+    } else if (line.rfind("msgstr", 0) == 0) {
+      if (!e.id.empty()) out.push_back(e);
+      e = {};
+      current = nullptr;
+    } else if (current && !line.empty() && line[0] == '"') {
+      *current += unquote(line);
     }
   }
+  return out;
+}
+
+std::set<std::string> template_ids(const fs::path& file) {
+  std::set<std::string> ids;
+  for (const auto& e : template_entries_of(file)) ids.insert(e.id);
   return ids;
 }
 
@@ -109,6 +128,26 @@ TEST_F(SceneTextsTest, TheTemplateAndEveryTranslationHoldEveryText) {
     for (const auto& t : texts)
       EXPECT_TRUE(ids.count(t.text)) << file << " lacks \"" << t.text << "\" (" << t.file << ": " << t.where << ")";
   }
+}
+
+// Every translation keeps the English's placeholders ({0}, {1}): the game would show the English instead.
+TEST_F(SceneTextsTest, NoTranslationChangesAPlaceholder) {
+  const auto entries = template_entries_of(fs::path(MARVANE_SOURCE_DIR) / "po" / "marvane.pot");
+  ASSERT_GT(entries.size(), 50u);
+  engine::Messages::set_folder(locale_dir());
+  for (const std::string& language : engine::Messages::languages()) {
+    ASSERT_EQ(engine::Messages::set_language(language), language);
+    engine::LogCapture log;
+    for (const auto& e : entries) {
+      if (e.plural.empty()) {
+        engine::tr(e.context, e.id);
+      } else {
+        for (long n : {0L, 1L, 2L, 3L, 5L, 11L, 21L, 22L, 100L}) engine::trn(e.context, e.id, e.plural, n);
+      }
+    }
+    EXPECT_EQ(log.count("placeholders"), 0) << language;
+  }
+  engine::Messages::set_language("en");
 }
 
 // Lays every widget's text out in every language at 1280x720 and 2400x1080 (a 20:9 phone):
