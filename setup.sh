@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth xdg-utils
   help2man dpkg-dev desktop-file-utils appstream lintian
+  gettext
 )
 
 missing=()

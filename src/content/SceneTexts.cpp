@@ -32,8 +32,10 @@ class Walker {
     const std::string path = parent_path.empty() ? o.name : parent_path + "/" + o.name;
     bool canvas = false;
     for (const auto& c : o.components) canvas = canvas || c.class_name == "Canvas";
-    if (canvas) rects.clear();
-    else rects.push_back(o.rect);
+    if (canvas)
+      rects.clear();
+    else
+      rects.push_back(o.rect);
     for (const auto& c : o.components) component(c, path, rects);
     for (const auto& child : o.children) object(child, path, rects);
   }
@@ -90,10 +92,14 @@ class Walker {
 std::string quoted(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\', out += c;
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '"' || c == '\\')
+      out += '\\', out += c;
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out + "\"";
 }

@@ -224,7 +224,8 @@ void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, const Picture
 void UiRenderer::draw_text(const Text& text, const Rect& r, const Xf& xf, const Paint& paint) {
   if (text.text.empty()) return;
   ParsedText& p = parsed_[&text];
-  if (p.runs.empty() || p.source != text.text || p.size != text.font_size || p.color != text.color || p.bold != text.bold) {
+  if (p.runs.empty() || p.source != text.text || p.size != text.font_size || p.color != text.color ||
+      p.bold != text.bold) {
     p.source = text.text;
     p.size = text.font_size;
     p.color = text.color;

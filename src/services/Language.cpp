@@ -35,9 +35,10 @@ bool is_choice(const std::string& code) {
 
 const std::vector<Language::Choice>& Language::choices() {
   static const std::vector<Choice> all = {
-      {"en", "English"},         {"de", "Deutsch"},  {"fr", "Français"}, {"es", "Español"},
-      {"it", "Italiano"},        {"pt_BR", "Português (Brasil)"},         {"pl", "Polski"},
-      {"tr", "Türkçe"},          {"ru", "Русский"},  {"nl", "Nederlands"},
+      {"en", "English"},    {"de", "Deutsch"},  {"fr", "Français"},
+      {"es", "Español"},    {"it", "Italiano"}, {"pt_BR", "Português (Brasil)"},
+      {"pl", "Polski"},     {"tr", "Türkçe"},   {"ru", "Русский"},
+      {"nl", "Nederlands"},
   };
   return all;
 }

@@ -96,9 +96,9 @@ void add_gas_and_brake(Engine& engine, SceneObject& group, int mode) {
   add_pedal(engine, group, mode,
             {"Brake", PedalRole::Brake, kBottomRight, Vec2(-(kMargin + kGasSize.x + kGap), -kMargin), kPedalSize,
              kBrakeRed, kWhite, "icon_brake", engine::tr_noop("BRAKE").data()});
-  add_pedal(
-      engine, group, mode,
-      {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas", engine::tr_noop("GAS").data()});
+  add_pedal(engine, group, mode,
+            {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas",
+             engine::tr_noop("GAS").data()});
 }
 
 SceneObject& add_group(Engine& engine, SceneObject& root, const char* name, MobileControl mode) {

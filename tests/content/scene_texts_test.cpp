@@ -4,9 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "content/AssetsDir.h"
 #include "content/SceneTexts.h"
@@ -36,8 +35,8 @@ void raw_texts(const json& j, std::set<std::string>& out) {
     const bool text_component = j.contains("type") && j["type"] == "Text";
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
-      const bool text_key = (text_component && key == "text") ||
-                            (key.size() > 9 && key.compare(key.size() - 9, 9, "Text.text") == 0);
+      const bool text_key =
+          (text_component && key == "text") || (key.size() > 9 && key.compare(key.size() - 9, 9, "Text.text") == 0);
       if (text_key && it->is_string() && has_letter(it->get<std::string>())) out.insert(it->get<std::string>());
       raw_texts(*it, out);
     }
@@ -178,8 +177,8 @@ TEST_F(SceneTextsTest, EveryTextFitsItsWidgetInEveryLanguage) {
         const float share = layout.layout_to_fit(runs, fonts, scale, box, t.shrink_limit);
         EXPECT_GT(share, 0.0f) << language << " at " << screen.pixels.x << "x" << screen.pixels.y << ": \"" << shown
                                << "\" in " << t.file << ": " << t.where << " is " << layout.width() / scale << "x"
-                               << layout.height() / scale << " units at its smallest, its rectangle "
-                               << r.size.x << "x" << r.size.y;
+                               << layout.height() / scale << " units at its smallest, its rectangle " << r.size.x << "x"
+                               << r.size.y;
       }
     }
   }

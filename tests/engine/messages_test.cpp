@@ -1,6 +1,8 @@
 // The catalogue: the build's real translations, and the faulty inputs a player's copy may hold
 // (no file, a damaged file, a code the game does not speak, a translation whose placeholders
 // differ from the English). Catalogues of faults are compiled here with msgfmt, without --check.
+#include "engine/text/Messages.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "engine/Log.h"
 #include "engine/host/ProgramFile.h"
-#include "engine/text/Messages.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ struct MessagesTest : testing::Test {
     std::ofstream(folder / "in.po") << "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
                                        "\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n"
                                     << entries;
-    const std::string command = "msgfmt -o '" + (dir / "marvane.mo").string() + "' '" + (folder / "in.po").string() + "'";
+    const std::string command =
+        "msgfmt -o '" + (dir / "marvane.mo").string() + "' '" + (folder / "in.po").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
 };

@@ -11,7 +11,9 @@ namespace game {
 
 std::string DailyRewardUI::day_text(int day) {
   // TRANSLATORS: on a card of the daily calendar; {0} is the day's number.
-  return engine::format_message(engine::tr("calendar", "Day {0}"), {services::Culture::current().n0(static_cast<long long>(day))});
+  // xgettext:python-brace-format
+  return engine::format_message(engine::tr("calendar", "Day {0}"),
+                                {services::Culture::current().n0(static_cast<long long>(day))});
 }
 
 void DailyRewardUI::on_language_changed() {

@@ -142,10 +142,12 @@ void DailyRewardsInterface::UpdateUI() {
     SnapToReward();
     set_active(buttonClose, false);
     set_active(buttonClaim, true);
-    // TRANSLATORS: the calendar's header when a prize is waiting; {0} is the day's number.
-    if (textTimeDue)
+    if (textTimeDue) {
+      // TRANSLATORS: the calendar's header when a prize is waiting; {0} is the day's number.
+      // xgettext:python-brace-format
       textTimeDue->text = engine::format_message(engine::tr("calendar", "DAY {0}"),
                                                  {services::Culture::current().n0(static_cast<long long>(available))});
+    }
     readyToClaim = true;
   } else {
     set_active(buttonClose, true);
@@ -163,7 +165,8 @@ void DailyRewardsInterface::point_time_due_at(const engine::Ref<engine::Text>& t
   // The text it leaves shows what it showed before the countdown: a card its day, the header nothing.
   old->text.clear();
   for (const auto& ref : dailyRewardsUI)
-    if (DailyRewardUI* card = ref.get(); card && card->textDay.get() == old) old->text = DailyRewardUI::day_text(card->day);
+    if (DailyRewardUI* card = ref.get(); card && card->textDay.get() == old)
+      old->text = DailyRewardUI::day_text(card->day);
   textTimeDue = text;
 }
 

@@ -80,8 +80,10 @@ void CarSheets::fill() {
     const auto& culture = services::Culture::current();
     set_text(*sheet, "CarName", f.name);
     // TRANSLATORS: on a car's stats sheet in the garage; {0} is the speed in km/h.
-    set_text(*sheet, "TopSpeed", engine::format_message(engine::tr("garage", "TOP SPEED  {0} km/h"),
-                                                        {culture.f0(static_cast<double>(f.top_kmh))}));
+    // xgettext:python-brace-format
+    set_text(*sheet, "TopSpeed",
+             engine::format_message(engine::tr("garage", "TOP SPEED  {0} km/h"),
+                                    {culture.f0(static_cast<double>(f.top_kmh))}));
     set_bar(*sheet, "AccelerationBar", best_push > 0.0f ? f.push / best_push : 0.0f);
     set_bar(*sheet, "HandlingBar", best_grip > 0.0f ? f.grip / best_grip : 0.0f);
     const int price = i < menu->VehicleCurrency.size() ? menu->VehicleCurrency[i] : 0;

@@ -346,6 +346,7 @@ std::string MainMenu::completion_text(int levels, int total) {
   std::snprintf(number, sizeof number, "%.7g", static_cast<double>(percent));
   // TRANSLATORS: under the level pages; {0} is the share of levels won, <size=20 >...</size> draws it
   // smaller. Write the percent sign where your language does ("{0} %", "%{0}").
+  // xgettext:python-brace-format
   return engine::format_message(engine::tr("menu", "<size=20 >%{0}</size> \nCOMPLETED"), {number});
 }
 

@@ -37,10 +37,12 @@ void RateReward::rateReward() {
   if (!grant_coins(kCoins, [](engine::KeyValueStore& s) { s.set_int(kRewardRateKey, 1); })) return;
   set_active(rateRewardCoin, false);
   set_active(GiftPanel, true);
-  // TRANSLATORS: the gift shown after rating the game; {0} is the number of coins.
-  if (GiftPanelText)
+  if (GiftPanelText) {
+    // TRANSLATORS: the gift shown after rating the game; {0} is the number of coins.
+    // xgettext:python-brace-format
     GiftPanelText->text = engine::format_message(engine::trn("reward", "{0} COIN", "{0} COINS", kCoins),
                                                  {services::Culture::current().n0(static_cast<long long>(kCoins))});
+  }
   set_active(GiftObj, true);
 }
 

@@ -210,8 +210,10 @@ void GameManager::show_level_number() {
   engine::Text* label = info->get_component<engine::Text>();
   if (!label) label = info->get_component_in_children<engine::Text>(true);
   const auto level = static_cast<long long>(SaveData::_current_level_selected);
+  if (!label) return;
   // TRANSLATORS: the level label of the playing screen; {0} is the level number.
-  if (label) label->text = engine::format_message(engine::tr("hud", "LEVEL {0}"), {services::Culture::current().n0(level)});
+  // xgettext:python-brace-format
+  label->text = engine::format_message(engine::tr("hud", "LEVEL {0}"), {services::Culture::current().n0(level)});
 }
 
 void GameManager::on_language_changed() { show_level_number(); }
