@@ -25,8 +25,8 @@ using RectChain = std::vector<std::optional<engine::RectDescription>>;
 
 class Walker {
  public:
-  Walker(const engine::SceneDescription& scene, std::string file, std::vector<SceneText>& out)
-      : scene_(scene), file_(std::move(file)), out_(out) {}
+  Walker(const engine::SceneDescription& scene, std::string file, std::vector<SceneText>& out, bool all_widgets)
+      : scene_(scene), file_(std::move(file)), out_(out), all_widgets_(all_widgets) {}
 
   void object(const engine::ObjectDescription& o, const std::string& parent_path, RectChain rects) {
     const std::string path = parent_path.empty() ? o.name : parent_path + "/" + o.name;
@@ -50,6 +50,7 @@ class Walker {
         if (f.name == "prototype")
           if (auto it = scene_.prototypes.find(std::get<std::string>(f.value)); it != scene_.prototypes.end())
             object(it->second, path, rects);
+    if (c.class_name == "Text") return text_widget(c, path, rects);
     for (const auto& f : c.fields) {
       const engine::FieldEntry* e = table->find(f.name);
       if (!e || !e->message) continue;
@@ -57,20 +58,6 @@ class Walker {
       t.file = file_;
       t.where = path;
       t.context = e->message_context;
-      if (c.class_name == "Text") {
-        const engine::TextDef defaults;
-        t.widget = true;
-        t.font_size = defaults.font_size;
-        t.bold = defaults.bold;
-        t.shrink_limit = defaults.shrink_limit;
-        t.rects = rects;
-        for (const auto& g : c.fields) {
-          if (g.name == "context") t.context = std::get<std::string>(g.value);
-          if (g.name == "font_size") t.font_size = std::get<float>(g.value);
-          if (g.name == "bold") t.bold = std::get<bool>(g.value);
-          if (g.name == "shrink_limit") t.shrink_limit = std::get<float>(g.value);
-        }
-      }
       if (const auto* one = std::get_if<std::string>(&f.value)) {
         t.text = *one;
         if (has_letter(t.text)) out_.push_back(t);
@@ -83,9 +70,31 @@ class Walker {
     }
   }
 
+  void text_widget(const engine::ComponentDescription& c, const std::string& path, const RectChain& rects) {
+    const engine::TextDef defaults;
+    SceneText t;
+    t.file = file_;
+    t.where = path;
+    t.widget = true;
+    t.font_size = defaults.font_size;
+    t.bold = defaults.bold;
+    t.shrink_limit = defaults.shrink_limit;
+    t.rects = rects;
+    for (const auto& g : c.fields) {
+      if (g.name == "text") t.text = std::get<std::string>(g.value);
+      if (g.name == "context") t.context = std::get<std::string>(g.value);
+      if (g.name == "font_size") t.font_size = std::get<float>(g.value);
+      if (g.name == "bold") t.bold = std::get<bool>(g.value);
+      if (g.name == "shrink_limit") t.shrink_limit = std::get<float>(g.value);
+    }
+    t.message = has_letter(t.text);
+    if (t.message || all_widgets_) out_.push_back(std::move(t));
+  }
+
   const engine::SceneDescription& scene_;
   std::string file_;
   std::vector<SceneText>& out_;
+  bool all_widgets_;
 };
 
 // A text in the quoted form of .po files.
@@ -106,14 +115,15 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-bool read_scene_texts(const std::filesystem::path& assets, std::vector<SceneText>& out, std::string& error) {
+bool read_scene_texts(const std::filesystem::path& assets, std::vector<SceneText>& out, std::string& error,
+                      bool every_text_widget) {
   std::vector<SceneFileEntry> order;
   if (!read_build_order(order, error)) return false;
   SceneFile reader(assets, scene_classes());
   for (const auto& entry : order) {
     engine::SceneDescription scene;
     if (!reader.read(entry.file, scene)) return (error = reader.error()), false;
-    Walker walker(scene, entry.file, out);
+    Walker walker(scene, entry.file, out, every_text_widget);
     for (const auto& root : scene.roots) walker.object(root, "", {});
   }
   return true;
@@ -124,6 +134,7 @@ std::string template_entries(const std::vector<SceneText>& texts) {
   std::vector<std::pair<std::string, std::string>> order;
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> places;
   for (const auto& t : texts) {
+    if (!t.message) continue;
     auto key = std::make_pair(t.context, t.text);
     auto& where = places[key];
     if (where.empty()) order.push_back(key);

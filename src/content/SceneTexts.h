@@ -20,6 +20,7 @@ struct SceneText {
   std::string context;  // the message context (empty for none)
   std::string file;     // "MainMenu.json"
   std::string where;    // the object's path of names, "Canvas/Shop/Buy/Label"
+  bool message = true;  // false: a widget whose text the code writes (see read_scene_texts)
   // The widget, for Text fields: its size, weight, shrink limit and the rectangles from the
   // canvas down to it (an entry without a rectangle fills its parent).
   bool widget = false;
@@ -30,8 +31,10 @@ struct SceneText {
 };
 
 // Every message of the build order's scene files under `assets`, in file order; false with
-// `error` set when a file cannot be read. Texts without a letter ("0", "x2") are no messages.
-bool read_scene_texts(const std::filesystem::path& assets, std::vector<SceneText>& out, std::string& error);
+// `error` set when a file cannot be read. Texts without a letter ("0", "x2") are no messages;
+// `every_text_widget` adds the Text widgets without one too (message false), whose texts the code writes.
+bool read_scene_texts(const std::filesystem::path& assets, std::vector<SceneText>& out, std::string& error,
+                      bool every_text_widget = false);
 
 // The texts as gettext template entries (one per text and context, with "#." lines saying
 // where each is used), for xgettext's output to be joined with.

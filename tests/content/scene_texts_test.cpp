@@ -186,5 +186,64 @@ TEST_F(SceneTextsTest, EveryTextFitsItsWidgetInEveryLanguage) {
   EXPECT_GT(widgets, 1000);
 }
 
+// The texts the code writes into widgets of the scene files, in each language with long
+// arguments, fit those widgets too.
+TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
+  std::vector<SceneText> widgets;
+  std::string error;
+  ASSERT_TRUE(read_scene_texts(assets_dir(), widgets, error, true)) << error;
+  struct Case {
+    const char* context;
+    const char* english;
+    const char* plural;  // null: no plural forms
+    long n;
+    std::vector<std::string> args;
+    const char* where;  // the widget's path ends so
+  };
+  const Case cases[] = {
+      {"hud", "LEVEL {0}", nullptr, 0, {"500"}, "Canvas/_HUD/LevelBadge/_current_level_info"},
+      {"", "LEVEL COMPLETE", nullptr, 0, {}, "Canvas/GameOver_Text"},
+      {"", "LEVEL FAILED", nullptr, 0, {}, "Canvas/GameOver_Text"},
+      {"garage", "TOP SPEED  {0} km/h", nullptr, 0, {"188"}, "/TopSpeed"},
+      {"garage", "FREE", nullptr, 0, {}, "Sheet/PriceRow/Price"},
+      {"menu", "<size=20 >%{0}</size> \nCOMPLETED", nullptr, 0, {"100"}, "LevelCard/completionText"},
+      {"reward", "{0} COIN", "{0} COINS", 500, {"500"}, "Canvas/GiftPanel/Card/GiftPanelText"},
+      {"calendar", "Day {0}", nullptr, 0, {"8"}, "/textDay"},
+      {"calendar", "DAY {0}", nullptr, 0, {"8"}, "DailyCard/textTimeDue"},
+      {"", "Collect Reward!!", nullptr, 0, {}, "/txt_timer"},
+  };
+  auto ends_with = [](const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  engine::Messages::set_folder(locale_dir());
+  for (const std::string& language : engine::Messages::languages()) {
+    ASSERT_EQ(engine::Messages::set_language(language), language);
+    for (const engine::Vec2 screen : {engine::Vec2(1280.0f, 720.0f), engine::Vec2(2400.0f, 1080.0f)}) {
+      const engine::Vec2 canvas = engine::Canvas::size_for_screen(screen);
+      const float scale = screen.y / engine::Canvas::kReferenceSize.y;
+      engine::FontSet fonts;
+      fonts.build(scale);
+      engine::TextLayout layout;
+      for (const Case& c : cases) {
+        const std::string pattern =
+            c.plural ? engine::trn(c.context, c.english, c.plural, c.n) : engine::tr(c.context, c.english);
+        std::string shown = pattern;
+        if (c.args.size() == 1) shown = engine::format_message(pattern, {c.args[0]});
+        const SceneText* widget = nullptr;
+        for (const auto& w : widgets)
+          if (ends_with(w.where, c.where)) widget = &w;
+        ASSERT_NE(widget, nullptr) << "no text widget at \"" << c.where << "\"";
+        const auto runs = engine::parse_rich_text(shown, widget->font_size, engine::Vec4(1.0f), widget->bold);
+        const engine::Rect r = widget_rect(*widget, canvas);
+        EXPECT_GT(layout.layout_to_fit(runs, fonts, scale, r.size * scale, widget->shrink_limit), 0.0f)
+            << language << " at " << screen.x << "x" << screen.y << ": \"" << shown << "\" in " << widget->where
+            << " is " << layout.width() / scale << " units wide at its smallest, its rectangle " << r.size.x << "x"
+            << r.size.y;
+      }
+    }
+  }
+  engine::Messages::set_language("en");
+}
+
 }  // namespace
 }  // namespace content
