@@ -71,6 +71,26 @@ TEST_F(MenuLanguageTest, TheGarageSheetsAndPanelsOpenedLaterSpeakTheNewLanguage)
   EXPECT_EQ(text_of("NextPanel modification_panel"), "ÖZELLEŞTİR");
 }
 
+TEST_F(MenuLanguageTest, TheOpenCalendarAndGiftRewriteTheTextsTheirCodeComposed) {
+  store_->remove("LastReward");  // a fresh calendar, which opens by itself with day 1 waiting
+  store_->remove("LastRewardTime");
+  open_menu();
+  ASSERT_EQ(text_of("textTimeDue"), "DAY 1");
+  ASSERT_EQ(text_of("DayCard1"), "Day 2");
+  ASSERT_TRUE(Language::choose(*engine_, "pl"));
+  EXPECT_EQ(text_of("textTimeDue"), "DZIEŃ 1");
+  EXPECT_EQ(text_of("DayCard1"), "Dzień 2");
+  EXPECT_EQ(text_of("DailyCard"), "CODZIENNE NAGRODY");
+
+  tap("buttonClaim");
+  tap("buttonCloseReward");
+  tap("NextPanel Freecoins_panel");
+  tap("rateReward");
+  ASSERT_EQ(text_of("GiftPanelText"), "500 MONET");
+  ASSERT_TRUE(Language::choose(*engine_, "fr"));
+  EXPECT_EQ(text_of("GiftPanelText"), "500 PIÈCES");
+}
+
 TEST_F(MenuLanguageTest, AnUnknownChoiceIsRefusedAndNotStored) {
   open_menu();
   ASSERT_TRUE(Language::choose(*engine_, "fr"));

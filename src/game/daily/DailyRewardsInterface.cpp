@@ -142,18 +142,27 @@ void DailyRewardsInterface::UpdateUI() {
     SnapToReward();
     set_active(buttonClose, false);
     set_active(buttonClaim, true);
-    if (textTimeDue) {
-      // TRANSLATORS: the calendar's header when a prize is waiting; {0} is the day's number.
-      // xgettext:python-brace-format
-      textTimeDue->text = engine::format_message(engine::tr("calendar", "DAY {0}"),
-                                                 {services::Culture::current().n0(static_cast<long long>(available))});
-    }
+    show_day_due(available);
     readyToClaim = true;
   } else {
     set_active(buttonClose, true);
     set_active(buttonClaim, false);
     readyToClaim = false;
   }
+}
+
+void DailyRewardsInterface::show_day_due(int day) {
+  day_due_ = day;
+  if (!textTimeDue) return;
+  // TRANSLATORS: the calendar's header when a prize is waiting; {0} is the day's number.
+  // xgettext:python-brace-format
+  textTimeDue->text = engine::format_message(engine::tr("calendar", "DAY {0}"),
+                                             {services::Culture::current().n0(static_cast<long long>(day))});
+}
+
+void DailyRewardsInterface::on_language_changed() {
+  // While counting down, the next second writes the countdown anyway.
+  if (readyToClaim && day_due_ > 0) show_day_due(day_due_);
 }
 
 void DailyRewardsInterface::point_time_due_at(const engine::Ref<engine::Text>& text) {
