@@ -99,14 +99,20 @@ bool TextLayout::fits(Vec2 box) const {
   return lines_.size() <= 1 || height() <= box.y + 0.5f;
 }
 
-float TextLayout::layout_to_fit(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, Vec2 box,
-                                float shrink_limit) {
+TextLayout::Fit TextLayout::layout_to_fit(const std::vector<TextRun>& runs, const FontSet& fonts, float scale,
+                                          Vec2 box, float shrink_limit) {
   const float limit = std::clamp(shrink_limit, 0.1f, 1.0f);
-  for (float share = 1.0f;; share = std::max(share - 0.05f, limit)) {
-    layout(runs, fonts, scale * share, box.x);
-    if (fits(box)) return share;
-    if (share <= limit) return -share;
+  Fit fit;
+  for (bool wrap : {false, true}) {
+    fit.wrap = wrap;
+    for (fit.share = 1.0f;; fit.share = std::max(fit.share - 0.05f, limit)) {
+      layout_as(runs, fonts, scale, box, fit);
+      if (fits(box)) return fit;
+      if (fit.share <= limit) break;
+    }
   }
+  fit.fits = false;
+  return fit;
 }
 
 float TextLayout::height() const {

@@ -240,9 +240,9 @@ void UiRenderer::draw_text(const Text& text, const Rect& r, const Xf& xf, const 
   // The fitting size is searched again only when the text or its rectangle changed.
   if (glm::any(glm::greaterThan(glm::abs(box - p.box), Vec2(0.5f)))) {
     p.box = box;
-    p.share = std::abs(layout_.layout_to_fit(p.runs, fonts_, xf.k, box, text.shrink_limit));
+    p.fit = layout_.layout_to_fit(p.runs, fonts_, xf.k, box, text.shrink_limit);
   } else {
-    layout_.layout(p.runs, fonts_, xf.k * p.share, box.x);
+    layout_.layout_as(p.runs, fonts_, xf.k, box, p.fit);
   }
   layout_.recolor(paint);
   layout_.draw(*list_, a, b - a, text.align);

@@ -93,8 +93,8 @@ class UiRenderer {
     bool bold = false;
     std::vector<TextRun> runs;
     long frame = 0;
-    Vec2 box{-1.0f};    // the pixel rectangle the share below was found for
-    float share = 1.0f;  // of the size, to fit the box
+    Vec2 box{-1.0f};      // the pixel rectangle the fit below was found for
+    TextLayout::Fit fit;  // how the text fits the box
   };
   std::unordered_map<const Text*, ParsedText> parsed_;
   TextLayout layout_;

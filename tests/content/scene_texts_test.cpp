@@ -174,8 +174,7 @@ TEST_F(SceneTextsTest, EveryTextFitsItsWidgetInEveryLanguage) {
         const auto runs = engine::parse_rich_text(shown, t.font_size, engine::Vec4(1.0f), t.bold);
         const engine::Rect r = widget_rect(t, canvas);
         const engine::Vec2 box = r.size * scale;
-        const float share = layout.layout_to_fit(runs, fonts, scale, box, t.shrink_limit);
-        EXPECT_GT(share, 0.0f) << language << " at " << screen.pixels.x << "x" << screen.pixels.y << ": \"" << shown
+        EXPECT_TRUE(layout.layout_to_fit(runs, fonts, scale, box, t.shrink_limit).fits) << language << " at " << screen.pixels.x << "x" << screen.pixels.y << ": \"" << shown
                                << "\" in " << t.file << ": " << t.where << " is " << layout.width() / scale << "x"
                                << layout.height() / scale << " units at its smallest, its rectangle " << r.size.x << "x"
                                << r.size.y;
@@ -235,7 +234,7 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
         ASSERT_NE(widget, nullptr) << "no text widget at \"" << c.where << "\"";
         const auto runs = engine::parse_rich_text(shown, widget->font_size, engine::Vec4(1.0f), widget->bold);
         const engine::Rect r = widget_rect(*widget, canvas);
-        EXPECT_GT(layout.layout_to_fit(runs, fonts, scale, r.size * scale, widget->shrink_limit), 0.0f)
+        EXPECT_TRUE(layout.layout_to_fit(runs, fonts, scale, r.size * scale, widget->shrink_limit).fits)
             << language << " at " << screen.x << "x" << screen.y << ": \"" << shown << "\" in " << widget->where
             << " is " << layout.width() / scale << " units wide at its smallest, its rectangle " << r.size.x << "x"
             << r.size.y;
