@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Marvane needs.
+# Installs every Debian package that building, testing and running Marvane needs (emscripten and
+# chromium for the web page; its libraries come from source packages: tools/web/build-sysroot.sh).
 # Skips what is already installed; uses sudo when not run as root.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth xdg-utils
   help2man dpkg-dev desktop-file-utils appstream lintian
   gettext
+  emscripten chromium
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds Marvane and runs every test under ctest and the monkey:
-# once in a normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in a normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer; then
+# builds the web page and plays it in headless chromium.
 # The long monkey run has its own label: ctest --preset long (or asan-long).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -42,3 +43,9 @@ echo "== tests under sanitizers"
 ctest --preset asan -j "$jobs"
 echo "== monkey under sanitizers"
 monkey build-asan/src/app/marvane
+
+echo "== web page (emscripten; the libraries' sysroot is built once and reused)"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+echo "== the web page in headless chromium"
+tests/web/browser_test.sh

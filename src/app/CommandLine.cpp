@@ -36,7 +36,7 @@ std::string usage_text() {
          "  --data-dir DIR       where the store, the analytics file and the log live\n"
          "  --level N            start in the gameplay scene with level N (1-500) and the stored selected car\n"
          "  --autopilot          the reference driver drives the car\n"
-         "  --seconds S          stop after S seconds of game time\n"
+         "  --seconds S          stop after S seconds of the run (a pause counts, as in scripts)\n"
          "  --frames N           stop after N frames\n"
          "  --ads PROFILE|FILE   advertising-network behaviour: demo (default), none, flaky, or a JSON file\n"
          "  --locale NAME        language and culture of the texts, numbers and dates, unless the player chose a\n"
@@ -48,9 +48,13 @@ std::string usage_text() {
          "                       \"<seconds> touch down|move|up <x> <y> [id]\"\n"
          "  --screenshot FILE    windowed: write a PNG of the last frame\n"
          "  --top-view           the camera looks straight down on the whole lot (with --level)\n"
-         "  --window WxH         windowed: the window's size in pixels (default 1280x720)\n"
+         "  --window WxH         windowed: the window's size in pixels (default: the stored window_size, 1280x720)\n"
+         "  --fullscreen         windowed: fill the screen (F11 switches during play; the stored fullscreen\n"
+         "                       setting does the same at every start)\n"
          "  --verify-levels A-B  autopilot over each level, headless; one line per failure, then \"N passed, M failed\";\n"
          "                       with --data-dir, the store's selected car wearing its customisations\n"
+         "  --verify-edges       with --verify-levels: drive straight out over each edge of each lot instead;\n"
+         "                       each run must end the level within 10 s\n"
          "  --verify-step K      verify every K-th level of the range only\n"
          "  --verify-cars C      the cars that drive each level: all, a car number or a range A-B (default 1)\n"
          "  --verify-scenes      check every scene file; one line per faulty file, then \"N passed, M failed\"\n"
@@ -174,6 +178,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
           first < 1 || last > 500 || first > last)
         return fail("--verify-levels needs a range A-B with 1 <= A <= B <= 500");
       o.verify_levels = std::make_pair(static_cast<int>(first), static_cast<int>(last));
+    } else if (a == "--verify-edges") {
+      o.verify_edges = true;
     } else if (a == "--verify-step") {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 1 || n > 500) return fail("--verify-step needs a whole number from 1 to 500");
@@ -192,6 +198,8 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
       o.verify_cars = {static_cast<int>(first), static_cast<int>(last)};
     } else if (a == "--top-view") {
       o.top_view = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
     } else if (a == "--monkey") {
       long long n;
       if (!value(v) || !parse_int(v, n) || n < 1) return fail("--monkey needs a number of events >= 1");
@@ -201,8 +209,10 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
+  if (o.verify_edges && !o.verify_levels) return fail("--verify-edges goes with --verify-levels A-B");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");
+  if (o.fullscreen && o.headless) return fail("--fullscreen needs the window; leave out --headless");
   if (o.monkey && (o.screenshot || o.bench || o.verify_levels || o.script || o.autopilot || o.level))
     return fail(
         "--monkey plays the whole game itself from start-up; use it without --level, --autopilot, --script, "

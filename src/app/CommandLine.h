@@ -31,8 +31,10 @@ struct Options {
   std::optional<std::string> quality;
   std::optional<std::pair<int, int>> verify_levels;
   bool verify_scenes = false;
+  bool verify_edges = false;  // with verify_levels: drive off each edge of each lot instead
   int verify_step = 1;                              // every step-th level of the range
   std::pair<int, int> verify_cars{1, 1};            // car numbers (1-15) that drive each level
+  bool fullscreen = false;                          // the window fills the screen
   bool top_view = false;                            // the camera looks straight down on the whole lot
   std::optional<long long> monkey;
   bool bench = false;

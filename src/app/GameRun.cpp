@@ -36,13 +36,18 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/state/LevelRun.h"
 #include "physics/PhysicsSystem.h"
+#include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
+#include "app/SavingReport.h"
+#include "engine/DataDirLock.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
 #include "services/Language.h"
 #include "engine/text/Messages.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
 #include "services/DesktopDevice.h"
 #include "services/ads/SimulatedAds.h"
 
@@ -86,7 +91,7 @@ class SceneReloadKey : public engine::System {
 
 }  // namespace
 
-std::string summary_json(const engine::Engine& engine, double wall_seconds) {
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps) {
   nlohmann::ordered_json j;
   const engine::Scene* s = engine.active_scene();
   j["scene"] = s ? s->name() : "";
@@ -94,10 +99,19 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds) {
   j["outcome"] = outcome_of(engine);
   j["coins"] = game::SaveData::Coins();
   j["levels_unlocked"] = game::SaveData::level();
-  j["saving"] = engine.store() && engine.store()->saving();
+  j["saving"] = storage_keeps && engine.store() && engine.store()->saving();
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // How the level was decided: the stars of a win, the kind of piece a loss touched.
+  if (const auto* run = engine.system<game::LevelRun>()) {
+    const std::string outcome = j["outcome"];
+    if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
+    if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
+  }
+  // The menu's panel on screen (a page's test knows from it what a touch opened).
+  if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
+    j["panel"] = menu->current_panel()->name();
   return j.dump();
 }
 
@@ -107,12 +121,15 @@ struct GameRun::Parts {
   std::ostream* err = nullptr;
   Clock::time_point t0;
   Clock::time_point last;
+  // Held until the engine (and its store's last save) is gone.
+  std::unique_ptr<engine::DataDirLock> dir_lock;
   std::unique_ptr<engine::Engine> engine;
   engine::GameWindow* window = nullptr;
   game::LevelRun* run = nullptr;
   Monkey* monkey = nullptr;
   bool windowed = false;
   bool level_run = false;
+  std::string no_saving;  // why nothing written reaches lasting storage; empty when it does
   RunStats stats;
 };
 
@@ -143,6 +160,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       vo.player_store = player.get();
     }
     vo.step = o.verify_step;
+    vo.lot_edges = o.verify_edges;
     vo.car = o.verify_cars.first - 1;
     vo.last_car = o.verify_cars.second - 1;
     return Started{nullptr, verify_levels(o.verify_levels->first, o.verify_levels->second, vo)};
@@ -189,14 +207,22 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   g_stop_requested = 0;
   game::RunState::reset();  // a run starts as a new process does, also when a test runs several
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
+  // One copy writes a data directory; a second one plays on what it reads and saves nothing.
+  p->dir_lock = std::make_unique<engine::DataDirLock>(dir.path);
+  const bool another_copy = p->dir_lock->state() == engine::DataDirLock::State::held_by_another;
+  if (another_copy) no_saving = "Marvane is already running with this progress (" + dir.path.string() + ")";
   p->engine = std::make_unique<engine::Engine>();
   engine::Engine& engine = *p->engine;
-  engine.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(dir.path / "prefs.sqlite3")));
+  const auto prefs = dir.path / "prefs.sqlite3";
+  engine.set_store(std::shared_ptr<engine::KeyValueStore>(
+      another_copy ? engine::KeyValueStore::open_without_saving(prefs) : engine::KeyValueStore::open(prefs)));
   engine::Messages::set_folder(content::locale_dir());
   services::Language::apply(services::Language::resolve(engine.store(), o.locale));
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
+  engine.add_system(std::make_unique<SavingReport>(engine, err));
+  p->no_saving = no_saving;
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
@@ -230,7 +256,13 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     // An installed copy carries its fonts; a build-tree run uses the system's.
     if (auto f = content::bundled_font(assets, "DejaVuSans.ttf"); !f.empty()) wo.fonts.regular = f.string();
     if (auto f = content::bundled_font(assets, "DejaVuSans-Bold.ttf"); !f.empty()) wo.fonts.bold = f.string();
+    // The player's settings give the window unless the command line does; tool runs keep their size.
+    const engine::KeyValueStore* prefs = engine.store();
     if (o.window_size) std::tie(wo.width, wo.height) = *o.window_size;
+    else if (auto size = game::window_size_of(game::PlayerSettings::get_text(prefs, game::setting::window_size)))
+      std::tie(wo.width, wo.height) = *size;
+    wo.fullscreen = o.fullscreen || (!wo.hidden && !o.window_size &&
+                                     game::PlayerSettings::get_int(prefs, game::setting::fullscreen) == 1);
     if (o.quality) wo.quality = engine::parse_quality(*o.quality);
     if (!ws->create(wo)) {
       err << "marvane: cannot open the game window: " << ws->error() << "\n";
@@ -246,6 +278,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
   }
+  game::apply_player_settings(engine);
   engine.add_system(std::make_unique<engine::PhysicsSystem>(engine));
   if (!script.empty()) engine.add_system(std::make_unique<InputScript>(engine, std::move(script)));
   // After the window and the script: the back key reaches an advert before the game. With
@@ -278,7 +311,8 @@ bool GameRun::frame() {
   const Options& o = p.options;
   engine::Engine& engine = *p.engine;
   if (o.frames && engine.time().frame_count() >= *o.frames) return false;
-  if (o.seconds && engine.time().time() >= *o.seconds - 1e-9) return false;
+  // Unscaled, like the script's times: a pause (time scale 0) does not stop the count.
+  if (o.seconds && engine.time().unscaled_time() >= *o.seconds - 1e-9) return false;
   if (!p.windowed && !p.monkey && engine.time().unscaled_time() >= kHeadlessLimitSeconds) return false;
   if (engine.quit_requested() || g_stop_requested) return false;
   if (p.level_run && p.run->settled()) return false;
@@ -296,6 +330,10 @@ bool GameRun::frame() {
   engine.frame(dt);
   if (o.bench) p.stats.add_frame_ms(seconds_since(f0) * 1000.0);
   return true;
+}
+
+void GameRun::save() {
+  if (parts_->engine && parts_->engine->store()) parts_->engine->store()->save();
 }
 
 int GameRun::stop() {
@@ -330,7 +368,8 @@ int GameRun::stop() {
       out << p.stats.bench_json(0) << "\n";
     }
   }
-  out << summary_json(*p.engine, seconds_since(p.t0)) << "\n";
+  // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
+  out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
   int code = 0;
   if (p.monkey) {

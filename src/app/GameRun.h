@@ -33,6 +33,8 @@ class GameRun {
   // Runs one frame; false, without running one, once the run is over (its limits, a quit, a
   // signal, a settled level run).
   bool frame();
+  // Commits what the store holds now (a page about to be hidden or closed); the run goes on.
+  void save();
   // Saves, writes the screenshot and the figures asked for, prints the summary line and ends
   // the engine. Returns the exit code. Called once; the run is spent afterwards.
   int stop();
@@ -50,8 +52,9 @@ class GameRun {
 // loop, stop.
 int run_game(const Options& options, std::ostream& out, std::ostream& err);
 
-// The exit summary of the engine's current state, as one JSON line.
-std::string summary_json(const engine::Engine& engine, double wall_seconds);
+// The exit summary of the engine's current state, as one JSON line; "saving" is false when the
+// store cannot write or `storage_keeps` is false (the data folder keeps nothing past the run).
+std::string summary_json(const engine::Engine& engine, double wall_seconds, bool storage_keeps = true);
 
 // Game seconds after which any headless run ends.
 inline constexpr double kHeadlessLimitSeconds = 600.0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -26,13 +27,18 @@
 #include "game/ads/_ads_manager.h"
 #include "services/ads/SimulatedAds.h"
 #include "engine/Log.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
+#include "engine/System.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
+#include "game/play/VehicleBody.h"
+#include "game/state/LevelStars.h"
 #include "game/state/LevelRun.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"
+#include "physics/Collider.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CarController.h"
@@ -119,11 +125,24 @@ std::string metres_text(double m) {
   return buf;
 }
 
-// One result as a line for the workers' channel: "level car passed game wall frames reason".
+// A name of several words as one token of the pipe's line ("parked car" <-> "parked_car", "" <-> "-").
+std::string word(std::string s) {
+  if (s.empty()) return "-";
+  std::replace(s.begin(), s.end(), ' ', '_');
+  return s;
+}
+std::string unword(std::string s) {
+  if (s == "-") return {};
+  std::replace(s.begin(), s.end(), '_', ' ');
+  return s;
+}
+
+// One result as a line for the workers' channel: "level car passed game wall frames stars offset angle touched part reason".
 std::string encode(const LevelResult& r) {
   std::ostringstream ss;
   ss << r.level << ' ' << r.car << ' ' << (r.passed ? 1 : 0) << ' ' << r.game_seconds << ' ' << r.wall_seconds << ' '
-     << r.frame_seconds << ' ' << r.frames << ' ' << r.reason;
+     << r.frame_seconds << ' ' << r.frames << ' ' << r.stars << ' ' << r.offset_m << ' ' << r.angle_deg << ' '
+     << word(r.touched) << ' ' << word(r.part) << ' ' << r.reason;
   std::string line = ss.str();
   std::replace(line.begin(), line.end(), '\n', ' ');
   if (line.size() > 400) line.resize(400);
@@ -133,15 +152,98 @@ std::string encode(const LevelResult& r) {
 bool decode(const std::string& line, LevelResult& r) {
   std::istringstream ss(line);
   int passed = 0;
-  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames)) return false;
+  if (!(ss >> r.level >> r.car >> passed >> r.game_seconds >> r.wall_seconds >> r.frame_seconds >> r.frames >> r.stars >>
+        r.offset_m >> r.angle_deg >> r.touched >> r.part))
+    return false;
+  r.touched = unword(r.touched);
+  r.part = unword(r.part);
   r.passed = passed != 0;
   std::getline(ss >> std::ws, r.reason);
   return true;
 }
 
+// Holds full gas on the virtual game controller, straight ahead.
+class FullGas : public engine::System {
+ public:
+  void poll_input(engine::Input& input) override {
+    engine::Gamepad g;
+    g.connected = true;
+    g.right_trigger = 1.0f;
+    input.set_gamepad(g);
+  }
+};
+
+const char* const kEdgeNames[4] = {"right (+x)", "left (-x)", "far (+z)", "near (-z)"};
+
+// Puts `car` inside the middle of edge `edge` of the level's "Ground", facing out; false without a lot.
+bool face_edge(engine::Engine& engine, engine::SceneObject& car, int edge) {
+  engine::SceneObject* ground = engine.find("Ground");
+  const auto* surface = ground ? ground->get_component<engine::BoxCollider>() : nullptr;
+  if (!surface) return false;
+  constexpr float kInside = 4.0f;
+  const engine::Vec3 half = surface->size * 0.5f;
+  const engine::Vec3 out[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+  const engine::Vec3 d = out[edge];
+  const engine::Vec3 local = surface->center + engine::Vec3(0.0f, half.y + 1.0f, 0.0f) +
+                             engine::Vec3(d.x * (half.x - kInside), 0.0f, d.z * (half.z - kInside));
+  const engine::Vec3 at = ground->transform().transform_point(local);
+  const float yaw = std::atan2(d.x, d.z) * 57.29578f;
+  const engine::Quat heading = engine::euler_degrees(engine::Vec3(0.0f, yaw, 0.0f));
+  car.transform().set_position_and_rotation(at, heading);
+  if (auto* body = car.get_component<engine::RigidBody>()) body->teleport(at, heading);
+  return true;
+}
+
+// One edge run: the level's real gameplay scene, the car driven out over `edge`.
+std::string run_edge(int level, int car_index, int edge, const VerifyOptions& options) {
+  game::RunState::reset();
+  game::SaveData::_current_level_selected = level;
+  auto engine = std::make_unique<engine::Engine>();
+  engine->set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
+  engine->store()->set_int(game::default_vehicle_key, car_index);
+  engine::synthesize_clips(engine->clips());
+  engine->add_system(std::make_unique<engine::PhysicsSystem>(*engine));
+  engine->add_system(std::make_unique<FullGas>());
+  content::register_content_templates(*engine);
+  engine->set_build_order(content::build_order());
+  engine->load_scene_now(content::kGamePlayScene);
+  engine::SceneObject* car = find_car(*engine);
+  if (!car) return "no car in the level (see the log)";
+  if (!face_edge(*engine, *car, edge)) return "no \"Ground\" to find the lot's edges by";
+  const std::string name = std::string("the ") + kEdgeNames[edge] + " edge";
+  const float dt = 1.0f / 60.0f;
+  while (engine->time().time() < options.edge_seconds) {
+    engine->frame(dt);
+    if (game::SaveData::is_game_failed || game::SaveData::is_game_completed) return {};
+  }
+  engine::SceneObject* now = find_car(*engine);
+  const engine::Vec3 p = now ? now->transform().position() : engine::Vec3(0.0f);
+  char where[96];
+  std::snprintf(where, sizeof where, " (the car at %.1f, %.1f, %.1f)", static_cast<double>(p.x),
+                static_cast<double>(p.y), static_cast<double>(p.z));
+  return "still playing " + seconds_text(options.edge_seconds) + " after driving out over " + name + where;
+}
+
 }  // namespace
 
 LevelResult run_level(int level, const VerifyOptions& options) {
+  if (options.lot_edges) {
+    const auto t0 = Clock::now();
+    LevelResult result;
+    result.level = level;
+    result.car = options.car;
+    result.passed = true;
+    for (int edge = 0; edge < 4 && result.passed; ++edge) {
+      result.reason = run_edge(level, options.car, edge, options);
+      result.passed = result.reason.empty();
+    }
+    result.wall_seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return result;
+  }
+  return run_path(level, options);
+}
+
+LevelResult run_path(int level, const VerifyOptions& options) {
   const auto t0 = Clock::now();
   LevelResult result;
   result.level = level;
@@ -208,12 +310,23 @@ LevelResult run_level(int level, const VerifyOptions& options) {
     const bool won = p->outcome == OutcomeProbe::Outcome::Won || game::SaveData::is_game_completed;
     const bool lost = p->outcome == OutcomeProbe::Outcome::Lost || game::SaveData::is_game_failed;
     if (lost) {
+      if (const auto* body = car->get_component<game::VehicleBody>()) {
+        result.touched = body->loss_cause.kind;
+        result.part = body->loss_cause.part;
+      }
       const std::string what = p->outcome == OutcomeProbe::Outcome::Lost ? p->what : "lost";
       return finish(false, what + " at " + seconds_text(p->outcome == OutcomeProbe::Outcome::Lost ? p->at
                                                                                                  : engine->time().time()),
                     engine.get());
     }
-    if (won) return finish(true, "", engine.get());
+    if (won) {
+      if (const auto* body = car->get_component<game::VehicleBody>(); body && body->stars > 0) {
+        result.stars = body->stars;
+        result.offset_m = body->park.offset_m;
+        result.angle_deg = body->park.angle_deg;
+      }
+      return finish(true, "", engine.get());
+    }
     if (engine->time().time() >= options.time_limit) {
       std::string where = "timed out at " + seconds_text(engine->time().time());
       if (pilot.finished())
@@ -260,6 +373,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
   }
 
   int passed = 0, failed = 0;
+  int with_stars[game::kMaxStars + 1] = {};
   for (const auto& [level, car] : jobs) {
     const std::string name =
         "Level " + std::to_string(level) + (cars > 1 ? " (car " + std::to_string(car + 1) + ")" : std::string());
@@ -269,11 +383,20 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
       ++failed;
     } else if (it->second.passed) {
       ++passed;
+      if (options.lot_edges) continue;  // a drive off the lot earns nothing to tell
+      const LevelResult& r = it->second;
+      ++with_stars[std::clamp(r.stars, 0, game::kMaxStars)];
+      char line[160];
+      std::snprintf(line, sizeof line, "%d star%s in %.2f s, %.2f m off the centre line, %.1f degrees", r.stars,
+                    r.stars == 1 ? "" : "s", r.game_seconds, r.offset_m, r.angle_deg);
+      out << name << ": " << line << "\n";
     } else {
       out << name << ": failed: " << it->second.reason << "\n";
       ++failed;
     }
   }
+  if (passed > 0 && !options.lot_edges)
+    out << "stars: 3 on " << with_stars[3] << ", 2 on " << with_stars[2] << ", 1 on " << with_stars[1] << "\n";
   out << passed << " passed, " << failed << " failed\n";
   out.flush();
   return failed == 0 ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/RewardSettings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -26,10 +27,13 @@ constexpr int kTapWidget = 35, kDragWidget = 10, kLongPressWidget = 10, kBackKey
 
 }  // namespace
 
-Monkey::Monkey(engine::Engine& engine, long long events, unsigned long long seed)
+Monkey::Monkey(engine::Engine& engine, long long events, unsigned long long seed, const game::PaymentRules& rules)
     : engine_(engine), events_(events), seed_(seed), rng_(seed) {
-  game::add_game_invariants(invariants_);
+  game::add_game_invariants(invariants_, rules);
 }
+
+Monkey::Monkey(engine::Engine& engine, long long events, unsigned long long seed)
+    : Monkey(engine, events, seed, content::load_payment_rules()) {}
 
 void Monkey::poll_input(engine::Input& input) {
   if (!violation_ && started_ < events_ && frame_ >= next_action_) {

@@ -17,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Invariants.h"
 #include "engine/System.h"
+#include "game/GameInvariants.h"
 
 namespace engine {
 class Engine;
@@ -27,6 +28,9 @@ namespace app {
 
 class Monkey : public engine::System {
  public:
+  // `rules`: the amounts the game may pay and charge (content::load_payment_rules()).
+  Monkey(engine::Engine& engine, long long events, unsigned long long seed, const game::PaymentRules& rules);
+  // The rules of the assets' settings files.
   Monkey(engine::Engine& engine, long long events, unsigned long long seed);
 
   // Starts this frame's action, if one is due, and feeds the steps of those under way.

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "audio/NullMixer.h"
+#include "audio/host/SoundOutput.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
@@ -75,20 +74,6 @@ void Mixer::late_frame() {
     if (s->active_and_enabled()) s->advance(dt);
 }
 
-namespace {
-// False when this machine plainly has no sound output: no sound card and no sound server.
-// Asking SDL anyway makes the sound library print its failures on standard error.
-bool sound_output_possible() {
-  if (std::getenv("SDL_AUDIODRIVER")) return true;  // chosen on purpose (the tests' dummy driver)
-  if (std::filesystem::exists("/dev/snd")) return true;
-  if (std::getenv("PULSE_SERVER")) return true;
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
-    if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native") ||
-        std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0"))
-      return true;
-  return false;
-}
-}  // namespace
 
 std::unique_ptr<Mixer> make_mixer(Engine& engine, SoundDeviceOpener open_device) {
   if (!open_device) return std::make_unique<NullMixer>(engine);

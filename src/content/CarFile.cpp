@@ -50,6 +50,7 @@ constexpr FieldPath kPaths[] = {
     {"light_bar_colour", "colours.light_bar"},
     {"rim_variants", "variants.rims"},
     {"spoiler_variants", "variants.spoilers"},
+    {"shape", "shape"},
 };
 
 // The file path of the field a CarDefinition message names ("CarDefinition.track must ...").
@@ -135,6 +136,23 @@ CarParse parse_car(const json& j, std::string_view file, std::optional<int> expe
     d.rim_variants = r.integer(*v, "rims", "variants.rims", 1, 8);
     d.spoiler_variants = r.integer(*v, "spoilers", "variants.spoilers", 0, 6);
   }
+  if (j.contains("shape"))
+    if (const json* s = r.object(j, "shape", "shape")) {
+      // Each number optional: a car file names only what differs from the saloon's.
+      engine::CarShape& sh = d.shape;
+      sh.bonnet_drop = r.number(*s, "bonnet_drop", "shape.bonnet_drop", 0.0f, 0.15f, sh.bonnet_drop);
+      sh.boot_drop = r.number(*s, "boot_drop", "shape.boot_drop", 0.0f, 0.15f, sh.boot_drop);
+      sh.plan_round = r.number(*s, "plan_round", "shape.plan_round", 0.0f, 0.4f, sh.plan_round);
+      sh.section_round = r.number(*s, "section_round", "shape.section_round", 0.0f, 1.0f, sh.section_round);
+      sh.side_bulge = r.number(*s, "side_bulge", "shape.side_bulge", 0.0f, 0.02f, sh.side_bulge);
+      sh.windscreen_rake = r.number(*s, "windscreen_rake", "shape.windscreen_rake", 0.0f, 1.5f, sh.windscreen_rake);
+      sh.rear_rake = r.number(*s, "rear_rake", "shape.rear_rake", 0.0f, 1.5f, sh.rear_rake);
+      sh.tumblehome = r.number(*s, "tumblehome", "shape.tumblehome", 0.0f, 0.25f, sh.tumblehome);
+      sh.window_line = r.number(*s, "window_line", "shape.window_line", 0.0f, 0.6f, sh.window_line);
+      sh.arch = r.number(*s, "arch", "shape.arch", 1.02f, 1.4f, sh.arch);
+      sh.bumper = r.number(*s, "bumper", "shape.bumper", 0.05f, 0.4f, sh.bumper);
+      sh.roof_crown = r.number(*s, "roof_crown", "shape.roof_crown", 0.0f, 0.06f, sh.roof_crown);
+    }
   if (r.ok()) {
     // The package's own rules between fields (wheelbase inside the body, and so on).
     if (auto fault = engine::validate(d)) r.fail(path_of(*fault), *fault);

@@ -1,5 +1,6 @@
 #include "content/CarTemplate.h"
 
+#include "content/CarPaint.h"
 #include "content/GeneratedTextures.h"
 #include "content/LevelDefinition.h"
 #include "content/LevelPieces.h"
@@ -13,6 +14,7 @@
 #include "game/play/gyro.h"
 #include "physics/Collider.h"
 #include "vehicle/CarController.h"
+#include "vehicle/CarParts.h"
 
 namespace content {
 
@@ -26,10 +28,6 @@ static_assert(kMinGroundClearance > kFinishTriggerHeight + 0.04f);
 static_assert(kMaxGroundClearance < 0.35f);
 
 namespace {
-
-// UX palette: police red and blue.
-constexpr Vec4 kSirenRed{1.0f, 0x3B / 255.0f, 0x3B / 255.0f, 1.0f};
-constexpr Vec4 kSirenBlue{0x2F / 255.0f, 0x6B / 255.0f, 1.0f, 1.0f};
 
 void add_finish_probe(engine::Engine& engine, engine::SceneObject& root, float clearance) {
   // From just above the ground into the body's underside, so it is one piece with the body.
@@ -60,36 +58,50 @@ engine::SceneObject& CarTemplate::build(engine::Engine& engine, engine::SceneObj
   }
 
   auto& body = root.add_component<game::VehicleBody>();
-  if (auto* sensor_object = root.find_descendant("ParkingSensor")) {
+  body.half_footprint = engine::Vec2(car_.definition.body_width, car_.definition.body_length) * 0.5f;
+  if (auto* sensor_object = root.find_descendant(engine::car_parts::kParkingSensor)) {
     auto& beep = sensor_object->add_component<engine::AudioSource>();
     beep.clip = engine.clips().get("sensor_beep");
     beep.loop = true;
     beep.play_on_enable = true;
     body.sensorAduio = beep.ref<engine::AudioSource>();
   }
-  if (auto* shell = root.find_descendant("Body"))
+  namespace parts = engine::car_parts;
+  const engine::CarDefinition& d = car_.definition;
+  if (auto* shell = engine::car_part(root, parts::kBody))
     if (auto* r = shell->get_component<engine::MeshRenderer>()) {
       body.BodyMaterial = r->shared_material();
-      // Braking switches the body's emission on: only the tail lamps of this map glow.
+      // The livery is painted in the car's colours; braking switches the body's emission on,
+      // and only the tail lamps of its map glow.
+      if (auto paint = body_paint_texture(d)) {
+        body.BodyMaterial->set_texture("_MainTex", paint);
+        body.BodyMaterial->color = Vec4(1.0f);
+      }
       body.BodyMaterial->set_texture("_EmissionMap", tail_light_map());
-      body.BodyMaterial->set_texture("_MainTex", tail_lamp_lenses());
     }
-  if (auto* o = root.find_descendant("BrakeFlare")) body.brakeFlare = o->ref();
-  if (auto* o = root.find_descendant("ReverseFlare")) body.reverseFlare = o->ref();
+  if (auto* o = engine::car_part(root, parts::kBrakeFlare)) body.brakeFlare = o->ref();
+  if (auto* o = engine::car_part(root, parts::kReverseFlare)) body.reverseFlare = o->ref();
 
-  if (auto* bar = root.find_descendant("LightBar")) {
+  if (auto* bar = d.light_bar ? engine::car_part(root, parts::kLightBar) : nullptr) {
     auto& siren = bar->add_component<game::gyro>();
-    if (auto* r = bar->get_component<engine::MeshRenderer>()) siren.MainMat = r->ref<engine::MeshRenderer>();
-    siren.redTexture = flat_texture("light_bar_red", kSirenRed);
-    siren.blueTexture = flat_texture("light_bar_blue", kSirenBlue);
-    if (auto* o = bar->find_descendant("RedFlare")) siren.redFlare = o->ref();
-    if (auto* o = bar->find_descendant("BlueFlare")) siren.blueFlare = o->ref();
+    if (auto* r = bar->get_component<engine::MeshRenderer>()) {
+      siren.MainMat = r->ref<engine::MeshRenderer>();
+      if (auto picture = light_bar_texture()) {
+        r->shared_material()->set_texture("_MainTex", picture);
+        r->shared_material()->color = Vec4(1.0f);
+      }
+    }
+    // Each lens lights alone: the red one on the left, the blue one on the right.
+    siren.redTexture = lens_map(true);
+    siren.blueTexture = lens_map(false);
+    if (auto* o = engine::car_part(*bar, parts::kRedFlare)) siren.redFlare = o->ref();
+    if (auto* o = engine::car_part(*bar, parts::kBlueFlare)) siren.blueFlare = o->ref();
   }
 
   auto& customs = root.add_component<game::CustomsAppliedToCar>();
   customs.limits = customs_;
-  if (auto* o = root.find_descendant("Spoilers")) customs.Spoiler = o->ref();
-  if (auto* o = root.find_descendant("ParkingSensor")) customs.Sensor = o->ref();
+  if (auto* o = engine::car_part(root, parts::kSpoilers)) customs.Spoiler = o->ref();
+  if (auto* o = engine::car_part(root, parts::kParkingSensor)) customs.Sensor = o->ref();
   engine.end_build();
   return root;
 }

@@ -75,6 +75,16 @@ std::shared_ptr<Texture> stripes(const char* kind, Vec2 size_m, float stripe_m, 
 }  // namespace
 
 void set_pictures_wanted(bool wanted) { g_pictures_wanted.store(wanted, std::memory_order_relaxed); }
+bool pictures_wanted() { return g_pictures_wanted.load(std::memory_order_relaxed); }
+
+std::shared_ptr<Texture> cached_picture(const std::string& key, const std::function<std::shared_ptr<Texture>()>& make) {
+  std::lock_guard lock(cache_mutex());
+  auto& c = cache();
+  if (auto it = c.find(key); it != c.end()) return it->second;
+  auto t = make();
+  c.emplace(key, t);
+  return t;
+}
 
 std::shared_ptr<Texture> asphalt_texture() {
   // Fine, low-contrast grain: one picture stretches over the whole ground.
@@ -125,29 +135,50 @@ std::shared_ptr<Texture> light_pool_texture() {
   });
 }
 
-namespace {
-
-// True on the tail lamps: the rear face is the atlas cell of the z axis' minus side (u in
-// [2/3, 1], v in [0, 1/2]); in it the face's x runs along u and its y along v.
-bool on_tail_lamp(int x, int y, int w, int h) {
-  const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) * 3.0f - 2.0f;
-  const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) * 2.0f;
-  const bool rear = u >= 0.0f && v <= 1.0f;
-  const bool lamp = (u > 0.05f && u < 0.24f) || (u > 0.76f && u < 0.95f);
-  return rear && lamp && v > 0.5f && v < 0.82f;
-}
-
-}  // namespace
-
-std::shared_ptr<Texture> tail_light_map() {
-  return cached("tail_lights", 96, 64, [](int x, int y) {
-    return on_tail_lamp(x, y, 96, 64) ? Vec4(1.0f, 0.1f, 0.06f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+std::shared_ptr<Texture> facade_texture() {
+  // One storey's cell: a window with a sill and a frame in a white wall.
+  return cached("facade", 64, 64, [](int x, int y) {
+    const bool window = x >= 14 && x < 50 && y >= 12 && y < 44;
+    const bool frame = x >= 12 && x < 52 && y >= 10 && y < 46 && !window;
+    const bool sill = x >= 10 && x < 54 && y >= 46 && y < 50;
+    const float grain = 0.97f + 0.03f * noise(x, y);
+    if (window) {
+      const float sky = 0.25f + 0.25f * static_cast<float>(44 - y) / 32.0f;
+      const bool bar = x == 31 || x == 32;
+      return bar ? Vec4(0.85f, 0.85f, 0.85f, 1.0f) : Vec4(sky * 0.7f, sky * 0.85f, sky, 1.0f);
+    }
+    if (frame || sill) return Vec4(0.86f, 0.86f, 0.86f, 1.0f);
+    return Vec4(grain, grain, grain, 1.0f);
   });
 }
 
-std::shared_ptr<Texture> tail_lamp_lenses() {
-  return cached("tail_lenses", 96, 64, [](int x, int y) {
-    return on_tail_lamp(x, y, 96, 64) ? Vec4(0.45f, 0.05f, 0.05f, 1.0f) : Vec4(1.0f);
+std::shared_ptr<Texture> window_glow_texture() {
+  return cached("window_glow", 64, 64, [](int x, int y) {
+    const bool window = x >= 14 && x < 50 && y >= 12 && y < 44 && x != 31 && x != 32;
+    return window ? Vec4(1.0f, 0.78f, 0.42f, 1.0f) : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> grass_texture() {
+  return cached("grass", 128, 128, [](int x, int y) {
+    const float g = 0.85f + 0.15f * noise(x, y) + 0.08f * (noise(x / 16, y / 16) - 0.5f);
+    return Vec4(0.36f * g, 0.52f * g, 0.27f * g, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> concrete_texture() {
+  // Slabs with dark joints at the picture's edges (it tiles every 4 m).
+  return cached("concrete", 128, 128, [](int x, int y) {
+    const bool joint = x < 2 || y < 2;
+    const float g = joint ? 0.62f : 0.9f + 0.07f * noise(x, y) - 0.04f * noise(x / 8, y / 8);
+    return Vec4(g, g, g * 0.98f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> corrugated_texture() {
+  return cached("corrugated", 64, 16, [](int x, int) {
+    const float g = 0.78f + 0.22f * std::abs(std::sin(static_cast<float>(x) * 3.14159265f / 4.0f));
+    return Vec4(g, g, g, 1.0f);
   });
 }
 

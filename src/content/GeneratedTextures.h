@@ -4,7 +4,9 @@
 // stripe patterns are sized to their surface so stripes keep their width in metres.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/Math.h"
 #include "engine/graphics/Texture.h"
@@ -15,6 +17,10 @@ namespace content {
 // them off: every function below but flat_texture then returns null and materials keep
 // their plain colours.
 void set_pictures_wanted(bool wanted);
+bool pictures_wanted();
+// The picture cached under `key`, made by `make` the first time (other painters: CarPaint.h).
+std::shared_ptr<engine::Texture> cached_picture(const std::string& key,
+                                                const std::function<std::shared_ptr<engine::Texture>()>& make);
 
 // Grey asphalt grain, tiled by the renderer's UVs over the whole ground.
 std::shared_ptr<engine::Texture> asphalt_texture();
@@ -27,18 +33,21 @@ std::shared_ptr<engine::Texture> hazard_texture(engine::Vec2 size_m);
 std::shared_ptr<engine::Texture> bump_texture(float length_m);
 // Blue water with soft ripples.
 std::shared_ptr<engine::Texture> water_texture();
-// The car body's emission map: black but for two red tail lamps on the rear face of the
-// rounded box's face atlas (see MeshShape), so braking lights the lamps and not the paint.
-std::shared_ptr<engine::Texture> tail_light_map();
-// The body's picture to go with it: white (the paint's own colour) but for dark red lenses
-// where the lamps are, so they glow red however light the paint.
-std::shared_ptr<engine::Texture> tail_lamp_lenses();
 // The warm pool of light a lamp post casts on the ground, for an additive plane kLightPoolSize
 // metres (width, depth) whose back edge (the picture's first rows) is behind the pole and whose
 // brightest point lies under the lamp, kLightPoolCentre metres in front of that edge.
 inline constexpr engine::Vec2 kLightPoolSize{7.0f, 5.5f};
 inline constexpr float kLightPoolCentre = 1.8f;
 std::shared_ptr<engine::Texture> light_pool_texture();
+// The world round the lot (tiled by the props' uv in metres, see LevelSurroundings.h):
+// a wall with one window of a 3 m storey (white wall, tinted by its material), the same cell's
+// window glow for night lots (lit or dark by a hash of nothing but the pixel row, so neighbours
+// differ), grass, concrete slabs with joints, a container's corrugated side.
+std::shared_ptr<engine::Texture> facade_texture();
+std::shared_ptr<engine::Texture> window_glow_texture();
+std::shared_ptr<engine::Texture> grass_texture();
+std::shared_ptr<engine::Texture> concrete_texture();
+std::shared_ptr<engine::Texture> corrugated_texture();
 // A small flat picture of one colour (light-bar emission maps), named `name`.
 std::shared_ptr<engine::Texture> flat_texture(const char* name, engine::Vec4 color);
 

@@ -3,13 +3,16 @@
 #include <cmath>
 
 #include "content/BayGlow.h"
+#include "content/CarPaint.h"
 #include "content/GeneratedTextures.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "game/play/Obstacle.h"
 #include "physics/Collider.h"
 #include "physics/LevelElement.h"
+#include "vehicle/CarModel.h"
 
 namespace content {
 
@@ -101,14 +104,55 @@ void build_cone(Engine& engine, SceneObject& parent, const LevelPiece& p, const 
            Vec3(band_d, 0.1f * h, band_d), m.cone_band);
 }
 
+// The modelled car a parked car shows: the modeller's body in the piece's boxes, one of four
+// styles picked by its place (the same every time the level is built).
+engine::CarDefinition parked_definition(const LevelPiece& p, float clearance, float body_top) {
+  engine::CarDefinition d;
+  d.name = "parked";
+  d.body_width = p.size.x;
+  d.body_length = p.size.y;
+  d.body_height = body_top - clearance;
+  d.ground_clearance = clearance;
+  d.cabin_width = p.size.x * 0.86f;
+  d.cabin_height = p.height - body_top;
+  d.cabin_length = p.size.y * 0.52f;
+  d.cabin_offset = -0.04f * p.size.y;
+  d.wheel_radius = 0.32f;
+  d.wheel_width = 0.22f;
+  d.wheelbase = p.size.y - 1.6f;
+  d.track = p.size.x - 0.5f;
+  d.body_colour = p.color;
+  d.stripe = false;
+  d.light_bar = false;
+  const int style = static_cast<int>(std::abs(p.center.x * 13.0f + p.center.y * 5.0f)) % 4;
+  engine::CarShape& s = d.shape;
+  if (style == 1) {  // a hatchback
+    s.rear_rake = 0.25f, s.boot_drop = 0.1f, s.plan_round = 0.26f, s.section_round = 0.8f;
+  } else if (style == 2) {  // an estate
+    s.rear_rake = 0.12f, s.windscreen_rake = 0.7f, s.tumblehome = 0.07f;
+  } else if (style == 3) {  // a people carrier
+    s.windscreen_rake = 0.95f, s.rear_rake = 0.15f, s.bonnet_drop = 0.1f, s.section_round = 0.7f;
+  }
+  return d;
+}
+
 void build_parked_car(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
-  // A lower body (its collider reaches the ground, under which nothing can pass) and a cabin.
+  // A lower body (its collider reaches the ground, under which nothing can pass) and a cabin;
+  // drawn as a modelled car filling the two boxes.
   const float w = p.size.x, l = p.size.y, h = p.height;
   const float clearance = 0.22f, body_top = 0.62f * h, body_h = body_top - clearance;
   const float root_y = clearance + body_h * 0.5f;
   auto& o = engine::build_level_element(engine, element(p, engine::LevelElementKind::Box, root_y, Vec3(w, body_h, l)),
                                         &parent);
-  auto body_m = material("parked_car", p.color, 0.5f);
+  const engine::CarDefinition d = parked_definition(p, clearance, body_top);
+  const engine::BodyModel model = engine::body_model(d);
+  auto body_m = material("parked_car", p.color, 0.6f);
+  body_m->clearcoat = 0.6f;
+  if (auto paint = body_paint_texture(d)) {
+    body_m->set_texture("_MainTex", paint);
+    body_m->color = Vec4(1.0f);
+  }
+  if (auto* r = o.get_component<engine::MeshRenderer>()) r->mesh = model.paint;
   use_material(o, body_m);
   if (auto* c = o.get_component<engine::BoxCollider>()) {
     c->size = Vec3(w, body_top, l);
@@ -116,15 +160,26 @@ void build_parked_car(Engine& engine, SceneObject& parent, const LevelPiece& p, 
   }
   const Vec3 cabin(w * 0.86f, h - body_top, l * 0.52f);
   const Vec3 cabin_at(0.0f, body_top + cabin.y * 0.5f - root_y, -0.04f * l);
-  add_part(engine, o, "Cabin", cabin_at, MeshShape::Box, cabin, body_m);
   add_box_collider(o, cabin, cabin_at);
-  add_part(engine, o, "Windows", cabin_at - Vec3(0.0f, 0.04f * h, 0.0f), MeshShape::Box,
-           Vec3(cabin.x + 0.01f, cabin.y * 0.55f, cabin.z + 0.01f), m.glass);
-  const float r = 0.32f;
+  auto& windows = engine.create_object("Windows", &o);
+  auto& wr = windows.add_component<engine::MeshRenderer>();
+  wr.mesh = model.glass;
+  wr.set_shared_material(m.car_glass);
+  const auto rim = engine::rim_mesh(0, d.wheel_radius, d.wheel_width);
   for (float sx : {-1.0f, 1.0f})
-    for (float sz : {-1.0f, 1.0f})
-      add_part(engine, o, "Wheel", Vec3(sx * (w * 0.5f - 0.14f), r - root_y, sz * (l * 0.5f - 0.8f)),
-               MeshShape::Wheel, Vec3(0.22f, 2.0f * r, 2.0f * r), m.tyre);
+    for (float sz : {-1.0f, 1.0f}) {
+      auto& wheel = engine.create_object("Wheel", &o);
+      wheel.transform().set_local_position(
+          Vec3(sx * (w * 0.5f + 0.02f - d.wheel_width * 0.5f), d.wheel_radius - root_y, sz * d.wheelbase * 0.5f));
+      if (sx < 0.0f) wheel.transform().set_local_rotation(heading_rotation(180.0f));
+      auto& tyre = wheel.add_component<engine::MeshRenderer>();
+      tyre.mesh = model.tyre;
+      tyre.set_shared_material(m.tyre);
+      auto& hub = engine.create_object("Rim", &wheel);
+      auto& hr = hub.add_component<engine::MeshRenderer>();
+      hr.mesh = rim;
+      hr.set_shared_material(m.rim);
+    }
 }
 
 void build_fail_zone(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
@@ -223,6 +278,10 @@ LevelMaterials LevelMaterials::make(Theme theme) {
   m.cone_band = material("cone_band", rgb(0xF8F8F8), 0.5f);
   m.tyre = material("tyre", rgb(0x222326), 0.1f);
   m.glass = material("glass", rgb(0x2A3440), 0.8f);
+  m.car_glass = material("car_glass", Vec4(0.1f, 0.13f, 0.18f, 0.88f), 0.92f);
+  m.car_glass->shading = engine::Shading::Glass;
+  m.rim = material("rim", rgb(0x8C9096), 0.7f);
+  m.rim->metallic = 0.8f;
   m.bay_line = material("bay_line", rgb(0xFFC83D), 0.3f);
   m.bay_floor = material("bay_floor", Vec4(0.16f, 0.6f, 0.32f, 1.0f), 0.3f);
   m.bay_floor->emission_color = Vec3(0.1f, 0.4f, 0.2f);
@@ -251,7 +310,27 @@ SceneObject& build_ground(Engine& engine, SceneObject& parent, const LevelDefini
   return g;
 }
 
+namespace {
+
+// What the lost panel calls a piece that loses the level; null for a harmless one.
+const char* touched_kind_name(const LevelPiece& p) {
+  switch (p.kind) {
+    case PieceKind::Wall: return "wall";
+    case PieceKind::Kerb: return "kerb";
+    case PieceKind::Cone: return "cone";
+    case PieceKind::ParkedCar: return "parked car";
+    case PieceKind::FailZone: return p.style == FailStyle::Water ? "water" : "hatched zone";
+    case PieceKind::LampPost: return "lamp post";
+    case PieceKind::Bump:
+    case PieceKind::Line: return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 SceneObject& build_piece(Engine& engine, SceneObject& parent, const LevelPiece& p, const LevelMaterials& m) {
+  const size_t before = parent.child_count();
   switch (p.kind) {
     case PieceKind::Wall: build_block(engine, parent, p, m.concrete); break;
     case PieceKind::Kerb: build_block(engine, parent, p, m.kerb); break;
@@ -262,7 +341,10 @@ SceneObject& build_piece(Engine& engine, SceneObject& parent, const LevelPiece& 
     case PieceKind::Line: build_line(engine, parent, p, m); break;
     case PieceKind::LampPost: build_lamp_post(engine, parent, p, m); break;
   }
-  return parent.child(parent.child_count() - 1);
+  SceneObject& built = parent.child(parent.child_count() - 1);
+  if (parent.child_count() > before)
+    if (const char* kind = touched_kind_name(p)) built.add_component<game::Obstacle>().kind = kind;
+  return built;
 }
 
 SceneObject& build_bay(Engine& engine, SceneObject& parent, const BayDefinition& bay, const LevelMaterials& m) {

@@ -18,8 +18,8 @@ namespace content {
 
 // The materials one level shares between its pieces.
 struct LevelMaterials {
-  std::shared_ptr<engine::Material> asphalt, paint, concrete, kerb, cone, cone_band, tyre, glass, bay_line,
-      bay_floor, water, lamp_pole, lamp_head, light_pool;
+  std::shared_ptr<engine::Material> asphalt, paint, concrete, kerb, cone, cone_band, tyre, glass, car_glass, rim,
+      bay_line, bay_floor, water, lamp_pole, lamp_head, light_pool;
   // A fresh set in the game's palette, the asphalt tinted for `theme`.
   static LevelMaterials make(Theme theme = Theme::Lot);
 };

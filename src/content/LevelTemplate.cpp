@@ -1,6 +1,7 @@
 #include "content/LevelTemplate.h"
 
 #include "content/LevelPieces.h"
+#include "content/LevelSurroundings.h"
 #include "content/ReferencePath.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -14,6 +15,7 @@ engine::SceneObject& LevelTemplate::build(engine::Engine& engine, engine::SceneO
   for (const auto& piece : level_.pieces) build_piece(engine, root, piece, materials);
   build_bay(engine, root, level_.bay, materials);
   build_spawn(engine, root, level_.spawn);
+  build_surroundings(engine, root, level_);
   root.add_component<LevelLighting>().theme = level_.theme;
   auto& path = root.add_component<ReferencePath>();
   path.level = level_.number;

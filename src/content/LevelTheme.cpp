@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/graphics/Camera.h"
+#include "game/play/VehicleBody.h"
+#include "vehicle/CarParts.h"
 
 namespace content {
 
@@ -51,6 +53,14 @@ void LevelLighting::on_start() {
     l->ambient = look.ambient;
   }
   for (auto* c : cameras) c->clear_color = look.sky;
+  // At night the cars' headlights light the lot ahead and their tail lamps glow.
+  if (theme != Theme::NightLot) return;
+  std::vector<game::VehicleBody*> cars;
+  engine().for_each_root([&](engine::SceneObject& root) { root.get_components_in_children(cars, true); });
+  for (auto* car : cars) {
+    car->tail_lamp_glow = 0.35f;
+    if (auto* lights = car->object().find_descendant(engine::car_parts::kHeadLights)) lights->set_active(true);
+  }
 }
 
 }  // namespace content

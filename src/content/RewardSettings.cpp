@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AssetsDir.h"
+#include "content/CustomsFile.h"
+#include "content/SceneFile.h"
 #include "content/FieldReader.h"
 #include "engine/Log.h"
 #include "services/DesktopDevice.h"
@@ -115,5 +117,25 @@ RewardSettings load_reward_settings(const std::filesystem::path& dir) {
 }
 
 RewardSettings load_reward_settings() { return load_reward_settings(assets_dir() / "settings"); }
+
+game::PaymentRules load_payment_rules() {
+  game::PaymentRules rules;
+  const auto assets = assets_dir();
+  nlohmann::json menu;
+  std::string error;
+  if (read_json_file(assets / "settings" / "menu.json", "settings/menu.json", menu, error) &&
+      menu.contains("VehicleCurrency") && menu["VehicleCurrency"].is_array()) {
+    for (const auto& price : menu["VehicleCurrency"])
+      rules.car_prices.push_back(price.is_number_integer() ? price.get<int>() : -1);
+  } else {
+    engine::log("payment rules: no car prices from settings/menu.json" + (error.empty() ? "" : ": " + error));
+  }
+  if (auto customs = read_customs_file(customs_file(assets)); customs.ok())
+    rules.customs = customs.settings;
+  else
+    engine::log("payment rules: no shop prices: " + customs.error);
+  rules.prizes = load_reward_settings().settings.prizes;
+  return rules;
+}
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameInvariants.h"
 #include "game/menu/FreeCoinSettings.h"
 
 namespace content {
@@ -21,5 +22,11 @@ struct RewardSettings {
 // Reads the three files from `dir` (default: the assets' settings folder).
 RewardSettings load_reward_settings(const std::filesystem::path& dir);
 RewardSettings load_reward_settings();
+
+// The amounts the game's rules let a run pay and charge, for the rule checks of the monkey and
+// the soak tests: the stated amounts with the prices and prizes of the assets' settings files
+// (menu.json's "VehicleCurrency", customs.json, daily_prizes.json). A file that cannot be
+// read leaves its list empty, with a log line.
+game::PaymentRules load_payment_rules();
 
 }  // namespace content

@@ -27,13 +27,18 @@
 #include "game/menu/OrbitTouchArea.h"
 #include "game/menu/OtherTitles.h"
 #include "game/menu/RateReward.h"
+#include "game/play/PlayKeys.h"
+#include "game/settings/SettingControl.h"
+#include "game/settings/SettingsPanel.h"
 #include "game/menu/ScrollController.h"
 #include "game/menu/ShareApp.h"
 #include "game/menu/garageOrbit.h"
 #include "game/menu/oneDayReward.h"
 #include "game/play/GameManager.h"
+#include "game/play/LossReplay.h"
 #include "game/play/_smooth_cam_follow.h"
 #include "game/state/Inro.h"
+#include "game/state/SavingNotice.h"
 #include "game/state/_loading_screen.h"
 #include "game/state/introLoader.h"
 #include "vehicle/CameraRig.h"
@@ -66,6 +71,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::introLoader>("introLoader");
     c.add<game::Inro>("Inro");
     c.add<game::_loading_screen>("_loading_screen");
+    c.add<game::SavingNotice>("SavingNotice");
     c.add<game::MainMenu>("MainMenu");
     c.add<game::Customs>("Customs");
     c.add<game::ScrollController>("ScrollController");
@@ -76,6 +82,9 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::CarSheets>("CarSheets");
     c.add<game::MenuFocus>("MenuFocus");
     c.add<game::RateReward>("RateReward");
+    c.add<game::SettingsPanel>("SettingsPanel");
+    c.add<game::PlayKeys>("PlayKeys");
+    c.add<game::SettingControl>("SettingControl");
     c.add<game::ShareApp>("ShareApp");
     c.add<game::oneDayReward>("oneDayReward");
     c.add<game::InHouse_Ads>("InHouse_Ads");
@@ -85,6 +94,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::DailyRewardsInterface>("DailyRewardsInterface");
     c.add<game::DailyRewardUI>("DailyRewardUI");
     c.add<game::GameManager>("GameManager");
+    c.add<game::LossReplay>("LossReplay");
     c.add<game::_smooth_cam_follow>("_smooth_cam_follow");
     // The driving controls lay themselves out for every control mode (vehicle layer).
     c.add_part("DriveControls",

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/FieldReader.h"
+#include "content/PartPictures.h"
 
 namespace content {
 
@@ -132,10 +133,12 @@ class SceneFile::Reader {
     return true;
   }
 
-  // {"include": "MainMenu/garage_panel.json"}: the object that file (under scenes/) holds, in its place.
+  // {"include": "MainMenu/garage_panel.json"}: the object that file (under scenes/) holds, in its
+  // place, with the entry's "overrides" (as a prototype instance's) applied.
   bool read_include(const json& j, const std::string& path, ObjectDescription& o) {
     const std::string at = key_path(path, "include");
-    if (j.size() != 1) return fail(path, "an include holds nothing beside \"include\"");
+    if (j.size() != (j.contains("overrides") ? 2u : 1u))
+      return fail(path, "an include holds nothing beside \"include\" and \"overrides\"");
     if (!j["include"].is_string()) return fail(at, "expected a file name under scenes/");
     const std::string name = j["include"].get<std::string>();
     const std::filesystem::path rel(name);
@@ -154,7 +157,7 @@ class SceneFile::Reader {
     includes_.push_back(name);
     const bool ok = substitute(body, inner) && read_object(body, inner, o);
     includes_.pop_back();
-    return ok;
+    return ok && read_overrides(j, path, o);
   }
 
   bool read_object(const json& j, const std::string& path, ObjectDescription& o) {
@@ -205,6 +208,10 @@ class SceneFile::Reader {
         o.parts.push_back((*p)[i].get<std::string>());
       }
     }
+    return read_overrides(j, path, o);
+  }
+
+  bool read_overrides(const json& j, const std::string& path, ObjectDescription& o) {
     if (auto ov = j.find("overrides"); ov != j.end()) {
       const std::string op = key_path(path, "overrides");
       if (!ov->is_object()) return fail(op, "expected an object of \"path\": value");
@@ -548,6 +555,8 @@ SceneFile::SceneFile(std::filesystem::path assets, const engine::ComponentClasse
     : assets_(std::move(assets)), classes_(classes) {}
 
 bool SceneFile::load_shared() {
+  // The scene files may name the shop's part pictures: their painters are known before any is built.
+  register_part_pictures();
   error_.clear();
   theme_ = json::object();
   prototypes_ = json::object();

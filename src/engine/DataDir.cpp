@@ -20,6 +20,7 @@ DataDir failure(std::string source, std::string error) { return DataDir{{}, std:
 DataDir resolve_data_dir(std::optional<std::string> flag) {
   fs::path chosen;
   std::string source;
+  std::string refused;  // the platform keeps nothing written there
   if (flag) {
     if (flag->empty()) return failure("--data-dir", "--data-dir was given an empty path");
     chosen = *flag;
@@ -29,6 +30,7 @@ DataDir resolve_data_dir(std::optional<std::string> flag) {
     if (!home.error.empty()) return failure({}, home.error);
     chosen = home.path;
     source = home.source;
+    refused = home.unwritable;
   }
 
   std::error_code ec;
@@ -54,7 +56,7 @@ DataDir resolve_data_dir(std::optional<std::string> flag) {
   if (access(absolute.c_str(), W_OK | X_OK) != 0) {
     return DataDir{absolute, source, {}, "cannot write in " + absolute.string() + ": " + std::strerror(errno)};
   }
-  return DataDir{absolute, source, {}, {}};
+  return DataDir{absolute, source, {}, refused};
 }
 
 }  // namespace engine

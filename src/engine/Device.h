@@ -14,6 +14,8 @@ class Device {
   virtual ~Device() = default;
   // Opens an address in the device's store or browser.
   virtual void open_url(std::string_view url);
+  // True when the device reports its tilt (a phone's accelerometer), so steering by tilting works.
+  virtual bool has_tilt_sensor() const { return true; }
   // A short vibration.
   virtual void vibrate();
   // Packages installed on the device (for features offered only when an app is present).

@@ -354,6 +354,8 @@ void Engine::unload_active() {
 
 void Engine::switch_scene(int index) {
   unload_active();
+  // The scene change already costs a pause: the store's write-ahead log goes into its file then.
+  if (store_) store_->checkpoint();
   const SceneDefinition& def = build_order_[static_cast<size_t>(index)];
   active_ = std::make_unique<Scene>(*this, def.name, index);
   log("scene loaded: " + def.name + " (index " + std::to_string(index) + ") at " + seconds_text(time_.time()) +

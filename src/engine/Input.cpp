@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kNames = {
     "Unknown", "Escape", "Enter", "Space", "Left", "Right", "Up", "Down", "W", "A", "S", "D",
-    "E",       "Q",      "R",     "P",     "H",    "N",     "C",  "M",    "Tab", "Backspace", "F5", "F11"};
+    "E",       "Q",      "R",     "P",     "H",    "N",     "C",  "M",    "Tab", "Backspace", "F5", "F11",
+    "B", "F", "G", "I", "J", "K", "L", "O", "T", "U", "V", "X", "Y", "Z", "Shift", "Ctrl"};
 
 }  // namespace
 

@@ -37,6 +37,8 @@ enum class Key {
   Backspace,
   F5,  // reloads the active scene from its file (windowed runs)
   F11,
+  // Further keys a driving action may be bound to.
+  B, F, G, I, J, K, L, O, T, U, V, X, Y, Z, Shift, Ctrl,
   Count
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/graphics/PaintedPictures.h"
 #include "engine/graphics/PictureNames.h"
 #include "engine/ui/PooledList.h"
 #include "engine/ui/UiRect.h"
@@ -241,13 +242,13 @@ bool SceneBuilder::check_field(SceneDescription& scene, const ComponentClass& cl
     }
     case FieldType::Picture: {
       const auto& name = std::get<std::string>(f.value);
-      if (!name.empty() && !is_builtin_picture(name)) return fail(f.path, "no picture '" + name + "'");
+      if (!name.empty() && !is_builtin_picture(name) && !is_painted_picture(name)) return fail(f.path, "no picture '" + name + "'");
       return true;
     }
     case FieldType::PictureList: {
       const auto& names = std::get<std::vector<std::string>>(f.value);
       for (size_t i = 0; i < names.size(); ++i)
-        if (!is_builtin_picture(names[i]))
+        if (!is_builtin_picture(names[i]) && !is_painted_picture(names[i]))
           return fail(f.path + "[" + std::to_string(i) + "]", "no picture '" + names[i] + "'");
       return true;
     }

@@ -106,6 +106,11 @@ struct PhysicsSystem::Impl {
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
   std::unique_ptr<btDbvtBroadphase> broadphase;
+  // Keeps pairs out of the broadphase that could never report anything (a car's sensing volume
+  // and the car itself): the group masks cannot tell one car from another.
+  struct SelfPairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  } self_pairs;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   bool pools_full_logged = false;

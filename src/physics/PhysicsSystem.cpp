@@ -37,6 +37,32 @@ int mask_for(int group) {
 }
 }  // namespace physics_group
 
+namespace {
+
+// The rigid body's handle a collision object belongs to: its own, or its carrier's for a trigger.
+const PhysicsHandle* carrier_of(const PhysicsHandle* h) {
+  if (!h || h->kind != PhysicsHandle::Kind::Trigger) return h;
+  const auto* c = static_cast<const Collider::Impl*>(h);
+  return c->body ? PhysicsBackEnd::of(*c->body) : nullptr;
+}
+
+}  // namespace
+
+bool PhysicsSystem::Impl::SelfPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const auto* ha = static_cast<const PhysicsHandle*>(static_cast<btCollisionObject*>(a->m_clientObject)->getUserPointer());
+  const auto* hb = static_cast<const PhysicsHandle*>(static_cast<btCollisionObject*>(b->m_clientObject)->getUserPointer());
+  if (!ha || !hb) return true;
+  const bool ta = ha->kind == PhysicsHandle::Kind::Trigger, tb = hb->kind == PhysicsHandle::Kind::Trigger;
+  // A trigger carried by a body never senses that body itself (ContactTracker drops such pairs too).
+  if (ta != tb) {
+    const PhysicsHandle* carrier = carrier_of(ta ? ha : hb);
+    return !carrier || carrier != (ta ? hb : ha);
+  }
+  return true;
+}
+
 uint32_t next_physics_id() {
   static std::atomic<uint32_t> next{1};
   return next++;
@@ -105,6 +131,7 @@ btDiscreteDynamicsWorld& PhysicsSystem::Impl::ensure_world() {
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  world->getPairCache()->setOverlapFilterCallback(&self_pairs);
   // Static geometry never moves: only active objects need their bounds refreshed.
   world->setForceUpdateAllAabbs(false);
   return *world;

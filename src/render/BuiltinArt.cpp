@@ -5,6 +5,7 @@
 #include <future>
 #include <system_error>
 
+#include "render/host/Threads.h"
 #include "render/PixelPainter.h"
 #include "render/PromotionArt.h"
 
@@ -162,7 +163,12 @@ float brake_sign(Vec2 q) {
 std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
   // Each picture is painted on its own thread: start-up waits for the slowest one only.
   std::vector<std::future<std::shared_ptr<Texture>>> jobs;
-  auto paint = [&jobs](auto fn) {
+  const bool threads = threads_available();
+  auto paint = [&jobs, threads](auto fn) {
+    if (!threads) {
+      jobs.push_back(std::async(std::launch::deferred, fn));
+      return;
+    }
     try {
       jobs.push_back(std::async(std::launch::async, fn));
     } catch (const std::system_error&) {
@@ -264,6 +270,17 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
     float gap = sdf::unite(sdf::box(q, {0.0f, 0.28f}, {0.08f, 0.5f}), sdf::box(q, {0.0f, -0.07f}, {0.8f, 0.05f}));
     float bow = sdf::unite(sdf::arc(q, {-0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi), sdf::arc(q, {0.2f, -0.58f}, 0.16f, 0.09f, 0.0f, 2.0f * kPi));
     return sdf::unite(sdf::subtract(sdf::unite(box, lid), gap), bow);
+  }); });
+  paint([] { return icon("icon_sliders", [](Vec2 q) {
+    // Three sliders, each with its knob at another place: the settings.
+    float shape = 1e9f;
+    const float knobs[] = {-0.3f, 0.35f, -0.05f};
+    for (int i = 0; i < 3; ++i) {
+      const float y = -0.55f + 0.55f * float(i);
+      shape = sdf::unite(shape, sdf::segment(q, {-0.75f, y}, {0.75f, y}, 0.08f));
+      shape = sdf::unite(shape, sdf::circle(q, {knobs[i], y}, 0.2f));
+    }
+    return shape;
   }); });
   for (auto& painter : promotion_painters()) paint(painter);
   std::vector<std::shared_ptr<Texture>> out;

@@ -19,6 +19,35 @@ void set_vec3(int loc, Vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 Vec3 linear(Vec3 c) { return c * c; }
 float brightness(Vec3 c) { return std::max((c.x + c.y + c.z) / 3.0f, 1e-3f); }
 
+// A square depth texture with its framebuffer, compared on sampling (hardware-filtered shadows).
+bool make_depth_target(int size, uint32_t& fbo, uint32_t& tex) {
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void free_depth_target(uint32_t& fbo, uint32_t& tex) {
+  if (fbo) glDeleteFramebuffers(1, &fbo);
+  if (tex) glDeleteTextures(1, &tex);
+  fbo = tex = 0;
+}
+
+
 }  // namespace
 
 GlRenderer::GlRenderer(TextureCache& textures) : textures_(textures) {}
@@ -28,31 +57,31 @@ GlRenderer::~GlRenderer() {
   if (flare_vbo_) glDeleteBuffers(1, &flare_vbo_);
   if (flare_vao_) glDeleteVertexArrays(1, &flare_vao_);
   if (sky_vao_) glDeleteVertexArrays(1, &sky_vao_);
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
+  if (contact_vao_) glDeleteVertexArrays(1, &contact_vao_);
+  if (contact_vbo_) glDeleteBuffers(1, &contact_vbo_);
+  free_depth_target(shadow_fbo_, shadow_tex_);
+  free_depth_target(static_fbo_, static_tex_);
 }
 
 bool GlRenderer::init(std::string& error) {
   using namespace scene_shaders;
-  if (!mesh_program_.build("mesh", kMeshVertex, kMeshFragment, error)) return false;
+  if (!build_mesh_programs(error)) return false;
   if (!depth_program_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
   if (!flare_program_.build("flare", kFlareVertex, kFlareFragment, error)) return false;
   if (!sky_program_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
-  auto& p = mesh_program_;
-  mu_ = {p.uniform("u_view_proj"),    p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"),
-         p.uniform("u_mode"),         p.uniform("u_shadow_mode"),   p.uniform("u_detail"),
-         p.uniform("u_sun_dir"),      p.uniform("u_sun_color"),     p.uniform("u_sky_up"),
-         p.uniform("u_sky_down"),     p.uniform("u_zenith"),        p.uniform("u_horizon"),
-         p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),    p.uniform("u_fog_color"),
-         p.uniform("u_fog_range"),    p.uniform("u_smoothness"),    p.uniform("u_metallic"),
-         p.uniform("u_clearcoat"),    p.uniform("u_spot_count"),    p.uniform("u_spot_pos"),
-         p.uniform("u_spot_dir"),     p.uniform("u_spot_color"),    p.uniform("u_contact"),
-         p.uniform("u_contact_axis"), p.uniform("u_contact_count")};
-  p.use();
-  glUniform1i(p.uniform("u_main_tex"), 0);
-  glUniform1i(p.uniform("u_emission_tex"), 1);
-  glUniform1i(p.uniform("u_shadow_map"), 2);
-  glUniform1i(p.uniform("u_detail_tex"), 3);
+  if (!contact_program_.build("contact shadow", kContactVertex, kContactFragment, error)) return false;
+  contact_view_proj_ = contact_program_.uniform("u_view_proj");
+  glGenVertexArrays(1, &contact_vao_);
+  glGenBuffers(1, &contact_vbo_);
+  glBindVertexArray(contact_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, contact_vbo_);
+  for (GLuint i = 0; i < 2; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4), reinterpret_cast<void*>(i * sizeof(Vec4)));
+    glVertexAttribDivisor(i, 1);
+  }
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   depth_view_proj_ = depth_program_.uniform("u_view_proj");
   fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
          flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up"),
@@ -80,41 +109,64 @@ bool GlRenderer::init(std::string& error) {
   return true;
 }
 
+bool GlRenderer::build_mesh_programs(std::string& error) {
+  using namespace scene_shaders;
+  const RenderSettings& q = settings_;
+  int shadows = q.shadows == ShadowMode::Off ? 0 : q.shadows == ShadowMode::OneSample ? 1 : 2;
+  bool rich = q.preset != QualityPreset::Low;
+  std::string features = "#define SHADOWS " + std::to_string(shadows) + "\n#define DETAIL " +
+                         std::to_string(int(q.detail_normals)) + "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) +
+                         "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
+                         std::to_string(int(q.clear_coat)) + "\n";
+  if (features == mesh_features_) return true;
+  const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
+                               "#define GLASS 0\n#define FLAT 1\n"};
+  const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
+  for (int lit_by_spots = 0; lit_by_spots < 2; ++lit_by_spots) {
+    std::string spots = "#define SPOTS " +
+                        std::to_string(lit_by_spots && q.spot_lights ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
+    for (int k = 0; k < kKinds; ++k) {
+      std::string fragment = features + spots + kinds[k] + kMeshFragment;
+      auto& p = mesh_[lit_by_spots][k].program;
+      if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
+      mesh_[lit_by_spots][k].u = {
+          p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
+          p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
+          p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
+          p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
+          p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
+          p.uniform("u_spot_dir"),   p.uniform("u_spot_color")};
+      p.use();
+      glUniform1i(p.uniform("u_main_tex"), 0);
+      glUniform1i(p.uniform("u_emission_tex"), 1);
+      glUniform1i(p.uniform("u_shadow_map"), 2);
+      glUniform1i(p.uniform("u_detail_tex"), 3);
+    }
+  }
+  glUseProgram(0);
+  mesh_features_ = features;
+  return true;
+}
+
 void GlRenderer::set_settings(const RenderSettings& settings) {
   settings_ = settings;
   wanted_shadow_size_ = settings.shadows == ShadowMode::Off ? 0 : settings.shadow_map_size;
+  programs_stale_ = true;
 }
 
 void GlRenderer::ensure_shadow_map() {
   int size = std::clamp(wanted_shadow_size_, 0, 4096);
   if (size == shadow_size_) return;
-  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
-  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
-  shadow_fbo_ = shadow_tex_ = 0;
+  free_depth_target(shadow_fbo_, shadow_tex_);
+  free_depth_target(static_fbo_, static_tex_);
+  static_valid_ = false;
   shadow_size_ = size;
   if (size == 0) return;
-  glGenTextures(1, &shadow_tex_);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  if (!make_depth_target(size, shadow_fbo_, shadow_tex_) || !make_depth_target(size, static_fbo_, static_tex_)) {
     log("shadow map framebuffer is incomplete; drawing without shadows");
-    glDeleteFramebuffers(1, &shadow_fbo_);
-    glDeleteTextures(1, &shadow_tex_);
-    shadow_fbo_ = shadow_tex_ = 0;
+    free_depth_target(shadow_fbo_, shadow_tex_);
+    free_depth_target(static_fbo_, static_tex_);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
@@ -123,6 +175,11 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
   width_ = width;
   height_ = height;
   ensure_shadow_map();
+  if (programs_stale_) {
+    programs_stale_ = false;
+    std::string error;
+    if (!build_mesh_programs(error)) log("the preset's shaders failed; drawing with the last ones: " + error);
+  }
   float aspect = height > 0 ? float(width) / float(height) : 1.0f;
   queue_.build(engine, aspect, std::max(shadow_size_, 1), [this](const std::shared_ptr<Texture>& t) {
     textures_.get(t);
@@ -161,27 +218,41 @@ void GlRenderer::upload_instances() {
   staging_.clear();
   offsets_.clear();
   shadow_offsets_.clear();
-  for (const DrawGroup* g : queue_.groups()) {
-    offsets_.push_back(staging_.size() * sizeof(InstanceData));
-    staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
-  }
-  for (const DrawGroup* g : queue_.shadow_groups()) {
-    shadow_offsets_.push_back(staging_.size() * sizeof(InstanceData));
-    staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
-  }
+  static_offsets_.clear();
+  auto add = [this](const std::vector<DrawGroup*>& groups, std::vector<size_t>& offsets) {
+    for (const DrawGroup* g : groups) {
+      offsets.push_back(staging_.size() * sizeof(InstanceData));
+      staging_.insert(staging_.end(), g->instances.begin(), g->instances.end());
+    }
+  };
+  add(queue_.groups(), offsets_);
+  add(queue_.shadow_groups(), shadow_offsets_);
+  if (queue_.static_shadows_changed() || !static_valid_) add(queue_.static_shadow_groups(), static_offsets_);
   if (staging_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(),
                GL_STREAM_DRAW);
 }
 
+void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets) {
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const GpuMesh& m = meshes_.get(*groups[i]->mesh);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);  // a mesh made just now left its own buffer bound
+    MeshCache::point_instances(offsets[i], sizeof(InstanceData));
+    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(groups[i]->instances.size()));
+    ++draw_calls_;
+  }
+}
+
 bool GlRenderer::shadow_pass() {
   const SunSetup& sun = queue_.sun();
-  if (!sun.shadows || !shadow_fbo_ || queue_.shadow_groups().empty()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  const auto& moving = queue_.shadow_groups();
+  const auto& still = queue_.static_shadow_groups();
+  if (!sun.shadows || !shadow_fbo_ || (moving.empty() && still.empty())) return false;
   glViewport(0, 0, shadow_size_, shadow_size_);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
@@ -190,21 +261,25 @@ bool GlRenderer::shadow_pass() {
   depth_program_.use();
   set_mat4(depth_view_proj_, sun.shadow_view_projection);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  const auto& groups = queue_.shadow_groups();
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const GpuMesh& m = meshes_.get(*groups[i]->mesh);
-    glBindVertexArray(m.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);  // a mesh made just now left its own buffer bound
-    MeshCache::point_instances(shadow_offsets_[i], sizeof(InstanceData));
-    glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(groups[i]->instances.size()));
-    ++draw_calls_;
+  if (queue_.static_shadows_changed() || !static_valid_) {
+    // The casters that stand still, once until they change or the square steps on.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_casters(still, static_offsets_);
+    static_valid_ = true;
   }
+  // The cached map, then what moves over it.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+  glBlitFramebuffer(0, 0, shadow_size_, shadow_size_, 0, 0, shadow_size_, shadow_size_, GL_DEPTH_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  draw_casters(moving, shadow_offsets_);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
 }
 
-void GlRenderer::set_lighting_uniforms(bool shadows_drawn) {
+void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_drawn) {
   const ViewSetup& view = queue_.view();
   const SunSetup& sun = queue_.sun();
   const SkySetup& sky = queue_.sky();
@@ -240,27 +315,24 @@ void GlRenderer::set_lighting_uniforms(bool shadows_drawn) {
   else
     glUniform2f(mu_.fog_range, 0.0f, 0.0f);
   const auto& spots = queue_.spots();
-  int spot_count = settings_.spot_lights ? static_cast<int>(spots.size()) : 0;
-  glUniform1i(mu_.spot_count, spot_count);
-  for (int i = 0; i < spot_count; ++i) {
-    const SpotSetup& s = spots[static_cast<size_t>(i)];
+  for (int i = 0; i < static_cast<int>(RenderQueue::kMaxSpots) && mu_.spot_pos >= 0; ++i) {
+    SpotSetup s = i < static_cast<int>(spots.size()) ? spots[static_cast<size_t>(i)] : SpotSetup{};
+    if (i >= static_cast<int>(spots.size())) s.color = Vec3(0.0f);
     glUniform4f(mu_.spot_pos + i, s.position.x, s.position.y, s.position.z, s.range);
     glUniform4f(mu_.spot_dir + i, s.direction.x, s.direction.y, s.direction.z, s.cos_angle);
     set_vec3(mu_.spot_color + i, s.color);
   }
-  const auto& contacts = queue_.contact_shadows();
-  glUniform1i(mu_.contact_count, static_cast<int>(contacts.size()));
-  for (size_t i = 0; i < contacts.size(); ++i) {
-    const ContactSetup& c = contacts[i];
-    int at = static_cast<int>(i);
-    glUniform4f(mu_.contact + at, c.centre.x, c.centre.z, c.half_length, c.half_width);
-    glUniform4f(mu_.contact_axis + at, c.forward.x, c.forward.y, c.centre.y, c.strength);
-  }
 }
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
-  mesh_program_.use();
-  set_lighting_uniforms(shadows_drawn);
+  const int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
+  MeshProgram* programs = mesh_[lit_by_spots];
+  for (int k = 0; k < kKinds; ++k) {
+    programs[k].program.use();
+    set_lighting_uniforms(programs[k].u, shadows_drawn);
+  }
+  int kind = -1;
+  const MeshUniforms* mu = nullptr;
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -279,9 +351,10 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
     const DrawGroup& g = *groups[i];
     if (g.blended && !sky_drawn) {
       // After the opaque groups, so the sky shades only the pixels nothing covers.
+      draw_contact_shadows();
       draw_sky();
       sky_drawn = true;
-      mesh_program_.use();
+      kind = -1;
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       glEnable(GL_CULL_FACE);
     }
@@ -300,18 +373,24 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       }
     }
-    int m = g.shading == Shading::Lit ? 0 : g.shading == Shading::Unlit ? 1 : g.shading == Shading::Additive ? 2 : 3;
-    if (m != mode) {
-      glUniform1i(mu_.mode, mode = m);
+    int k = g.shading == Shading::Glass ? kGlass : (g.shading == Shading::Lit ? kLit : kFlat);
+    if (k != kind) {
+      kind = k;
+      programs[k].program.use();
+      mu = &programs[k].u;
+      mode = detail_on = -1;
+      smooth = metal = coat = -1.0f;
       // Glass shows its inner faces too (a window seen through the car).
-      if (m == 3) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+      if (k == kGlass) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
     }
-    if (g.smoothness != smooth) glUniform1f(mu_.smoothness, smooth = g.smoothness);
-    if (g.metallic != metal) glUniform1f(mu_.metallic, metal = g.metallic);
+    int m = g.shading == Shading::Additive ? 2 : 1;
+    if (k == kFlat && m != mode) glUniform1i(mu->mode, mode = m);
+    if (g.smoothness != smooth) glUniform1f(mu->smoothness, smooth = g.smoothness);
+    if (g.metallic != metal) glUniform1f(mu->metallic, metal = g.metallic);
     float c = settings_.clear_coat ? g.clearcoat : 0.0f;
-    if (c != coat) glUniform1f(mu_.clearcoat, coat = c);
+    if (c != coat) glUniform1f(mu->clearcoat, coat = c);
     int d = settings_.detail_normals && g.detail_normal ? 1 : 0;
-    if (d != detail_on) glUniform1i(mu_.detail, detail_on = d);
+    if (d != detail_on) glUniform1i(mu->detail, detail_on = d);
     if (d) {
       uint32_t dt = textures_.get(g.detail_normal);
       if (dt != bound_detail) {
@@ -336,8 +415,35 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
                             static_cast<GLsizei>(g.instances.size()));
     ++draw_calls_;
   }
-  if (!sky_drawn) draw_sky();
+  if (!sky_drawn) {
+    draw_contact_shadows();
+    draw_sky();
+  }
   glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::draw_contact_shadows() {
+  const auto& contacts = queue_.contact_shadows();
+  if (contacts.empty()) return;
+  contact_staging_.clear();
+  for (const ContactSetup& c : contacts) {
+    contact_staging_.push_back(Vec4(c.centre, c.strength));
+    contact_staging_.push_back(Vec4(c.forward.x, c.forward.y, c.half_width, c.half_length));
+  }
+  contact_program_.use();
+  set_mat4(contact_view_proj_, queue_.view().view_projection);
+  glBindVertexArray(contact_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, contact_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(contact_staging_.size() * sizeof(Vec4)),
+               contact_staging_.data(), GL_STREAM_DRAW);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_SRC_COLOR);  // multiplies what the ground drew
+  glDepthMask(GL_FALSE);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(contacts.size()));
+  ++draw_calls_;
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::draw_sky() {

@@ -40,21 +40,34 @@ class GlRenderer {
  private:
   void ensure_shadow_map();
   bool shadow_pass();
+  void draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets);
   void draw_groups(bool shadows_drawn);
   void draw_flares();
   void draw_sky();
-  void set_lighting_uniforms(bool shadows_drawn);
+  void draw_contact_shadows();
+  // Builds the lit, glass and flat mesh programs with the features of the current settings.
+  bool build_mesh_programs(std::string& error);
+  struct MeshUniforms {
+    int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
+        zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
+        spot_dir, spot_color;
+  };
+  void set_lighting_uniforms(const MeshUniforms& u, bool shadows_drawn);
   void upload_instances();
 
   TextureCache& textures_;
   MeshCache meshes_;
   RenderQueue queue_;
-  ShaderProgram mesh_program_, depth_program_, flare_program_, sky_program_;
-  struct MeshUniforms {
-    int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
-        zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_count,
-        spot_pos, spot_dir, spot_color, contact, contact_axis, contact_count;
-  } mu_{};
+  ShaderProgram depth_program_, flare_program_, sky_program_;
+  enum MeshKind { kLit, kGlass, kFlat, kKinds };
+  struct MeshProgram {
+    ShaderProgram program;
+    MeshUniforms u{};
+  };
+  // Without and with spot lights (night scenes pay for them, day scenes do not).
+  MeshProgram mesh_[2][kKinds];
+  std::string mesh_features_;  // the defines the mesh programs were built with
+  bool programs_stale_ = false;
   int depth_view_proj_ = -1;
   struct FlareUniforms {
     int view_proj, camera_pos, camera_right, camera_up, strength;
@@ -63,6 +76,10 @@ class GlRenderer {
     int inverse_view_proj, zenith, horizon, ground, sun_dir, sun_color, sun_size, cloud_cover, time;
   } su_{};
   uint32_t sky_vao_ = 0;
+  ShaderProgram contact_program_;
+  int contact_view_proj_ = -1;
+  uint32_t contact_vao_ = 0, contact_vbo_ = 0;
+  std::vector<Vec4> contact_staging_;
   RenderSettings settings_;
   uint32_t instance_vbo_ = 0;
   uint32_t flare_vao_ = 0, flare_vbo_ = 0;
@@ -71,7 +88,10 @@ class GlRenderer {
   int wanted_shadow_size_ = 1024;
   float time_ = 0.0f;
   std::vector<InstanceData> staging_;
-  std::vector<size_t> offsets_, shadow_offsets_;
+  std::vector<size_t> offsets_, shadow_offsets_, static_offsets_;
+  // The static casters' depth, drawn when they change and copied into the shadow map each frame.
+  uint32_t static_fbo_ = 0, static_tex_ = 0;
+  bool static_valid_ = false;
   uint32_t target_ = 0;
   int width_ = 0, height_ = 0;
   int draw_calls_ = 0;

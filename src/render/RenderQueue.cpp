@@ -39,8 +39,13 @@ void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size,
   for (DrawGroup* g : ordered_)
     g->mesh.reset(), g->main_texture.reset(), g->emission_texture.reset(), g->detail_normal.reset();
   for (DrawGroup* g : shadow_ordered_) g->mesh.reset();
+  for (DrawGroup* g : static_ordered_) g->mesh.reset();
   ordered_.clear();
   shadow_ordered_.clear();
+  static_ordered_.clear();
+  still_count_ = 0;
+  static_dirty_ = false;
+  static_changed_ = false;
   flares_.clear();
   renderers_found_.clear();
   flares_found_.clear();
@@ -59,10 +64,12 @@ void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size,
   setup_sun(shadow_map_size);
   setup_sky_and_spots();
   if (view_.has_camera) add_renderers(translucent);
+  update_static_casters();
 
   if (frame_ % kPruneEvery == 0) {
-    for (auto* map : {&groups_, &shadow_groups_})
+    for (auto* map : {&groups_, &shadow_groups_, &static_groups_})
       std::erase_if(*map, [this](const auto& kv) { return kv.second->last_frame < frame_ - kPruneEvery; });
+    std::erase_if(casters_, [this](const auto& kv) { return kv.second.seen < frame_ - kPruneEvery; });
   }
 }
 
@@ -130,18 +137,19 @@ void RenderQueue::setup_sun(int shadow_map_size) {
     sun_.shadows = false;
     return;
   }
-  // The shadowed square follows the point the camera looks at.
+  // The shadowed square follows the point the camera looks at, in steps of a quarter of its
+  // width (and its size in steps of 4 m), so that between steps the static casters' map stays valid.
   float d = 15.0f;
   if (view_.forward.y < -0.05f) d = std::clamp(view_.position.y / -view_.forward.y, 4.0f, 40.0f);
   Vec3 target = view_.position + view_.forward * d;
-  float extent = std::clamp(d * 0.9f + 8.0f, 12.0f, 48.0f);
+  float extent = std::clamp(std::ceil((d * 0.9f + 8.0f) / 4.0f) * 4.0f, 12.0f, 48.0f) * 1.15f;
   sun_.shadow_extent = extent;
   Vec3 up = std::abs(sun_.direction.y) > 0.99f ? kWorldForward : kWorldUp;
   Mat4 rot = glm::lookAtLH(Vec3(0.0f), sun_.direction, up);
   Vec3 ts = Vec3(rot * Vec4(target, 1.0f));
-  float texel = 2.0f * extent / float(std::max(shadow_map_size, 1));
-  ts.x = std::floor(ts.x / texel) * texel;
-  ts.y = std::floor(ts.y / texel) * texel;
+  (void)shadow_map_size;  // a step is a whole number of texels for any power-of-two size
+  const float step = extent / 4.0f;
+  ts = glm::round(ts / step) * step;
   const float back = 120.0f;
   Mat4 light_view = glm::translate(Mat4(1.0f), Vec3(-ts.x, -ts.y, -(ts.z - back))) * rot;
   Mat4 light_proj = glm::orthoLH_NO(-extent, extent, -extent, extent, 0.5f, back + extent * 2.0f);
@@ -193,6 +201,15 @@ void RenderQueue::setup_sky_and_spots() {
                       });
     spots_.resize(kMaxSpots);
   }
+}
+
+void RenderQueue::update_static_casters() {
+  // A cached caster that is gone (destroyed, hidden, out of the square) leaves the counts unequal.
+  if (!static_dirty_ && still_count_ == cached_count_ && sun_.shadow_view_projection == cached_shadow_matrix_) return;
+  static_changed_ = true;
+  cached_shadow_matrix_ = sun_.shadow_view_projection;
+  cached_count_ = still_count_;
+  for (auto& [key, st] : casters_) st.cached = st.seen == frame_ && st.still;
 }
 
 DrawGroup& RenderQueue::group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key) {
@@ -248,12 +265,22 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
       g.depth = std::min(g.depth, glm::length(Vec3(f.world[3]) - view_.position));
     }
     if (caster) {
-      DrawGroup& g = group_for(shadow_groups_, Key{r->mesh->key(), nullptr, nullptr, nullptr, 0});
+      CasterState& st = casters_[f.component];
+      // Seen for the first time or moved: drawn every frame until it stands still.
+      bool still = st.seen >= 0 && st.world == f.world;
+      st.world = f.world;
+      st.seen = frame_;
+      st.still = still;
+      if (still != st.cached) static_dirty_ = true;
+      if (still) ++still_count_;
+      auto& map = still ? static_groups_ : shadow_groups_;
+      auto& ordered = still ? static_ordered_ : shadow_ordered_;
+      DrawGroup& g = group_for(map, Key{r->mesh->key(), nullptr, nullptr, nullptr, 0});
       if (g.last_frame != frame_) {
         g.last_frame = frame_;
         g.mesh = r->mesh;
         g.instances.clear();
-        shadow_ordered_.push_back(&g);
+        ordered.push_back(&g);
       }
       g.instances.push_back(inst);
     }

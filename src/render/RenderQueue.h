@@ -113,8 +113,13 @@ class RenderQueue {
   const SunSetup& sun() const { return sun_; }
   // Opaque groups sorted by state (planes last), then blended and additive groups from far to near.
   const std::vector<DrawGroup*>& groups() const { return ordered_; }
-  // Shadow casters in the shadow square, one group per mesh.
+  // Shadow casters in the shadow square that moved since the last frame (or appeared), one group
+  // per mesh: drawn every frame over the static casters' cached map.
   const std::vector<DrawGroup*>& shadow_groups() const { return shadow_ordered_; }
+  // The casters that stood still, one group per mesh; they need drawing into the cached map only
+  // when static_shadows_changed() (the square stepped, one of them moved, came or went).
+  const std::vector<DrawGroup*>& static_shadow_groups() const { return static_ordered_; }
+  bool static_shadows_changed() const { return static_changed_; }
   const std::vector<FlareInstance>& flares() const { return flares_; }
   const SkySetup& sky() const { return sky_; }
   // The spot lights nearest to the camera, at most kMaxSpots.
@@ -122,7 +127,7 @@ class RenderQueue {
   static constexpr size_t kMaxSpots = 4;
   // The contact shadows nearest to the camera, at most kMaxContacts.
   const std::vector<ContactSetup>& contact_shadows() const { return contacts_; }
-  static constexpr size_t kMaxContacts = 4;
+  static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
   int culled_count() const { return culled_; }
@@ -162,8 +167,22 @@ class RenderQueue {
   std::vector<SpotSetup> spots_;
   std::vector<ContactSetup> contacts_;
   Frustum view_frustum_, shadow_frustum_;
-  std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash> groups_, shadow_groups_;
-  std::vector<DrawGroup*> ordered_, shadow_ordered_;
+  void update_static_casters();
+  std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash> groups_, shadow_groups_, static_groups_;
+  std::vector<DrawGroup*> ordered_, shadow_ordered_, static_ordered_;
+  // Each caster's pose at its last frame, and whether the cached map holds it.
+  struct CasterState {
+    Mat4 world{0.0f};
+    int seen = -1;
+    bool still = false;
+    bool cached = false;
+  };
+  std::unordered_map<const void*, CasterState> casters_;
+  Mat4 cached_shadow_matrix_{0.0f};
+  int cached_count_ = -1;
+  int still_count_ = 0;
+  bool static_dirty_ = false;
+  bool static_changed_ = false;
   std::vector<FlareInstance> flares_;
   int frame_ = 0;
   int renderers_ = 0;

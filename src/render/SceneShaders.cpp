@@ -50,8 +50,10 @@ uniform sampler2D u_main_tex;
 uniform sampler2D u_emission_tex;
 uniform sampler2D u_detail_tex;
 uniform sampler2DShadow u_shadow_map;
-uniform int u_mode;  // 0 lit, 1 unlit, 2 additive, 3 glass
-uniform int u_shadow_mode;  // 0 none, 1 one filtered sample, 2 four filtered samples
+// Built once per kind (FLAT: unlit and additive; GLASS; else lit) and preset (SHADOWS, DETAIL,
+// SPOTS, REFLECTIONS, CLEARCOAT), so a cheap preset runs none of the richer code.
+uniform int u_mode;  // for FLAT: 1 unlit, 2 additive
+uniform int u_shadow_mode;  // 0: no shadow map this frame
 uniform bool u_detail;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
@@ -66,49 +68,32 @@ uniform vec2 u_fog_range;   // start, end; end <= start: no fog
 uniform float u_smoothness;
 uniform float u_metallic;
 uniform float u_clearcoat;
-uniform int u_spot_count;
 uniform vec4 u_spot_pos[4];    // xyz, range
 uniform vec4 u_spot_dir[4];    // xyz, cosine of the half angle
 uniform vec3 u_spot_color[4];
-uniform vec4 u_contact[4];     // contact shadows: centre x, z, half length, half width (metres)
-uniform vec4 u_contact_axis[4];// forward x, z, ground height, strength
-uniform int u_contact_count;
 out vec4 o_color;
 
+// SHADOWS: 0 none, 1 one sample through the depth texture's comparison filter (a 2x2 texel
+// penumbra), 2 four such samples (a soft 4x4 texel penumbra).
 float sun_visibility(vec3 s) {
+#if SHADOWS == 0
+  return 1.0;
+#else
   if (u_shadow_mode == 0 || s.z >= 1.0) return 1.0;
   vec2 edge = min(s.xy, vec2(1.0) - s.xy);
   float fade = smoothstep(0.0, 0.04, min(edge.x, edge.y));
-  if (fade <= 0.0) return 1.0;
-  float lit;
-  if (u_shadow_mode == 1) {
-    // The depth texture's own comparison filter: a 2x2 texel penumbra from one sample.
-    lit = texture(u_shadow_map, s);
-  } else {
-    vec2 o = u_shadow_texel;
-    lit = texture(u_shadow_map, vec3(s.xy + vec2(-o.x, -o.y), s.z));
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, -o.y), s.z));
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z));
-    lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z));
-    lit *= 0.25;
-  }
+#if SHADOWS == 1
+  float lit = texture(u_shadow_map, s);
+#else
+  vec2 o = u_shadow_texel;
+  float lit = texture(u_shadow_map, vec3(s.xy + vec2(-o.x, -o.y), s.z));
+  lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, -o.y), s.z));
+  lit += texture(u_shadow_map, vec3(s.xy + vec2(-o.x, o.y), s.z));
+  lit += texture(u_shadow_map, vec3(s.xy + vec2(o.x, o.y), s.z));
+  lit *= 0.25;
+#endif
   return mix(1.0, lit, fade);
-}
-
-// A soft dark patch under each car: how much light reaches this point of the ground.
-float contact_light(vec3 p, vec3 n) {
-  float light = 1.0;
-  for (int i = 0; i < u_contact_count; ++i) {
-    vec2 d = p.xz - u_contact[i].xy;
-    vec2 f = u_contact_axis[i].xy;
-    vec2 local = abs(vec2(dot(d, vec2(f.y, -f.x)), dot(d, f)));
-    vec2 outside = max(local - vec2(u_contact[i].w, u_contact[i].z) * 0.8, 0.0);
-    float spread = 0.45;
-    float k = clamp(1.0 - length(outside) / spread, 0.0, 1.0);
-    float height = clamp(1.0 - (p.y - u_contact_axis[i].z) / 0.35, 0.0, 1.0);
-    light *= 1.0 - u_contact_axis[i].w * k * k * height * max(n.y, 0.0);
-  }
-  return light;
+#endif
 }
 
 vec3 sky_color(vec3 dir) {
@@ -136,71 +121,81 @@ vec3 tone_map(vec3 x) {
 }
 
 void main() {
-  vec4 tex = texture(u_main_tex, v_uv);
-  vec4 base = v_color * tex;
+  vec4 base = v_color * texture(u_main_tex, v_uv);
+#if FLAT
+  // Unlit and additive colours show as authored.
+  vec3 rgb = base.rgb + v_emission * texture(u_emission_tex, v_uv).rgb;
+  float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos)) : 0.0;
+  if (u_mode == 2)
+    o_color = vec4(rgb * base.a * (1.0 - fog), 1.0);
+  else
+    o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), base.a);
+#else
   // Authored colours are sRGB: light them in linear space (a square is close enough to the curve).
   vec3 albedo = base.rgb * base.rgb;
-  vec3 rgb;
   float alpha = base.a;
-  if (u_mode == 0 || u_mode == 3) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;
-    if (u_detail) n = detail_normal(n, v_world, v_uv);
-    vec3 to_eye = u_camera_pos - v_world;
-    vec3 v = normalize(to_eye);
-    float ndl = max(dot(n, u_sun_dir), 0.0);
-    float sun = ndl > 0.0 ? sun_visibility(v_shadow) : 0.0;
-    if (u_contact_count > 0) sun *= contact_light(v_world, n);
-    vec3 ambient = mix(u_sky_down, u_sky_up, n.y * 0.5 + 0.5);
-    if (u_contact_count > 0) ambient *= 0.35 + 0.65 * contact_light(v_world, n);
-    vec3 light = ambient + u_sun_color * (ndl * sun);
-    for (int i = 0; i < u_spot_count; ++i) {
-      vec3 l = u_spot_pos[i].xyz - v_world;
-      float d = length(l);
-      l /= max(d, 1e-4);
-      float cone = smoothstep(u_spot_dir[i].w, mix(u_spot_dir[i].w, 1.0, 0.35), dot(-l, u_spot_dir[i].xyz));
-      float fall = clamp(1.0 - d / u_spot_pos[i].w, 0.0, 1.0);
-      light += u_spot_color[i] * (cone * fall * fall * max(dot(n, l), 0.0));
-    }
-    float ndv = max(dot(n, v), 0.0);
-    vec3 f0 = mix(vec3(0.04), albedo, u_metallic);
-    float edge = pow(1.0 - ndv, 5.0);
-    vec3 fresnel = f0 + (vec3(1.0) - f0) * edge * u_smoothness;
-    vec3 h = normalize(v + u_sun_dir);
-    float ndh = max(dot(n, h), 0.0);
-    float power = exp2(2.0 + 9.0 * u_smoothness);
-    float lobe = pow(ndh, power) * (power + 8.0) * 0.04 * ndl * sun;
-    vec3 r = reflect(-v, n);
-    // Rough surfaces see a blur of the sky: towards its average colour.
-    vec3 sky = mix(ambient, sky_color(r), u_smoothness * u_smoothness);
-    vec3 spec = fresnel * (sky * u_smoothness + u_sun_color * lobe);
-    rgb = albedo * (1.0 - u_metallic) * light + spec;
-    if (u_clearcoat > 0.0) {
-      vec3 rc = reflect(-v, normalize(v_normal));
-      float coat = (0.04 + 0.96 * edge) * u_clearcoat;
-      float coat_lobe = pow(max(dot(normalize(v_normal), h), 0.0), 512.0) * 20.0 * ndl * sun;
-      rgb = rgb * (1.0 - coat) + coat * (sky_color(rc) + u_sun_color * coat_lobe);
-    }
-    vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
-    glow *= glow * 2.2;
-    if (u_mode == 3) {
-      // Glass: the see-through share is the opacity, the reflection adds to it.
-      float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
-      float a = clamp(alpha + reflect_share * (1.0 - alpha), 0.0, 1.0);
-      rgb = (albedo * light * alpha + spec) / max(a, 1e-3);
-      alpha = a;
-    }
-    rgb = sqrt(tone_map(rgb + glow));
-  } else {
-    // Unlit and additive colours show as authored.
-    rgb = base.rgb + v_emission * texture(u_emission_tex, v_uv).rgb;
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+#if DETAIL
+  if (u_detail) n = detail_normal(n, v_world, v_uv);
+#endif
+  vec3 to_eye = u_camera_pos - v_world;
+  float dist = length(to_eye);
+  vec3 v = to_eye / max(dist, 1e-4);
+  float ndl = max(dot(n, u_sun_dir), 0.0);
+  float sun = ndl > 0.0 ? sun_visibility(v_shadow) : 0.0;
+  vec3 ambient = mix(u_sky_down, u_sky_up, n.y * 0.5 + 0.5);
+  vec3 light = ambient + u_sun_color * (ndl * sun);
+#if SPOTS > 0
+  // A fixed count (unused ones are black): a loop of uniform length is slow on CPU renderers.
+  for (int i = 0; i < SPOTS; ++i) {
+    vec3 l = u_spot_pos[i].xyz - v_world;
+    float d = length(l);
+    l /= max(d, 1e-4);
+    float cone = smoothstep(u_spot_dir[i].w, mix(u_spot_dir[i].w, 1.0, 0.35), dot(-l, u_spot_dir[i].xyz));
+    float fall = clamp(1.0 - d / u_spot_pos[i].w, 0.0, 1.0);
+    light += u_spot_color[i] * (cone * fall * fall * max(dot(n, l), 0.0));
   }
-  float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos)) : 0.0;
-  if (u_mode == 2) {
-    o_color = vec4(rgb * alpha * (1.0 - fog), 1.0);
-  } else {
-    o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), alpha);
+#endif
+  vec3 f0 = mix(vec3(0.04), albedo, u_metallic);
+  vec3 h = normalize(v + u_sun_dir);
+  float ndh = max(dot(n, h), 0.0);
+  float power = exp2(2.0 + 9.0 * u_smoothness);
+  float lobe = pow(ndh, power) * (power + 8.0) * 0.04 * ndl * sun;
+#if REFLECTIONS
+  float k = 1.0 - max(dot(n, v), 0.0);
+  float k2 = k * k;
+  float edge = k2 * k2 * k;
+  vec3 fresnel = f0 + (vec3(1.0) - f0) * (edge * u_smoothness);
+  // Rough surfaces see a blur of the sky: towards its average colour.
+  vec3 sky = mix(ambient, sky_color(reflect(-v, n)), u_smoothness * u_smoothness);
+#else
+  float edge = 0.0;
+  vec3 fresnel = f0;
+  vec3 sky = ambient;
+#endif
+  vec3 spec = fresnel * (sky * u_smoothness + u_sun_color * lobe);
+  vec3 rgb = albedo * (1.0 - u_metallic) * light + spec;
+#if CLEARCOAT
+  if (u_clearcoat > 0.0) {
+    vec3 g = normalize(v_normal);
+    float coat = (0.04 + 0.96 * edge) * u_clearcoat;
+    float coat_lobe = pow(max(dot(g, h), 0.0), 512.0) * 20.0 * ndl * sun;
+    rgb = rgb * (1.0 - coat) + coat * (sky_color(reflect(-v, g)) + u_sun_color * coat_lobe);
   }
+#endif
+#if GLASS
+  // Glass: the see-through share is the opacity, the reflection adds to it.
+  float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
+  float a = clamp(alpha + reflect_share * (1.0 - alpha), 0.0, 1.0);
+  rgb = (albedo * light * alpha + spec) / max(a, 1e-3);
+  alpha = a;
+#endif
+  vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
+  rgb += glow * glow * 2.2;
+  float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, dist) : 0.0;
+  o_color = vec4(sqrt(tone_map(mix(rgb, u_fog_color, fog))), alpha);
+#endif
 }
 )";
 
@@ -280,6 +275,42 @@ void main() {
 
 const char* const kDepthFragment = R"(
 void main() {}
+)";
+
+// Contact shadows: one quad on the ground per car, multiplied over what is drawn there.
+const char* const kContactVertex = R"(
+layout(location = 0) in vec4 i_centre;   // xyz on the ground, strength
+layout(location = 1) in vec4 i_shape;    // forward x, z, half width, half length
+uniform mat4 u_view_proj;
+out vec2 v_local;
+out vec2 v_half;
+out float v_strength;
+const float kSpread = 0.5;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec2 half_size = i_shape.zw + vec2(kSpread);
+  vec2 local = corner * half_size;
+  vec2 f = i_shape.xy;
+  vec2 right = vec2(f.y, -f.x);
+  vec2 xz = i_centre.xz + right * local.x + f * local.y;
+  v_local = local;
+  v_half = i_shape.zw;
+  v_strength = i_centre.w;
+  gl_Position = u_view_proj * vec4(xz.x, i_centre.y + 0.015, xz.y, 1.0);
+}
+)";
+
+const char* const kContactFragment = R"(
+in vec2 v_local;
+in vec2 v_half;
+in float v_strength;
+out vec4 o_color;
+void main() {
+  // Darkest under the middle, fading out past the body's outline.
+  vec2 outside = max(abs(v_local) - v_half * 0.75, vec2(0.0));
+  float k = clamp(1.0 - length(outside) / (0.5 + 0.25 * min(v_half.x, v_half.y)), 0.0, 1.0);
+  o_color = vec4(vec3(1.0 - v_strength * k * k), 1.0);
+}
 )";
 
 const char* const kFlareVertex = R"(

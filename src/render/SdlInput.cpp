@@ -53,6 +53,26 @@ Key SdlInput::key_for_scancode(int scancode) {
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
     case SDL_SCANCODE_F5: return Key::F5;
     case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_B: return Key::B;
+    case SDL_SCANCODE_F: return Key::F;
+    case SDL_SCANCODE_G: return Key::G;
+    case SDL_SCANCODE_I: return Key::I;
+    case SDL_SCANCODE_J: return Key::J;
+    case SDL_SCANCODE_K: return Key::K;
+    case SDL_SCANCODE_L: return Key::L;
+    case SDL_SCANCODE_O: return Key::O;
+    case SDL_SCANCODE_T: return Key::T;
+    case SDL_SCANCODE_U: return Key::U;
+    case SDL_SCANCODE_V: return Key::V;
+    case SDL_SCANCODE_X: return Key::X;
+    case SDL_SCANCODE_Y: return Key::Y;
+    case SDL_SCANCODE_Z: return Key::Z;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+      return Key::Shift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+      return Key::Ctrl;
     default: return Key::Unknown;
   }
 }

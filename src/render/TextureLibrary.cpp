@@ -1,5 +1,6 @@
 #include "render/TextureLibrary.h"
 
+#include "engine/graphics/PaintedPictures.h"
 #include "render/BuiltinArt.h"
 
 namespace engine {
@@ -14,12 +15,15 @@ TextureLibrary& TextureLibrary::shared() {
 }
 
 std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) const {
-  std::lock_guard lock(mutex_);
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second;
-  std::string icon = "icon_";
-  icon += name;
-  if (auto it = textures_.find(icon); it != textures_.end()) return it->second;
-  return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    std::string icon = "icon_";
+    icon += name;
+    if (auto it = textures_.find(icon); it != textures_.end()) return it->second;
+  }
+  // Pictures content paints (the shop's parts), made on this first request.
+  return painted_picture(name);
 }
 
 void TextureLibrary::add(std::shared_ptr<Texture> texture) {

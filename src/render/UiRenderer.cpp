@@ -64,7 +64,9 @@ bool UiRenderer::init(float scale, std::string& error) {
 }
 
 void UiRenderer::render(const Engine& engine, int width, int height) {
+  cover_ = {};
   if (!context_ || width <= 0 || height <= 0) return;
+  screen_ = Vec2(float(width), float(height));
   ImGui::SetCurrentContext(context_);
   float scale = float(height) / Canvas::kReferenceSize.y;
   if (fonts_.needs_rebuild(scale)) fonts_.build(scale);
@@ -167,6 +169,10 @@ void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, con
   if (cut) {
     if (image.fill_amount() <= 0.0f) return;
     list_->PushClipRect(iv(a), ImVec2(a.x + (b.x - a.x) * image.fill_amount(), b.y), true);
+  }
+  if (!pic.texture && !cut && a.x <= 0.5f && a.y <= 0.5f && b.x >= screen_.x - 0.5f && b.y >= screen_.y - 0.5f) {
+    if (color.w >= 0.999f && rounding <= 0.5f) cover_.opaque = true;
+    cover_.dim = std::max(cover_.dim, color.w);
   }
   if (pic.texture) {
     list_->AddImageRounded(pic.texture, iv(a), iv(b), iv(pic.uv0), iv(pic.uv1), col, rounding);

@@ -42,6 +42,13 @@ class UiRenderer {
   bool init(float scale, std::string& error);
   // Draws the canvases of `engine` over the bound framebuffer of width x height pixels.
   void render(const Engine& engine, int width, int height);
+  // What the last render laid over the whole screen: an opaque rectangle hides the 3D view
+  // entirely; a translucent one (a dimmed backdrop under a panel) leaves it only glimpsed.
+  struct ScreenCover {
+    bool opaque = false;
+    float dim = 0.0f;  // the highest alpha of a full-screen translucent rectangle
+  };
+  ScreenCover screen_cover() const { return cover_; }
   // Draw calls issued by the last render.
   int draw_calls() const { return gl_.draw_calls(); }
   // Forgets cached pictures (after a scene change, or when pictures were added).
@@ -99,6 +106,8 @@ class UiRenderer {
   std::unordered_map<const Text*, ParsedText> parsed_;
   TextLayout layout_;
   long frame_ = 0;
+  ScreenCover cover_;
+  Vec2 screen_{0.0f};
 };
 
 }  // namespace engine

@@ -8,14 +8,10 @@
 #include "engine/Log.h"
 #include "render/AppIcon.h"
 #include "render/DriverModules.h"
+#include "render/host/VideoDriver.h"
 
 namespace engine {
 namespace {
-
-bool env_set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
 
 // The desktop icon's picture on the window's title bar and task switcher.
 void set_icon(SDL_Window* window) {
@@ -47,9 +43,7 @@ void Window::close() {
 
 bool Window::open(const WindowOptions& options, std::string& error) {
   close();
-  // With no display server, SDL's offscreen driver still makes a real GL context.
-  if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  choose_video_driver();
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
@@ -135,8 +129,7 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
   }
   set_icon(window_);
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + (r ? r : "?") +
+  description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + graphics_renderer_name() +
                  ", video driver " + SDL_GetCurrentVideoDriver();
   return true;
 }

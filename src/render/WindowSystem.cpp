@@ -88,6 +88,7 @@ bool WindowSystem::create(const WindowOptions& options) {
 
 void WindowSystem::set_quality(QualityPreset preset) {
   quality_ = preset;
+  auto_stepped_down_ = false;
   if (preset != QualityPreset::Auto) {
     use_preset(preset, false);
     return;
@@ -107,8 +108,11 @@ void WindowSystem::use_preset(QualityPreset preset, bool choosing) {
 
 void WindowSystem::govern(double busy_ms) {
   if (!governor_.add(busy_ms)) return;
-  const int step = governor_.preset_step();
+  int step = governor_.preset_step();
   if (quality_ != QualityPreset::Auto) return;
+  // Once a preset proved too slow, Auto never climbs back to it in the same run.
+  if (step < 0) auto_stepped_down_ = true;
+  if (step > 0 && auto_stepped_down_) step = 0;
   const int now = static_cast<int>(settings_.preset);
   const int next = std::clamp(now + step, static_cast<int>(QualityPreset::Low), static_cast<int>(QualityPreset::High));
   const bool still_choosing = governor_.choosing();
@@ -132,7 +136,7 @@ std::string WindowSystem::description() const { return window_ ? window_->descri
 bool WindowSystem::software_renderer() const {
   const std::string d = description();
   return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
-         d.find("swrast") != std::string::npos;
+         d.find("swrast") != std::string::npos || d.find("SwiftShader") != std::string::npos;
 }
 
 void WindowSystem::toggle_fullscreen() {
@@ -185,9 +189,13 @@ void WindowSystem::render() {
   window_->swap();
   has_frame_ = true;
   ++frames_presented_;
-  draw_calls_ = scene_->draw_calls() + ui_->draw_calls();
+  if (drew_scene_) scene_calls_ = scene_->draw_calls();
+  if (covered_last_) scene_calls_ = 0;
+  draw_calls_ = scene_calls_ + ui_->draw_calls();
   auto swapped = std::chrono::steady_clock::now();
-  govern(std::chrono::duration<double, std::milli>(swapped - last_end_).count());
+  // Only frames that drew the 3D view tell what the preset and the scale cost.
+  if (drew_scene_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0)
+    govern(std::chrono::duration<double, std::milli>(swapped - last_end_).count());
   limiter_.wait();
   auto now = std::chrono::steady_clock::now();
   double frame_ms = last_present_ == std::chrono::steady_clock::time_point{}
@@ -201,25 +209,48 @@ void WindowSystem::render() {
 void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
   const float scale = governor_.scale();
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
-  drew_direct_ = scale >= 0.999f && samples == 0;
-  if (drew_direct_) {
+  drew_scene_ = false;
+  drew_direct_ = false;
+  if (destination == 0) covered_last_ = covered_;
+  if (covered_) {
+    // An opaque panel over the whole screen: nothing of the 3D view would show.
+    cached_scene_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (!dimmed_ && scale >= 0.999f && samples == 0) {
+    cached_scene_ = false;
+    drew_direct_ = drew_scene_ = true;
     scene_->render(engine_, destination, w, h);
   } else {
     int sw = std::max(1, static_cast<int>(std::lround(float(w) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
+    bool fresh = target_->width() != sw || target_->height() != sh;
     target_->resize(sw, sh, samples);
-    scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
-    target_->resolve();
+    // Under a dimmed backdrop the view is only glimpsed: a fresh image every few frames is enough.
+    bool reuse = dimmed_ && cached_scene_ && !fresh && destination == 0 && ++dimmed_frames_ % kDimmedEvery != 0;
+    if (!reuse) {
+      scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
+      target_->resolve();
+      cached_scene_ = drew_scene_ = true;
+    }
     target_->copy_to(destination, w, h);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, destination);
   glViewport(0, 0, w, h);
   ui_->render(engine_, w, h);
+  if (destination == 0) {
+    const UiRenderer::ScreenCover cover = ui_->screen_cover();
+    covered_ = cover.opaque;
+    dimmed_ = !cover.opaque && cover.dim >= 0.3f;
+  }
 }
 
 void WindowSystem::scene_loaded(Scene& scene) {
   stats_.start_scene(scene.name());
   governor_.settle();
+  covered_ = dimmed_ = cached_scene_ = false;
   if (ui_) ui_->forget_pictures();
   if (textures_) textures_->prune();
 }

@@ -104,8 +104,19 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   RenderSettings settings_;
   FrameGovernor governor_;
   QualityPreset quality_ = QualityPreset::Auto;
+  bool auto_stepped_down_ = false;
   bool software_ = false;
   bool drew_direct_ = false;
+  // The interface's cover in the last frame: under an opaque one no 3D is drawn; under a dimmed
+  // backdrop the 3D view is drawn every kDimmedEvery-th frame and shown again in between.
+  bool covered_ = false;
+  bool dimmed_ = false;
+  bool cached_scene_ = false;  // the offscreen target holds a 3D image that may be shown again
+  bool drew_scene_ = false;    // the last frame drew the 3D view (the governor counts only those)
+  int dimmed_frames_ = 0;
+  bool covered_last_ = false;  // the frame just drawn had no 3D view
+  int scene_calls_ = 0;        // the 3D view's draw calls the last time it was drawn
+  static constexpr int kDimmedEvery = 3;
   bool minimized_ = false;
   bool finish_frames_ = false;
   bool has_frame_ = false;

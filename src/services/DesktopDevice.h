@@ -36,6 +36,8 @@ class DesktopDevice : public engine::Device {
   void open_url(std::string_view url) override;
   // Logs "vibrate" and calls the vibrate hook, if any.
   void vibrate() override;
+  // A desktop computer has no tilt sensor: the tilt control mode is not offered.
+  bool has_tilt_sensor() const override { return false; }
   // The packages whose stand-in program is found on PATH.
   std::vector<std::string> installed_packages() override;
   // Logs the share; for an installed package, reports the focus lost and, windowed, starts

@@ -4,6 +4,7 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -101,6 +102,9 @@ struct CarController::Impl : PhysicsAction {
   void place_wheels();
   void fill_wheel_poses(float step);
   void drive(float dt);
+  // Each wheel's camber as last turned into a rotation (degrees, signed by side).
+  std::array<float, 4> camber_degrees{0.0f, 0.0f, 0.0f, 0.0f};
+  std::array<Quat, 4> camber_turn{Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0)};
 
   // The rigid body on the car's object: it lives exactly as long as this component's object.
   RigidBody* body() {
@@ -396,22 +400,36 @@ void CarController::Impl::drive(float dt) {
 
 void CarController::Impl::fill_wheel_poses(float step) {
   const btTransform& chassis = vehicle->getRigidBody()->getWorldTransform();
-  const Quat car = glm::normalize(to_quat(chassis.getRotation()));
+  Quat car{1.0f, 0.0f, 0.0f, 0.0f};
+  bool have_car = false;
   for (size_t i = 0; i < 4; ++i) {
     const int k = slot[i];
     WheelCollider* w = owner.wheel_colliders[i].get();
     if (k < 0 || !w) continue;
     btWheelInfo& info = vehicle->getWheelInfo(k);
-    // Bullet's transform update clears the contact flag that the last ray cast set.
-    const bool in_contact = info.m_raycastInfo.m_isInContact;
-    vehicle->updateWheelTransform(k, false);
-    info.m_raycastInfo.m_isInContact = in_contact;
-    // Steer about the car's up, camber about the wheel's heading (tops inwards when negative), spin about the axle.
-    const float camber = glm::radians(left[i] ? w->camber_degrees : -w->camber_degrees);
+    // A step has just placed the wheels (Bullet does at the start of its vehicle update, with the
+    // chassis already moved); without one (a frozen or teleported car) they are placed here.
+    if (step <= 0.0f) {
+      // Bullet's transform update clears the contact flag that the last ray cast set.
+      const bool in_contact = info.m_raycastInfo.m_isInContact;
+      vehicle->updateWheelTransform(k, false);
+      info.m_raycastInfo.m_isInContact = in_contact;
+    }
     w->world_position_ = to_vec3(info.m_worldTransform.getOrigin());
-    w->world_rotation_ = glm::normalize(car * glm::angleAxis(info.m_steering, kWorldUp) *
-                                        glm::angleAxis(camber, kWorldForward) *
-                                        glm::angleAxis(info.m_rotation, kWorldRight));
+    if (w->camber_degrees == 0.0f) {
+      // Bullet's basis is the car's turned by the steering, then by the spin about the axle.
+      w->world_rotation_ = glm::normalize(to_quat(info.m_worldTransform.getRotation()));
+    } else {
+      // Camber sits between the two: about the wheel's heading, tops inwards when negative.
+      if (!have_car) car = glm::normalize(to_quat(chassis.getRotation())), have_car = true;
+      const float camber = left[i] ? w->camber_degrees : -w->camber_degrees;
+      if (camber != camber_degrees[i]) {
+        camber_degrees[i] = camber;
+        camber_turn[i] = glm::angleAxis(glm::radians(camber), kWorldForward);
+      }
+      w->world_rotation_ = glm::normalize(car * glm::angleAxis(info.m_steering, kWorldUp) * camber_turn[i] *
+                                          glm::angleAxis(info.m_rotation, kWorldRight));
+    }
     w->grounded_ = info.m_raycastInfo.m_isInContact;
     if (step > 0.0f) w->rpm_ = info.m_deltaRotation / step * 60.0f / 6.28318530718f;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "vehicle/CarShape.h"
 
 namespace engine {
 
@@ -59,7 +60,8 @@ struct CarDefinition {
   Vec4 light_bar_colour{0.16f, 0.16f, 0.18f, 1.0f};
   bool light_bar = true;
   int rim_variants = 4;      // 1..8, the first one shows
-  int spoiler_variants = 4;  // 0..6, all hidden until chosen; the first is the bare boot lid
+  int spoiler_variants = 4;  // 0..6, all hidden until chosen: a lip, a ducktail, a wing, a tall wing, ...
+  CarShape shape;            // how the drawn body fills the boxes above
 };
 
 // Nullopt when the car can be built; otherwise the fault, naming the field
@@ -67,18 +69,18 @@ struct CarDefinition {
 std::optional<std::string> validate(const CarDefinition& car);
 
 // Builds the car under `parent` (null: a root of the active scene), origin on the ground
-// under the body's centre, facing +z. Objects: the root (tag "Player": RigidBody,
-// CarController, engine AudioSource); "Body" (carried by a ConfigurableJoint at
-// ground_clearance: MeshRenderer with the shared "BodyMaterial", BoxCollider) with
-// "Cabin" (BoxCollider; "Glass", "Roof"), "Stripe", "Spoilers" (inactive variants
-// "Spoiler_0".."), "LightBar" ("RedFlare", "BlueFlare" Flares, inactive), "BrakeFlare"
-// and "ReverseFlare" (inactive); "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" (each with
-// "Pivot" carrying the WheelCollider and "Visual" carrying the rim variants "Rim_0"..,
-// each a tyre with its rim, of which only the first is active); "CenterOfMassRest" with "CenterOfMass";
-// "ParkingSensor" with its sensor eyes on the rear bumper; "SensingVolume" (a trigger BoxCollider
-// 0.3 m larger than the body on every side, from above the speed bumps to over the cabin, which
-// senses obstacles for the parking sensor). An invalid definition is logged and the defaults are
-// built instead.
+// under the body's centre, facing +z: the rig (CarRig.h) with the model hung on it (CarModel.h).
+// Objects (names in CarParts.h): the root (tag "Player": RigidBody, CarController, engine
+// AudioSource); "Body" (carried by a ConfigurableJoint at ground_clearance: BoxCollider, the
+// lofted body's MeshRenderer with the shared "BodyMaterial", "Glass") with "Cabin" (BoxCollider),
+// "Spoilers" (inactive variants "Spoiler_0".."), "LightBar" ("RedFlare", "BlueFlare" Flares,
+// inactive), "BrakeFlare" and "ReverseFlare" (inactive), "HeadLights" (two SpotLights, inactive);
+// "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" (each with "Pivot" carrying the WheelCollider
+// and "Visual" carrying the rim variants "Rim_0"..., each a "Tyre" with its "Rim", of which only
+// the first is active); "CenterOfMassRest" with "CenterOfMass"; "ParkingSensor" with its sensor
+// eyes in the rear bumper; "SensingVolume" (a trigger BoxCollider 0.3 m larger than the body on
+// every side, from above the speed bumps to over the cabin, which senses obstacles for the
+// parking sensor). An invalid definition is logged and the defaults are built instead.
 SceneObject& build_car(Engine& engine, const CarDefinition& car, SceneObject* parent = nullptr);
 
 }  // namespace engine

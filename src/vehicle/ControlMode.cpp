@@ -14,6 +14,8 @@ namespace engine {
 namespace {
 
 int g_mode = static_cast<int>(MobileControl::TouchButtons);
+DriveKeys g_keys;
+float g_sensitivity = 1.0f;
 
 // The enabled HUD widgets. They join in on_enable (when scenes load), so reading is allocation-free.
 std::vector<PedalButton*>& pedals() {
@@ -50,11 +52,16 @@ float shaped(float v, float dead, float full) {
   return v < 0.0f ? -s : s;
 }
 
-float keys(const Input& in, Key a, Key b) { return (in.key_held(a) || in.key_held(b)) ? 1.0f : 0.0f; }
+float held(const Input& in, DriveAction a) { return g_keys.held(in, a) ? 1.0f : 0.0f; }
 
 }  // namespace
 
 int ControlMode::current() { return g_mode; }
+
+const DriveKeys& ControlMode::keys() { return g_keys; }
+void ControlMode::set_keys(const DriveKeys& keys) { g_keys = keys; }
+float ControlMode::steering_sensitivity() { return g_sensitivity; }
+void ControlMode::set_steering_sensitivity(float s) { g_sensitivity = std::clamp(s, 0.5f, 2.0f); }
 
 void ControlMode::set_current(int mode) {
   if (mode == g_mode) return;
@@ -82,15 +89,15 @@ DriveInput ControlMode::combine(const DriveInput& a, const DriveInput& b) {
 
 DriveInput ControlMode::read(const Input& input) {
   DriveInput keyboard;
-  keyboard.throttle = keys(input, Key::Up, Key::W);
-  keyboard.brake = std::max(keys(input, Key::Down, Key::S), input.key_held(Key::Space) ? 1.0f : 0.0f);
-  keyboard.steer = keys(input, Key::Right, Key::D) - keys(input, Key::Left, Key::A);
+  keyboard.throttle = held(input, DriveAction::Throttle);
+  keyboard.brake = std::max(held(input, DriveAction::Reverse), held(input, DriveAction::Brake));
+  keyboard.steer = (held(input, DriveAction::SteerRight) - held(input, DriveAction::SteerLeft)) * g_sensitivity;
 
   const Gamepad& g = input.gamepad();
   DriveInput pad;
   pad.throttle = g.right_trigger;
   pad.brake = g.left_trigger;
-  pad.steer = shaped(g.left_stick.x, kStickDeadZone, 1.0f);
+  pad.steer = shaped(g.left_stick.x, kStickDeadZone, 1.0f) * g_sensitivity;
 
   DriveInput r = combine(keyboard, pad);
   const int mode = g_mode;

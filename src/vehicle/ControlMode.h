@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vehicle/DriveInput.h"
+#include "vehicle/DriveKeys.h"
 
 namespace engine {
 
@@ -27,6 +28,13 @@ class ControlMode {
 
   // Driver input from the keyboard and game controller plus the HUD controls of the current mode.
   static DriveInput read(const Input& input);
+
+  // The keys of the driving actions (the player's settings); defaults until set.
+  static const DriveKeys& keys();
+  static void set_keys(const DriveKeys& keys);
+  // Share of full lock the keys and the controller's stick give, 0.5..2 (1 as designed); clamped.
+  static float steering_sensitivity();
+  static void set_steering_sensitivity(float s);
 
   // Per axis the input of larger magnitude, clamped to the axis' range.
   static DriveInput combine(const DriveInput& a, const DriveInput& b);

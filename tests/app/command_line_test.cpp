@@ -10,6 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/GameRun.h"
 #include "app/InputScript.h"
+#include "engine/DataDirLock.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace {
 
@@ -62,6 +64,7 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
       {"--seconds", "nan"},                 // not finite
       {"--verify-levels", "10-1"},          // backwards range
       {"--verify-levels", "1-600"},         // beyond the last level
+      {"--verify-edges"},                   // a kind of level verification without the levels
       {"--seconds", "1", "--frames", "2"},  // both limits
       {"--ads", "sometimes"},               // neither a profile nor a file
       {"--clock-offset", "soon"},           // not a number of hours
@@ -182,6 +185,36 @@ TEST(GameRunTest, AnUnusableDataDirectoryIsSaidOnceAndInTheSummary) {
   auto j = nlohmann::json::parse(r.out);
   EXPECT_EQ(j["saving"], false);
   EXPECT_EQ(j["coins"], 200);
+}
+
+// Two copies on one data folder: the second plays on what it reads and writes nothing, so
+// its stale balance can never undo what the first one paid.
+TEST(GameRunTest, ASecondCopyOnTheSameDataFolderSavesNothingAndSaysSo) {
+  const auto dir = std::filesystem::temp_directory_path() / ("marvane-second-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  {
+    auto store = engine::KeyValueStore::open(dir / "prefs.sqlite3");
+    store->set_int("coins", 900);
+  }
+  const engine::DataDirLock first(dir);
+  ASSERT_EQ(first.state(), engine::DataDirLock::State::held) << first.error();
+  app::Options o;
+  o.data_dir = dir.string();
+  o.seconds = 5.0;  // into the menu, which records the tutorial as done
+  RunResult r = run(o, "second-copy");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("marvane: progress will not be saved: Marvane is already running with this progress"),
+            std::string::npos)
+      << r.err;
+  auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["saving"], false);
+  EXPECT_EQ(j["coins"], 900);
+  // The file holds only what was there.
+  auto after = engine::KeyValueStore::open(dir / "prefs.sqlite3");
+  EXPECT_EQ(after->get_int("coins", 0), 900);
+  EXPECT_FALSE(after->has("tutorial"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(GameRunTest, AHeadlessRunThroughTheStartUpScenesEndsInTheMenuWithItsSummary) {

@@ -73,7 +73,7 @@ TEST(MonkeyTest, EachBrokenRuleEndsTheRunNamingTheSeedTheFrameAndTheRule) {
       {"time never stopped without the pause panel or an advert", [](engine::Engine& e) { e.time().set_time_scale(0.0f); }},
       {"coins change only by a payment or purchase the rules allow",
        [](engine::Engine&) { game::SaveData::add_coins(5); }},
-      {"\"LevelsUnlocked\" never above 500 and never lower",
+      {"\"LevelsUnlocked\" within 0..500, never lower, raised only by a win or a skip of that level",
        [](engine::Engine&) { game::SaveData::level(game::SaveData::level() == 3 ? 2 : 3); }},
       {"no scene load started twice",
        [](engine::Engine& e) {

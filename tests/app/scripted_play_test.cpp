@@ -11,7 +11,8 @@
 
 namespace {
 
-nlohmann::json play(const std::string& script) {
+// The summary line, its fields in their order.
+nlohmann::ordered_json play(const std::string& script) {
   static int run = 0;
   auto dir = std::filesystem::temp_directory_path() /
              ("marvane-play-" + std::to_string(::getpid()) + "-" + std::to_string(run++));
@@ -24,7 +25,7 @@ nlohmann::json play(const std::string& script) {
   std::ostringstream out, err;
   EXPECT_EQ(app::run_game(o, out, err), 0) << err.str();
   std::filesystem::remove_all(dir);
-  return nlohmann::json::parse(out.str());
+  return nlohmann::ordered_json::parse(out.str());
 }
 
 TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
@@ -33,17 +34,30 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
     const char* outcome;
     int coins;  // 200 to start, 25 for a first win of level 1
     int unlocked;
+    const char* touched;  // a loss's kind
   } cases[] = {
-      {"level1_win_keyboard.txt", "won", 225, 1},
-      {"level1_lose_keyboard.txt", "lost", 200, 0},
-      {"level1_win_touch.txt", "won", 225, 1},
-      {"level1_lose_touch.txt", "lost", 200, 0},
+      {"level1_win_keyboard.txt", "won", 225, 1, ""},
+      {"level1_lose_keyboard.txt", "lost", 200, 0, "cone"},  // the losing scripts swerve into cones
+      {"level1_win_touch.txt", "won", 225, 1, ""},
+      {"level1_lose_touch.txt", "lost", 200, 0, "cone"},
+      // Off the open back edge: decided, not playing for ever.
+      {"level1_reverse_off_the_lot.txt", "lost", 200, 0, "lot's edge"},
   };
   for (const auto& c : cases) {
     auto j = play(c.script);
     EXPECT_EQ(j["outcome"], c.outcome) << c.script;
     EXPECT_EQ(j["coins"], c.coins) << c.script;
     EXPECT_EQ(j["levels_unlocked"], c.unlocked) << c.script;
+    // After the fields above: a win's stars, a loss's touched kind.
+    const std::string last = std::prev(j.end()).key();
+    if (std::string(c.outcome) == "won") {
+      EXPECT_EQ(last, "stars") << c.script;
+      EXPECT_GE(j.value("stars", 0), 1) << c.script;
+      EXPECT_LE(j.value("stars", 0), 3) << c.script;
+    } else {
+      EXPECT_EQ(last, "touched") << c.script;
+      EXPECT_EQ(j.value("touched", ""), c.touched) << c.script;
+    }
   }
 }
 
@@ -60,7 +74,7 @@ TEST(ScriptedPlayTest, PlayAndALevelButtonInTheMenuOpenTheLevelThroughTheLoading
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 9.0;
+  o.seconds = 14.0;  // the run's own time: the interstitial on the road into the level takes some of it
   o.script = script.string();
   std::ostringstream out, err;
   ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
@@ -89,5 +103,25 @@ TEST(ScriptedPlayTest, FromAFreshStartTheMenuLeadsToLevelOneWhichIsWonThenNextTh
   EXPECT_EQ(j["level"], 2);  // the next level was under way when the player went home
   EXPECT_EQ(j["coins"], 325);  // 200 to start, 100 for day 1 of the calendar, 25 for a first win of level 1
   EXPECT_EQ(j["levels_unlocked"], 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptedPlayTest, SecondsCountTheRunsTimeSoAPausedLevelStillEnds) {
+  auto dir = std::filesystem::temp_directory_path() / ("marvane-pause-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto script = dir / "pause.txt";
+  std::ofstream(script) << "1 click Pause\n";
+  app::Options o;
+  o.headless = true;
+  o.data_dir = dir.string();
+  o.level = 1;
+  o.seconds = 3.0;
+  o.script = script.string();
+  std::ostringstream out, err;
+  ASSERT_EQ(app::run_game(o, out, err), 0) << err.str();
+  auto j = nlohmann::json::parse(out.str());
+  EXPECT_EQ(j["frames"], 180);                // three seconds of 1/60 s frames, not the headless limit
+  EXPECT_LT(j["game_seconds"].get<double>(), 1.1);  // game time stood still from the pause on
   std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,6 @@
 // The level verifier: the autopilot wins the first ten levels under the real physics
-// in the real gameplay scene; a level it cannot win gets one line saying why.
+// in the real gameplay scene, with the stars it earns; a level it cannot win gets one
+// line saying why; no edge of any lot leaves a level playing.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -27,7 +28,16 @@ TEST(LevelVerifier, TheAutopilotWinsTheFirstTenLevelsInEveryCar) {
     options.out = &out;
     options.car = car;
     EXPECT_EQ(app::verify_levels(1, 10, options), 0) << "car" << car + 1 << ":\n" << out.str();
-    EXPECT_EQ(lines_of(out.str()), std::vector<std::string>{"10 passed, 0 failed"}) << "car" << car + 1;
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 12u) << out.str();
+    EXPECT_EQ(lines.back(), "10 passed, 0 failed") << "car" << car + 1;
+    // Three stars are within reach everywhere: the autopilot parks well enough for two at least.
+    for (int level = 1; level <= 10; ++level) {
+      const std::string& line = lines[static_cast<size_t>(level - 1)];
+      EXPECT_EQ(line.rfind("Level " + std::to_string(level) + ": ", 0), 0u) << line;
+      EXPECT_EQ(line.find(": 1 star "), std::string::npos) << "car" << car + 1 << ": " << line;
+    }
+    EXPECT_EQ(lines[10].rfind("stars: 3 on ", 0), 0u) << lines[10];
   }
 }
 
@@ -56,13 +66,33 @@ TEST(LevelVerifier, EachLevelItCannotWinGetsOneLineSayingWhy) {
   options.workers = 2;
   EXPECT_EQ(app::verify_levels(1, 5, options), 1);
   const auto lines = lines_of(out.str());
-  ASSERT_EQ(lines.size(), 5u) << out.str();
+  ASSERT_EQ(lines.size(), 7u) << out.str();
   EXPECT_EQ(lines[0].rfind("Level 1: failed: hit Cone_1 at ", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1].rfind("Level 2: failed: entered FailZone_1 at ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("Level 3: failed: timed out at 12.0 s", 0), 0u) << lines[2];
-  EXPECT_EQ(lines[3].rfind("Level 5: failed: ", 0), 0u) << lines[3];
-  EXPECT_NE(lines[3].find("Level_5.json: cannot be read"), std::string::npos) << lines[3];
-  EXPECT_EQ(lines[4], "1 passed, 4 failed");
+  EXPECT_EQ(lines[3].rfind("Level 4: 3 stars in ", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4].rfind("Level 5: failed: ", 0), 0u) << lines[4];
+  EXPECT_NE(lines[4].find("Level_5.json: cannot be read"), std::string::npos) << lines[4];
+  EXPECT_EQ(lines[5], "stars: 3 on 1, 2 on 0, 1 on 0");
+  EXPECT_EQ(lines[6], "1 passed, 4 failed");
+}
+
+TEST(LevelVerifier, DrivingOutOverAnyEdgeOfEveryLotEndsTheLevel) {
+  // The authored levels and every seventh generated one (all 500: marvane --verify-levels
+  // 1-500 --verify-edges): an open edge must lose as a touch does.
+  struct Range {
+    int first, last, step;
+    const char* summary;
+  };
+  for (const Range r : {Range{1, 10, 1, "10 passed, 0 failed"}, Range{11, 500, 7, "70 passed, 0 failed"}}) {
+    std::ostringstream out;
+    app::VerifyOptions options;
+    options.out = &out;
+    options.lot_edges = true;
+    options.step = r.step;
+    EXPECT_EQ(app::verify_levels(r.first, r.last, options), 0) << out.str();
+    EXPECT_EQ(lines_of(out.str()), std::vector<std::string>{r.summary});
+  }
 }
 
 // The workers draw nothing; the process that asked keeps its pictures (a test that follows draws the car).
@@ -72,7 +102,8 @@ TEST(LevelVerifier, TheCallerKeepsItsPictures) {
   options.out = &out;
   options.workers = 1;
   EXPECT_EQ(app::verify_levels(1, 1, options), 0) << out.str();
-  EXPECT_NE(content::tail_light_map(), nullptr);
+  EXPECT_TRUE(content::pictures_wanted());
+  EXPECT_NE(content::asphalt_texture(), nullptr);
 }
 
 TEST(LevelVerifier, AnEmptyRangeIsRefused) {

@@ -175,7 +175,11 @@ TEST_F(BrokenSceneTest, AnIncludedFileStandsInItsPlaceAndItsFaultsNameIt) {
   for (const auto& c : cases)
     EXPECT_EQ(problem(R"({"objects": [{"include": )" + c.include + "}]}"), c.error) << c.what;
   EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json", "name": "X"}]})"),
-            f + "field 'objects[0]': an include holds nothing beside \"include\"");
+            f + "field 'objects[0]': an include holds nothing beside \"include\" and \"overrides\"");
+  // Overrides change the included copy, as they change a prototype's.
+  EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json", "overrides": {"Corner/Image.color": "$white"}}]})"), "");
+  EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json", "overrides": {"Side/Image.color": "$white"}}]})"),
+            f + "field 'objects[0].overrides.Side/Image.color': no child 'Side' in 'Card'");
 }
 
 TEST_F(BrokenSceneTest, AFaultyGameplayFileBuildsNothingAndGoesBackToTheMenuWithOneLine) {

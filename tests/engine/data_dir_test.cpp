@@ -1,4 +1,5 @@
 #include <grp.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/DataDir.h"
+#include "engine/DataDirLock.h"
 
 namespace {
 
@@ -158,6 +160,44 @@ TEST_F(DataDirTest, ARelativeFlagIsMadeAbsolute) {
   fs::current_path(old_cwd);
   ASSERT_TRUE(dir.ok()) << dir.error;
   EXPECT_EQ(dir.path, base_ / "rel" / "dir");
+}
+
+}  // namespace
+
+namespace {
+
+// One writer per folder: a second lock, in this process or another, is refused until the
+// first is gone, also when its holder was killed.
+TEST_F(DataDirTest, ASecondLockOnOneFolderIsRefusedUntilTheFirstIsGone) {
+  using engine::DataDirLock;
+  {
+    const DataDirLock first(base_);
+    ASSERT_EQ(first.state(), DataDirLock::State::held) << first.error();
+    EXPECT_EQ(DataDirLock(base_).state(), DataDirLock::State::held_by_another);
+  }
+  EXPECT_EQ(DataDirLock(base_).state(), DataDirLock::State::held);
+
+  // A child takes the lock, says so, and is killed while it holds it.
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const DataDirLock held(base_);
+    const char byte = held.state() == DataDirLock::State::held ? 'L' : 'F';
+    if (write(ready[1], &byte, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(byte, 'L');
+  EXPECT_EQ(DataDirLock(base_).state(), DataDirLock::State::held_by_another);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(DataDirLock(base_).state(), DataDirLock::State::held);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/PrefsFile.h"
 
 namespace {
 
@@ -243,11 +245,12 @@ TEST_F(StoreTest, AWriteWithoutSaveIsKeptByANormalClose) {
   EXPECT_EQ(open()->get_string("unsaved", ""), "kept");
 }
 
-// Starts a child that opens the store, runs `before_signal`, writes one byte to
-// the pipe, then runs `after_signal` until it is killed; SIGKILLs it on that byte.
-// Returns the byte ('S' when the child's save succeeded).
+// Starts a child that opens the store, runs `before_signal`, writes one byte to the pipe,
+// then runs `after_signal` again and again, one byte after each; SIGKILLs it once `steps`
+// of those have come, so the kill lands inside step `steps` + 1 whatever the machine's speed.
+// Returns the first byte ('S' when the child's save succeeded).
 char kill_after_byte(const std::function<bool()>& before_signal, const std::function<void()>& after_signal,
-                     std::chrono::microseconds delay) {
+                     int steps) {
   int fds[2];
   if (pipe(fds) != 0) return 'P';
   pid_t pid = fork();
@@ -255,14 +258,16 @@ char kill_after_byte(const std::function<bool()>& before_signal, const std::func
     close(fds[0]);
     char byte = before_signal() ? 'S' : 'F';
     if (write(fds[1], &byte, 1) != 1) _exit(2);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) after_signal();
-    _exit(3);
+    for (;;) {
+      after_signal();
+      if (write(fds[1], "+", 1) != 1) _exit(2);
+    }
   }
   close(fds[1]);
   char byte = 'E';
   if (read(fds[0], &byte, 1) != 1) byte = 'E';
-  if (delay.count() > 0) usleep(static_cast<useconds_t>(delay.count()));
+  for (char step; steps > 0 && read(fds[0], &step, 1) == 1; --steps) {
+  }
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -281,7 +286,7 @@ TEST_F(StoreTest, AKilledProcessKeepsEverythingItSaved) {
         child_store->set_int("unsaved", 2);
         return saved;
       },
-      [] { pause(); }, {});
+      [] { pause(); }, 0);
   ASSERT_EQ(byte, 'S');
   auto store = open();
   EXPECT_EQ(store->get_int("saved", 0), 1);
@@ -295,7 +300,7 @@ TEST_F(StoreTest, EverySaveThatReturnedSurvivesSigkill) {
     const int value = 1000 + round * 7919;
     std::unique_ptr<KeyValueStore> child_store;
     // Later rounds let the child run on into further transactions, so the kill
-    // lands mid-commit, mid-checkpoint or between saves.
+    // lands mid-commit or between saves.
     char byte = kill_after_byte(
         [&] {
           child_store = open();
@@ -307,7 +312,7 @@ TEST_F(StoreTest, EverySaveThatReturnedSurvivesSigkill) {
           child_store->set_string("filler", filler + std::to_string(i));
           child_store->save();
         },
-        std::chrono::microseconds(round % 2 ? 0 : round * 100));
+        round % 2 ? 0 : round);
     ASSERT_EQ(byte, 'S');
     auto store = open();
     ASSERT_TRUE(store->is_persistent());
@@ -395,6 +400,44 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
     store.reset();
     EXPECT_EQ(KeyValueStore::open(file)->get_int("coins", 0), 7);
   }
+}
+
+// The rows read well, but the key index disagrees with them: a store that wrote on would
+// make the damage worse, so the file counts as corrupt like any other failed check.
+TEST_F(StoreTest, DamageConfinedToTheKeyIndexIsCorruptToo) {
+  {
+    auto store = open();
+    for (int i = 0; i < 20; ++i) store->set_int("key" + std::to_string(100 + i), i);
+  }
+  // Rename one key inside the index's page only.
+  int index_page = 0, page_size = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'", -1, &stmt,
+                       nullptr);
+    if (sqlite3_step(stmt) == SQLITE_ROW) index_page = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    if (sqlite3_step(stmt) == SQLITE_ROW) page_size = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  ASSERT_GT(index_page, 0);
+  std::string bytes = read_bytes(file());
+  const size_t begin = static_cast<size_t>(index_page - 1) * static_cast<size_t>(page_size);
+  const size_t at = bytes.find("key107", begin);
+  ASSERT_TRUE(at != std::string::npos && at < begin + static_cast<size_t>(page_size));
+  bytes[at + 5] = '9';  // "key109" twice, "key107" missing
+  write_bytes(file(), bytes);
+
+  engine::LogCapture log;
+  auto store = open();
+  EXPECT_TRUE(log.contains("is corrupt")) << log.all();
+  EXPECT_EQ(moved_aside().size(), 1u);
+  EXPECT_FALSE(store->has("key100"));
 }
 
 TEST_F(StoreTest, ASecondBadFileInTheSameSecondDoesNotReplaceTheFirst) {
@@ -596,9 +639,13 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsReadAndWrittenOnceTheLockIsGone) 
   ASSERT_EQ(byte, 'L');
 
   engine::LogCapture log;
+  const auto waits_before = engine::PrefsFile::busy_waits();
   auto store = open();
   EXPECT_EQ(store->get_int("coins", 0), 999) << log.all();
   EXPECT_TRUE(log.contains("saving is off")) << log.all();
+  // Each try of the file waits a few milliseconds at most, never seconds.
+  EXPECT_LE(engine::PrefsFile::busy_waits() - waits_before, 16u);
+  EXPECT_EQ(store->saving_off(), KeyValueStore::SavingOff::locked);
   store->set_int("coins", 1000);
   EXPECT_FALSE(store->save());
 
@@ -609,6 +656,123 @@ TEST_F(StoreTest, AFileLockedByAnotherProcessIsReadAndWrittenOnceTheLockIsGone) 
   store.reset();
   EXPECT_EQ(open()->get_int("coins", 0), 1000);
   EXPECT_TRUE(moved_aside().empty());
+}
+
+// Another process holding `sql`'s lock on a file until release() or the end of the holder.
+class LockHolder {
+ public:
+  LockHolder(const fs::path& file, const char* sql) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(release_[1]);
+      sqlite3* db = nullptr;
+      sqlite3_open(file.c_str(), &db);
+      char byte = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK ? 'L' : 'F';
+      if (write(ready[1], &byte, 1) != 1 || read(release_[0], &byte, 1) < 0) _exit(2);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(release_[0]);
+    close(ready[1]);
+    char byte = 0;
+    locked_ = read(ready[0], &byte, 1) == 1 && byte == 'L';
+    close(ready[0]);
+  }
+  ~LockHolder() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (pid_ <= 0) return;
+    close(release_[1]);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  int release_[2] = {-1, -1};
+  pid_t pid_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(StoreTest, ASaveDuringPlayWaitsAFewMillisecondsForALockThenPausesSavingAndLosesNothing) {
+  auto store = open();
+  store->set_int("coins", 10);
+  ASSERT_TRUE(store->save());
+  LockHolder holder(file(), "BEGIN EXCLUSIVE");
+  ASSERT_TRUE(holder.locked());
+
+  engine::LogCapture log;
+  store->set_int("coins", 20);
+  auto waits = engine::PrefsFile::busy_waits();
+  EXPECT_FALSE(store->save());
+  EXPECT_LE(engine::PrefsFile::busy_waits() - waits, 4u);
+  EXPECT_FALSE(store->saving());
+  EXPECT_EQ(store->saving_off(), KeyValueStore::SavingOff::locked);
+  EXPECT_EQ(log.count("could not save"), 1) << log.all();
+  // Until the pause is over every save gives up at once, without touching the file.
+  waits = engine::PrefsFile::busy_waits();
+  store->set_int("coins", 30);
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(store->save());
+  EXPECT_EQ(engine::PrefsFile::busy_waits(), waits);
+  EXPECT_EQ(log.count("could not save"), 1) << log.all();
+
+  holder.release();
+  // A normal exit tries the file once more.
+  store.reset();
+  EXPECT_EQ(open()->get_int("coins", 0), 30);
+}
+
+// A run's saves between two scene changes leave an empty write-ahead log behind the change.
+TEST_F(StoreTest, EverySceneChangeEmptiesTheWriteAheadLog) {
+  engine::Engine e;
+  e.set_store(std::shared_ptr<KeyValueStore>(open()));
+  e.set_build_order({{"A", [](engine::Engine&) {}}, {"B", [](engine::Engine&) {}}});
+  const fs::path wal = file().string() + "-wal";
+  for (int scene = 0; scene < 4; ++scene) {
+    for (int i = 0; i < 20; ++i) {
+      e.store()->set_int("coins", scene * 100 + i);
+      e.store()->set_string("note" + std::to_string(i % 5), std::string(300, 'x'));
+      ASSERT_TRUE(e.store()->save());
+    }
+    std::error_code ec;
+    EXPECT_GT(fs::file_size(wal, ec), 0u);
+    e.load_scene_now(scene % 2);
+    EXPECT_EQ(fs::file_size(wal, ec), 0u) << "after scene change " << scene;
+  }
+  EXPECT_EQ(KeyValueStore::open(file())->get_int("coins", 0), 319);
+}
+
+// What another writer committed is what a payment starts from, so a stale copy cannot undo it.
+TEST_F(StoreTest, AnUpdateReadsItsKeysFromTheFileInsideItsWrite) {
+  auto mine = open();
+  mine->set_int("coins", 200);
+  mine->set_int("car", 0);
+  ASSERT_TRUE(mine->save());
+  {
+    auto other = open();
+    other->set_int("coins", 50);  // another writer paid 150
+    ASSERT_TRUE(other->save());
+  }
+  EXPECT_EQ(mine->get_int("coins", 0), 200);  // the stale copy
+  auto add = [&](int delta) {
+    return [&mine, delta] {
+      const int coins = mine->get_int("coins", 0);
+      if (coins + delta < 0) return false;
+      mine->set_int("coins", coins + delta);
+      return true;
+    };
+  };
+  EXPECT_TRUE(mine->update({"coins"}, add(10)));
+  EXPECT_EQ(mine->get_int("coins", 0), 60);
+  EXPECT_FALSE(mine->update({"coins"}, add(-100)));  // refused: 60 do not pay 100
+  EXPECT_EQ(mine->get_int("coins", 0), 60);
+  // A change still pending here is newer than the file and is kept.
+  mine->set_int("coins", 75);
+  EXPECT_TRUE(mine->update({"coins"}, add(5)));
+  mine.reset();
+  EXPECT_EQ(open()->get_int("coins", 0), 80);
 }
 
 TEST_F(StoreTest, AFailedWriteKeepsItsChangesForALaterSaveAndLosesNothingSaved) {

@@ -34,6 +34,7 @@
 #include "game/play/GameManager.h"
 #include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
+#include "game/state/DateHold.h"
 #include "game/state/LevelRun.h"
 #include "game/state/RunState.h"
 #include "game/state/SaveData.h"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "CustomsFixture.h"
 #include "engine/store/KeyValueStore.h"
@@ -17,15 +18,19 @@ constexpr int kStartCoins = 10'000'000;
 
 class CustomsCrashTest : public CustomsTest {
  protected:
-  // Buys every item of every car through the shop's buttons, until the process is killed.
-  [[noreturn]] void buy_everything(int signal_fd) {
+  // Buys every item of every car through the shop's buttons, killing itself right after its
+  // store's commit number `kill_at` (counted from the first purchase); says 'E' on `done_fd`
+  // and waits when the buying ended first.
+  [[noreturn]] void buy_everything(int kill_at, int done_fd) {
     auto store = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::open(store_->file()));
     engine_->set_store(store);
     keep_calendar_closed(*store);
     SaveData::Coins(kStartCoins);
     open_shop();
-    char byte = 'S';
-    if (write(signal_fd, &byte, 1) != 1) _exit(2);
+    int commits = 0;
+    store->set_after_commit([&commits, kill_at] {
+      if (++commits == kill_at) raise(SIGKILL);
+    });
     struct Step {
       const char* tab;
       const char* choose;  // a variant tile first, or null
@@ -56,6 +61,9 @@ class CustomsCrashTest : public CustomsTest {
       click("NextPanel modification_panel");
       frame();
     }
+    const char byte = 'E';
+    if (write(done_fd, &byte, 1) != 1) _exit(2);
+    pause();
     _exit(3);
   }
 
@@ -94,26 +102,30 @@ class CustomsCrashTest : public CustomsTest {
 TEST_F(CustomsCrashTest, AKillAtAnyMomentLeavesEveryDebitWithItsItem) {
   const std::filesystem::path file = store_->file();
   int purchases_seen = 0;
-  for (int round = 0; round < 24; ++round) {
-    SCOPED_TRACE("round " + std::to_string(round));
+  // Kill points chosen by the child's own progress: right after each of its first commits,
+  // then spread over the rest of the purchases.
+  std::vector<int> kill_points;
+  for (int n = 1; n <= 12; ++n) kill_points.push_back(n);
+  for (int n = 20; n <= 110; n += 10) kill_points.push_back(n);
+  for (int kill_at : kill_points) {
+    SCOPED_TRACE("killed after commit " + std::to_string(kill_at));
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
     if (pid == 0) {
       close(fds[0]);
-      buy_everything(fds[1]);
+      buy_everything(kill_at, fds[1]);
     }
     close(fds[1]);
     char byte = 0;
-    ASSERT_EQ(read(fds[0], &byte, 1), 1);
-    // Spread over the purchases: from at once to well into them.
-    usleep(static_cast<useconds_t>(round * 1500));
+    // Nothing comes until the child dies (the pipe closes) or ends its buying ('E').
+    const bool ended_first = read(fds[0], &byte, 1) == 1;
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the buying finished before the kill; kill sooner";
+    ASSERT_FALSE(ended_first) << "the buying made fewer commits than the kill point";
 
     auto disk = engine::KeyValueStore::open(file);
     const Owned o = owned_in(*disk);
@@ -122,7 +134,7 @@ TEST_F(CustomsCrashTest, AKillAtAnyMomentLeavesEveryDebitWithItsItem) {
     purchases_seen += o.items;
   }
   // The kills landed among the purchases, not only before them.
-  EXPECT_GT(purchases_seen, 24);
+  EXPECT_GT(purchases_seen, 100);
 }
 
 }  // namespace

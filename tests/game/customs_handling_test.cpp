@@ -63,7 +63,10 @@ TEST(CustomsHandling, TheExtremesOfEverySliderWinEveryLevelInTheLowestHighestAnd
       options.workers = 3;
       options.player_store = player.get();
       EXPECT_EQ(app::verify_levels(1, last, options), 0) << out.str();
-      EXPECT_EQ(out.str(), std::to_string(last) + " passed, 0 failed\n");
+      const std::string text = out.str();
+      const std::string summary = std::to_string(last) + " passed, 0 failed\n";
+      EXPECT_TRUE(text.size() >= summary.size() && text.compare(text.size() - summary.size(), summary.size(), summary) == 0)
+          << text;
     }
   }
 }

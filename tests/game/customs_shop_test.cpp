@@ -1,11 +1,15 @@
 // The customisation shop through the real menu scene: the opening sequence, the
 // sliders' preview and saving, the hints, the variant lists, the sensor, purchases
 // with their confirmation and refusal, and the camera's close-up.
+#include <cctype>
 #include <cmath>
 
 #include "CustomsFixture.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiRouter.h"
 
 namespace game::testing {
 namespace {
@@ -242,6 +246,65 @@ TEST_F(CustomsTest, TheCameraEasesToTheCloseUpAndBackToItsRestPose) {
   shop().SetCamPos({});
   for (int i = 0; i < 240; ++i) frame();
   EXPECT_LT(glm::length(cam.transform().local_position()), 0.01f);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// What a player's tap at the centre of `name` would reach now.
+engine::SceneObject* reached_at(engine::Engine& e, const std::string& name) {
+  engine::SceneObject* o = e.find(name);
+  if (!o) return nullptr;
+  const engine::Rect r = engine::ui_rect_of(*o, engine::Canvas::size_for_screen(e.input().screen_size()));
+  engine::PointerHandler* h = e.ui().handler_at(e, r.center());
+  return h ? &h->object() : nullptr;
+}
+
+TEST_F(CustomsTest, AConfirmationBuysExactlyWhatItShowedAndNeverOutlivesItsPanel) {
+  SaveData::Coins(100000);
+  open_shop();
+  tap("SetNextPanel SpoilerSubPanel");
+  tap("SetSpoiler 2");
+  tap("spoilerBuyButton");
+  ASSERT_TRUE(shown(shop().ConfirmBuypanel));
+  EXPECT_EQ(price_text(shop().ConfirmBuypanel), std::to_string(customs.spoilerPrice[2]));
+  std::string car_name = shown_car().name();
+  for (char& c : car_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(shop().ConfirmCarText->text, "FOR " + car_name);
+  // The panel's backdrop covers the menu's BACK; Escape closes the dialog, not the shop.
+  EXPECT_NE(reached_at(*engine_, "Back"), engine_->find("Back"));
+  press_back();
+  EXPECT_FALSE(shown(shop().ConfirmBuypanel));
+  EXPECT_EQ(menu().current_panel(), menu().modification_panel.get());
+
+  // Another variant previewed under the open panel: BUY still buys the one it showed.
+  tap("spoilerBuyButton");
+  shop().SetSpoiler(4);
+  tap("ConfirmBuyButton");
+  EXPECT_EQ(stored("Vehicle0spoiler2"), 1);
+  EXPECT_NE(stored("Vehicle0spoiler4"), 1);
+  EXPECT_EQ(stored("Vehicle0spoiler"), 2);
+  EXPECT_EQ(SaveData::Coins(), 100000 - customs.spoilerPrice[2]);
+
+  // The not-enough-coins panel goes with Escape as well.
+  SaveData::Coins(0);
+  tap("SetNextPanel SensorSubPanel");
+  tap("sensorBuyButton");
+  ASSERT_TRUE(shown(menu().lock_Panel));
+  press_back();
+  EXPECT_FALSE(shown(menu().lock_Panel));
+  EXPECT_EQ(menu().current_panel(), menu().modification_panel.get());
+
+  // Leaving the shop another way closes what it had open.
+  SaveData::Coins(100000);
+  tap("sensorBuyButton");
+  ASSERT_TRUE(shown(shop().ConfirmBuypanel));
+  menu().NextPanelNamed("Freecoins_panel");
+  EXPECT_FALSE(shown(shop().ConfirmBuypanel));
+  EXPECT_EQ(stored("Vehicle0sensor"), -999);
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 // history standing in for the menu: a fresh calendar, claims, the 24- and 48-hour rules with
 // the clock moved, day 8 and the reset after it, the advert claim, the orange countdown, and
 // the faults (an unreadable or future last claim, taps in any order).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
 #include "content/AssetsDir.h"
 #include "content/SceneClasses.h"
 #include "content/SceneFile.h"
@@ -14,6 +20,7 @@
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
 #include "game/daily/DailyRewardsInterface.h"
+#include "game/daily/IntegrationDailyRewards.h"
 #include "services/DateText.h"
 
 namespace game::testing {
@@ -279,6 +286,19 @@ TEST_F(DailyCalendarTest, DayEightPaysItsItemOrCoinsOnceOwnedAndTheCalendarStart
   }
 }
 
+TEST_F(DailyCalendarTest, AfterDayEightTheOpenCalendarShowsDayOneDueNotACountdown) {
+  saved_claim(7, 30.0);
+  open_menu();
+  claim();
+  simulate(0.6f);  // the reset forgets the calendar: day 1 is what it now holds
+  simulate(1.0f);
+  EXPECT_EQ(calendar().availableReward, 1);
+  EXPECT_EQ(card(1).state, DailyRewardState::UNCLAIMED_AVAILABLE);
+  EXPECT_TRUE(shown(ui().buttonClaim));
+  EXPECT_EQ(time_due(), "DAY 1");
+  EXPECT_EQ(card(1).textDay->text, "Day 1");
+}
+
 TEST_F(DailyCalendarTest, AnAdvertClaimsTheNextDayAtOnceAndMovesTheClockADay) {
   open_menu();
   claim();
@@ -317,10 +337,88 @@ TEST_F(DailyCalendarTest, AClockMovedBackNeitherPaysTwiceNorWaitsMoreThanADay) {
   EXPECT_EQ(calendar().availableReward, 0);  // no second claim for the same day
   frame();
   EXPECT_EQ(time_due(), "<color=orange>23:59:59</color>");
+  // Set right again minutes after the claim: the stored claim stands, no day is due.
+  move_clock(30.0 + 0.1);
+  open_menu();
+  EXPECT_EQ(calendar().availableReward, 0);
+  // Back again, and a day of that clock later the next day is due: the wait never passes a day.
+  move_clock(-30.0);
   move_clock(24.0);
   open_menu();
   EXPECT_EQ(calendar().availableReward, 2);
   EXPECT_EQ(SaveData::Coins(), default_coins + 100);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// Whatever listens to a claim (the running total may be switched off), the claim itself is on
+// disk when it returns.
+TEST_F(DailyCalendarTest, AClaimIsOnDiskWhenItReturnsWithNoListenerSaving) {
+  build = [inner = build](engine::Engine& e) {
+    inner(e);
+    e.find("DailyRewards")->get_component_in_children<IntegrationDailyRewards>(true)->set_enabled(false);
+  };
+  open_menu();
+  claim();
+  EXPECT_EQ(committed("coins"), default_coins + 100);
+  EXPECT_EQ(committed("LastReward"), 1);
+  EXPECT_EQ(committed("MY_REWARD_KEY"), -1);
+}
+
+// A game killed right after any commit of a week of claims has paid exactly the days it
+// recorded as claimed: never a prize without its day (paid again next time), nor a day without
+// its prize. The child kills itself at its own commit number, so no kill depends on timing.
+TEST_F(DailyCalendarTest, AKillAfterAnyCommitOfTheClaimsLeavesEachPrizeWithItsDay) {
+  open_menu();
+  std::vector<int> prizes;
+  for (const Reward& r : calendar().rewards) prizes.push_back(r.reward);
+  const std::filesystem::path file = store().file();
+  int killed = 0;
+  for (int kill_at = 1; kill_at <= 30; ++kill_at) {
+    SCOPED_TRACE("killed after commit " + std::to_string(kill_at));
+    engine().set_store(nullptr);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    open_store();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      int commits = 0;
+      store().set_after_commit([&commits, kill_at] {
+        if (++commits == kill_at) raise(SIGKILL);
+      });
+      for (int day = 1; day <= 7; ++day) {
+        open_menu();
+        claim();
+        close_prize();
+        move_clock(25.0);
+      }
+      const char byte = 'E';
+      if (write(fds[1], &byte, 1) != 1) _exit(2);
+      pause();
+      _exit(3);
+    }
+    close(fds[1]);
+    char byte = 0;
+    const bool ended_first = read(fds[0], &byte, 1) == 1;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    if (ended_first) break;  // past the week's last commit
+    ++killed;
+    auto disk = engine::KeyValueStore::open(file);
+    const int last = disk->get_int("LastReward", 0);
+    long long paid = 0;
+    for (int day = 1; day <= last; ++day) paid += prizes.at(static_cast<size_t>(day - 1));
+    EXPECT_EQ(disk->get_int("coins", default_coins), default_coins + paid) << "days claimed: " << last;
+  }
+  EXPECT_GT(killed, 7);
 }
 
 }  // namespace

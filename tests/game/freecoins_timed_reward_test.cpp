@@ -124,11 +124,13 @@ TEST_F(TimedRewardTest, ADateSavedInTheCultureFormOfOlderVersionsStillCountsDown
 TEST_F(TimedRewardTest, AClockMovedBackNeverWaitsMoreThan24HoursNorPaysAgain) {
   open_menu();
   click("RewardButton");
+  const TimePoint next = saved_date();
   move_clock(-30.0);  // the player sets the date back
   open_menu();
   EXPECT_FALSE(collectable());
-  EXPECT_EQ(timer(), "23:59:59");
-  expect_same_time(saved_date(), now() + hours(24));
+  EXPECT_LE(seconds_left(), 24 * 3600);  // a day from now, not 54 hours
+  EXPECT_GE(seconds_left(), 24 * 3600 - 1);
+  expect_same_time(saved_date(), next);  // the held date stays in memory
   reward().GetReward();
   EXPECT_EQ(SaveData::Coins(), default_coins + 500);
   // A jump back while the countdown is shown is held too.
@@ -136,6 +138,12 @@ TEST_F(TimedRewardTest, AClockMovedBackNeverWaitsMoreThan24HoursNorPaysAgain) {
   simulate(1.5f);
   EXPECT_LE(seconds_left(), 24 * 3600);
   EXPECT_GE(seconds_left(), 24 * 3600 - 2);
+  // The clock set right again, minutes after the first collection: nothing is due.
+  move_clock(40.0 + 0.1);
+  open_menu();
+  EXPECT_FALSE(collectable());
+  reward().GetReward();
+  EXPECT_EQ(SaveData::Coins(), default_coins + 500);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // renumbered as the content scrolls, inertia, rubber-band and hard edges, and the
 // completion text, through the real menu scene and real touches.
 #include "MenuFixture.h"
+#include "game/state/LevelStars.h"
 
 namespace game::testing {
 namespace {
@@ -191,6 +192,29 @@ TEST_F(LevelPagesTest, TheMenuWritesTheCompletionTextAndReadsABadStoredProgressC
   EXPECT_TRUE(log.contains("stored progress 9000 is outside 0..500; reading 500")) << log.all();
   EXPECT_EQ(menu().completionText->text, MainMenu::completion_text(500, 500));
   EXPECT_EQ(frame_numbers(2), "493 494 495 496 497 498 499 500");
+}
+
+TEST_F(LevelPagesTest, WonTilesShowTheirBestStarsAndThePagesTheTotal) {
+  store_->set_int(stars_key(1), 3);
+  store_->set_int(stars_key(2), 1);
+  store_->set_int(stars_key(4), 2);  // won before, its unlock lost: still shown
+  open_pages(3);
+  EXPECT_EQ(menu().starsTotalText->text, "6 / 1500");
+  // The stars lit on each tile of the first frame, '-' where the row is hidden.
+  std::string lit;
+  engine::SceneObject& frame = *engine_->find("Content")->find_child("Page 1");
+  for (int n = 1; n <= 6; ++n) {
+    auto& tile = *frame.find_child(ButtonManager::object_name(n))->get_component<ButtonManager>();
+    ASSERT_EQ(tile.StarImages.size(), 3u);
+    if (!tile.StarsRow->active_self()) {
+      lit += '-';
+      continue;
+    }
+    int on = 0;
+    for (const auto& star : tile.StarImages) on += star->get_component<engine::Image>()->color.w == 1.0f ? 1 : 0;
+    lit += std::to_string(on);
+  }
+  EXPECT_EQ(lit, "3102--");  // level 3 won without stars; 5 open and 6 locked, neither won: no rows
 }
 
 }  // namespace

@@ -116,6 +116,33 @@ TEST_F(SaveDataOnDiskTest, EverySetterWritesItsKeyAndIsOnDiskWhenItReturns) {
   EXPECT_EQ(SaveData::VEHICLE(), 0) << "car 100 must not read car 10's key";
 }
 
+// A stale copy of the balance (another writer paid meanwhile) can neither refund that payment
+// through a grant nor pay with coins that are gone.
+TEST_F(SaveDataOnDiskTest, GrantsAndPaymentsStartFromTheBalanceOnDisk) {
+  auto mine = KeyValueStore::open(file());
+  mine->set_int("coins", 10000);
+  ASSERT_TRUE(mine->save());
+  {
+    auto other = KeyValueStore::open(file());
+    other->set_int("coins", 2500);  // the other writer bought a car for 7,500
+    other->set_int("vehicle2", 1);
+    ASSERT_TRUE(other->save());
+  }
+  KeyValueStore::set_current(mine.get());
+  SaveData::add_coins(250);
+  EXPECT_EQ(SaveData::Coins(), 2750);
+  EXPECT_FALSE(SaveData::buy_vehicle(3, 5000));
+  EXPECT_EQ(SaveData::Coins(), 2750);
+  EXPECT_TRUE(SaveData::buy_vehicle(1, 2000));
+  KeyValueStore::set_current(nullptr);
+  mine.reset();
+  auto after = KeyValueStore::open(file());
+  EXPECT_EQ(after->get_int("coins", 0), 750);
+  EXPECT_EQ(after->get_int("vehicle1", 0), 1);
+  EXPECT_EQ(after->get_int("vehicle2", 0), 1);
+  EXPECT_EQ(after->get_int("vehicle3", 0), 0);
+}
+
 TEST_F(SaveDataTest, CarZeroIsAlwaysOwnedWhateverTheStoreSays) {
   store_->set_int("vehicle0", 0);
   SaveData::Vehicle_index = 0;
@@ -317,10 +344,11 @@ TEST(SaveDataWithoutStore, GettersGiveDefaultsAndSettersChangeNothing) {
   EXPECT_LE(log.count("SaveData: no store yet"), 1) << log.all();
 }
 
-// Runs `setup` then `work` in a child process on the store file, and kills it with SIGKILL
-// `delay_us` after `setup` has returned.
-void kill_during(const fs::path& file, const std::function<void()>& setup, const std::function<void()>& work,
-                 useconds_t delay_us) {
+// Runs `setup` then `work` in a child process on the store file; `work` calls its argument
+// after each of its steps. The child is killed with SIGKILL once `steps` steps are done (or
+// when `work` has ended), so the kill lands by the child's progress, never by the clock.
+void kill_during(const fs::path& file, const std::function<void()>& setup,
+                 const std::function<void(const std::function<void()>& step_done)>& work, int steps) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   pid_t pid = fork();
@@ -331,14 +359,18 @@ void kill_during(const fs::path& file, const std::function<void()>& setup, const
     setup();
     char byte = 'S';
     if (write(fds[1], &byte, 1) != 1) _exit(2);
-    work();
+    work([fd = fds[1]] {
+      if (write(fd, "+", 1) != 1) _exit(2);
+    });
+    close(fds[1]);
     pause();  // wait for the kill
     _exit(3);
   }
   close(fds[1]);
   char byte = 0;
   ASSERT_EQ(read(fds[0], &byte, 1), 1);
-  if (delay_us) usleep(delay_us);
+  for (char step; steps > 0 && read(fds[0], &step, 1) == 1; --steps) {
+  }
   kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -353,11 +385,13 @@ TEST_F(SaveDataOnDiskTest, CoinsAreOnDiskTheMomentTheSetterReturnsEvenIfTheGameI
     // Keep saving other progress so the kill can land inside a transaction.
     kill_during(
         file(), [&] { SaveData::Coins(coins); },
-        [] {
-          auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-          for (int i = 0; std::chrono::steady_clock::now() < deadline; ++i) SaveData::level(i);
+        [](const std::function<void()>& step_done) {
+          for (int i = 0;; ++i) {
+            SaveData::level(i % 500);
+            step_done();
+          }
         },
-        round % 2 ? static_cast<useconds_t>(round * 50) : 0);
+        round % 2 ? round : 0);
 
     auto store = KeyValueStore::open(file());
     KeyValueStore::set_current(store.get());
@@ -374,10 +408,13 @@ TEST_F(SaveDataOnDiskTest, APurchaseKilledAtAnyMomentNeverTakesCoinsWithoutTheCa
     fs::remove(file());
     kill_during(
         file(), [] { SaveData::Coins(kStart); },
-        [&] {
-          for (int car = 1; car < 15; ++car) SaveData::buy_vehicle(car, price_of(car));
+        [&](const std::function<void()>& step_done) {
+          for (int car = 1; car < 15; ++car) {
+            SaveData::buy_vehicle(car, price_of(car));
+            step_done();
+          }
         },
-        static_cast<useconds_t>(round * 100));
+        round % 14);
 
     auto store = KeyValueStore::open(file());
     KeyValueStore::set_current(store.get());

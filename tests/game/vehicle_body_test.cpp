@@ -50,6 +50,33 @@ TEST_F(VehicleBodyTest, EnteringTheFinishWinsAndFreezesTheCar) {
   EXPECT_FALSE(gm().isFailed);
 }
 
+TEST_F(VehicleBodyTest, ACarThatLeavesTheLotLosesAsATouchDoes) {
+  struct Case {
+    const char* what;
+    Vec3 at;  // where the car body is put (the test lot: 80 m square round the origin, surface at 0)
+    bool lost;
+  };
+  const Case cases[] = {
+      {"on the lot", {10.0f, 0.5f, 10.0f}, false},
+      {"its middle just inside the edge", {39.5f, 0.5f, 0.0f}, false},
+      {"past the side edge", {40.5f, 0.5f, 0.0f}, true},
+      {"past the back edge", {0.0f, 0.5f, -41.0f}, true},
+      {"below the surface", {0.0f, -1.5f, 0.0f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    rigid_body().teleport(c.at, engine::Quat());
+    rigid_body().set_kinematic(true);  // held there for the check
+    frame();
+    EXPECT_EQ(SaveData::is_game_failed, c.lost);
+    if (!c.lost) continue;
+    EXPECT_EQ(gm().GameOver_Text->text, "LEVEL FAILED");
+    simulate(2.5f);  // and the lost panel follows as after any loss
+    EXPECT_TRUE(shown(gm()._level_fail_panel));
+  }
+}
+
 TEST_F(VehicleBodyTest, EnteringAFailureZoneLosesAndLetsTheCarRollOn) {
   start();
   const Vec3 where = car().transform().position();

@@ -11,6 +11,7 @@
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "physics/ConfigurableJoint.h"
+#include "vehicle/CarModel.h"
 #include "vehicle/car_fixture.h"
 
 namespace engine::testing {
@@ -81,10 +82,11 @@ TEST_F(CarBuildTest, BuildsTheObjectsGameCodeLooksUp) {
     ASSERT_EQ(rims->child_count(), 4u);
     for (size_t r = 0; r < 4; ++r) EXPECT_EQ(rims->child(r).active_self(), r == 0) << "wheel " << w << " rim " << r;
   }
-  // One paint material shared by the shell and roof; the light bar has its own.
+  // One paint material shared by the shell and the spoilers; glass and the light bar have their own.
   auto paint = car_->find_descendant("Body")->get_component<MeshRenderer>()->shared_material();
   EXPECT_EQ(paint->name, "BodyMaterial");
-  EXPECT_EQ(car_->find_descendant("Roof")->get_component<MeshRenderer>()->shared_material(), paint);
+  EXPECT_EQ(spoilers->child(1).get_component<MeshRenderer>()->shared_material(), paint);
+  EXPECT_EQ(car_->find_descendant("Glass")->get_component<MeshRenderer>()->shared_material()->shading, Shading::Glass);
   EXPECT_NE(car_->find_descendant("LightBar")->get_component<MeshRenderer>()->shared_material(), paint);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(controller_->wheel_colliders[i].get());
@@ -114,29 +116,38 @@ TEST_F(CarBuildTest, TheBodyJointAndTheCentreOfMassRestWhereTheDefinitionPutsThe
   EXPECT_NEAR(com->transform().position().y - car_->transform().position().y, d.center_of_mass_height, 1e-5f);
 }
 
-TEST_F(CarBuildTest, TheCollidersAreExactlyTheDrawnBodyAndCabin) {
+TEST_F(CarBuildTest, TheCollidersAreTheBodyAndCabinBoxesTheDrawnBodyFills) {
   CarDefinition d;
   load_car(d);
   SceneObject* body = car_->find_descendant("Body");
-  EXPECT_EQ(body->get_component<BoxCollider>()->size, body->get_component<MeshRenderer>()->mesh->size());
+  EXPECT_EQ(body->get_component<BoxCollider>()->size, Vec3(d.body_width, d.body_height, d.body_length));
   EXPECT_EQ(body->get_component<BoxCollider>()->center, Vec3(0.0f));
-  // The cabin's glass and roof stack up to the cabin collider, bottom to top.
   SceneObject* cabin = car_->find_descendant("Cabin");
-  const Vec3 box = cabin->get_component<BoxCollider>()->size;
-  SceneObject* glass = cabin->find_child("Glass");
-  SceneObject* roof = cabin->find_child("Roof");
-  const Vec3 g = glass->get_component<MeshRenderer>()->mesh->size();
-  const Vec3 r = roof->get_component<MeshRenderer>()->mesh->size();
-  EXPECT_FLOAT_EQ(g.y + r.y, box.y);
-  EXPECT_FLOAT_EQ(g.x, box.x);
-  EXPECT_FLOAT_EQ(r.z, box.z);
-  EXPECT_NEAR(glass->transform().local_position().y - g.y / 2, -box.y / 2, 1e-6f);
-  EXPECT_NEAR(roof->transform().local_position().y + r.y / 2, box.y / 2, 1e-6f);
+  EXPECT_EQ(cabin->get_component<BoxCollider>()->size, Vec3(d.cabin_width, d.cabin_height, d.cabin_length));
+  EXPECT_EQ(cabin->transform().local_position(), Vec3(0.0f, (d.body_height + d.cabin_height) / 2, d.cabin_offset));
+  // The drawn body spans both boxes (the fit face by face is the content tests' check).
+  const MeshGeometry& g = body->get_component<MeshRenderer>()->mesh->geometry();
+  EXPECT_NEAR(g.bounds_max.x, d.body_width / 2, 0.03f);
+  EXPECT_NEAR(g.bounds_min.y, -d.body_height / 2, 0.03f);
+  EXPECT_NEAR(g.bounds_max.y, d.body_height / 2 + d.cabin_height, 0.03f);
+  EXPECT_NEAR(g.bounds_max.z, d.body_length / 2, 0.03f);
+  EXPECT_NEAR(g.bounds_min.z, -d.body_length / 2, 0.03f);
   // At rest the car stands as drawn: body bottom at the clearance, wheels where placed.
   EXPECT_NEAR(position().y, 0.0f, 0.01f);
   EXPECT_NEAR(body->transform().position().y - d.body_height / 2, d.ground_clearance, 0.01f);
   for (size_t i = 0; i < 4; ++i)
     EXPECT_NEAR(controller_->wheel_transforms[i]->transform().position().y, d.wheel_radius, 0.01f);
+}
+
+TEST_F(CarBuildTest, TheModelLogsAnAnchorTheRigLacks) {
+  LogCapture logs;
+  CarDefinition d;
+  d.name = "Stripped";
+  load_car(d);
+  SceneObject* sensor = car_->find_descendant("ParkingSensor");
+  sensor->set_name("Elsewhere");
+  build_car_model(*car_, d);
+  EXPECT_TRUE(logs.contains("car \"Stripped\" lacks its part \"ParkingSensor\""));
 }
 
 TEST_F(CarBuildTest, AnInvalidDefinitionIsLoggedAndTheDefaultCarBuilt) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,9 @@ class Mesh {
       : shape_(shape), size_(size), detail_(detail), param_(param) {}
   // A mesh of ready geometry; `key` names it for batching (equal keys must mean equal geometry).
   Mesh(MeshGeometry geometry, uint64_t key);
+  // A mesh whose geometry `generate` builds on first use (modelled parts: a headless run never
+  // draws, so never builds them); `size` its extents, `key` as above.
+  Mesh(std::function<MeshGeometry()> generate, Vec3 size, uint64_t key);
 
   MeshShape shape() const { return shape_; }
   Vec3 size() const { return size_; }
@@ -54,6 +58,7 @@ class Mesh {
   int detail_;
   float param_;
   uint64_t custom_key_ = 0;
+  std::function<MeshGeometry()> generate_;
   mutable std::unique_ptr<MeshGeometry> geometry_;
 };
 

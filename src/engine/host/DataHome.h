@@ -11,6 +11,7 @@ struct DataHome {
   std::filesystem::path path;  // empty when `error` is set
   std::string source;          // what chose it: "MARVANE_DATA_DIR", "XDG_DATA_HOME", "HOME", "browser storage"
   std::string error;           // why there is none, one line
+  std::string unwritable;      // why it keeps nothing beyond this run (storage refused), else empty
 };
 
 // $MARVANE_DATA_DIR, else $XDG_DATA_HOME/marvane (absolute only), else $HOME/.local/share/marvane

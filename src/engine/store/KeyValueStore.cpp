@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -123,6 +124,7 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
           store->retry_open_ = true;
           if (writable.state == PrefsFile::State::in_use) {
             store->next_retry_ = std::chrono::steady_clock::now() + locked_retry_interval;
+            store->last_failure_ = FailureKind::busy;
           }
           log("prefs: saving is off: " + name + " cannot be written (" + problem + "); read its " +
               std::to_string(store->values_.size()) + " keys, every save tries the file again");
@@ -158,6 +160,31 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
   return store;
 }
 
+std::unique_ptr<KeyValueStore> KeyValueStore::open_without_saving(const fs::path& file) {
+  std::unique_ptr<KeyValueStore> store(new KeyValueStore(file, nullptr));
+  store->for_this_run_ = true;
+  store->last_save_failed_ = true;
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return store;
+  PrefsFile reading = PrefsFile::open_for_reading(file);
+  sqlite3* db = reading.release();
+  const bool loaded = db && store->load(db);
+  if (db) sqlite3_close(db);
+  if (!loaded) {
+    store->values_.clear();
+    log("prefs: " + file.string() + " could not be read (" + reading.problem() + "); starting from fresh values");
+  }
+  return store;
+}
+
+KeyValueStore::SavingOff KeyValueStore::saving_off() const {
+  if (saving()) return SavingOff::no;
+  if (for_this_run_) return SavingOff::for_this_run;
+  if (last_failure_ == FailureKind::busy) return SavingOff::locked;
+  if (last_failure_ == FailureKind::disk_full) return SavingOff::disk_full;
+  return SavingOff::cannot_write;
+}
+
 bool KeyValueStore::reopen() {
   const auto now = std::chrono::steady_clock::now();
   if (now < next_retry_) return false;
@@ -166,13 +193,15 @@ bool KeyValueStore::reopen() {
   if (fs::exists(fs::symlink_status(file_, ec))) {
     Writable writable = open_for_writing(file_);
     db = writable.db;
-    if (writable.state == PrefsFile::State::in_use) next_retry_ = now + locked_retry_interval;
+    if (writable.state == PrefsFile::State::in_use) {
+      next_retry_ = now + locked_retry_interval;
+      last_failure_ = FailureKind::busy;
+    }
   } else {
     db = PrefsFile::create(file_).release();
   }
   if (!db || !adopt(db)) return false;
   retry_open_ = false;
-  log("prefs: saving is on again: " + file_.string() + " can be written");
   return true;
 }
 
@@ -294,36 +323,128 @@ void KeyValueStore::remove_all() {
 bool KeyValueStore::has_pending_changes() const { return wipe_pending_ || !dirty_.empty(); }
 
 bool KeyValueStore::save() {
+  // A save asked for inside update() is the commit that update() makes.
+  if (in_update_) return true;
+  if (for_this_run_) return false;
   if (!db_ && !(retry_open_ && reopen())) {
     // A store that could not write its file said so when it opened.
     if (!retry_open_ && file_.empty()) log_failure_once(FailureKind::memory_only, {});
     last_save_failed_ = true;
     return false;
   }
-  last_save_failed_ = has_pending_changes() && !write_pending();
-  if (last_save_failed_) return false;
-  dirty_.clear();
-  wipe_pending_ = false;
+  if (!has_pending_changes()) {
+    // Nothing to write says nothing about a file that was locked a moment ago.
+    if (!backing_off() && std::exchange(last_save_failed_, false))
+      log("prefs: saving is on again: " + file_.string() + " can be written");
+    return true;
+  }
+  if (backing_off()) {
+    last_save_failed_ = true;
+    return false;
+  }
+  return finish_save(write_pending());
+}
+
+bool KeyValueStore::update(std::initializer_list<std::string_view> keys, const std::function<bool()>& change) {
+  if (db_ && !backing_off()) {
+    const int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
+      last_save_failed_ = !fail_write(rc);
+    } else {
+      reread(keys);
+      in_update_ = true;
+      const bool changed = change();
+      in_update_ = false;
+      if (!changed) {
+        exec(db_, "ROLLBACK");
+        return false;
+      }
+      finish_save(write_rows_and_commit());
+      return true;
+    }
+  }
+  // No file to read from: memory holds the newest values this run knows.
+  if (!change()) return false;
+  save();
   return true;
 }
 
-bool KeyValueStore::write_pending() {
-  auto fail = [this](int rc) {
-    std::string detail = sqlite3_errmsg(db_);
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-    int primary = rc & 0xff;
-    FailureKind kind = primary == SQLITE_READONLY                              ? FailureKind::read_only
-                       : primary == SQLITE_FULL                                ? FailureKind::disk_full
-                       : primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? FailureKind::io_error
-                       : primary == SQLITE_BUSY || primary == SQLITE_LOCKED    ? FailureKind::busy
-                                                                               : FailureKind::other;
-    log_failure_once(kind, detail);
-    return false;
-  };
+void KeyValueStore::reread(std::initializer_list<std::string_view> keys) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) != SQLITE_OK) return;
+  for (std::string_view key : keys) {
+    // A change not yet saved here is newer than the file.
+    if (wipe_pending_ || dirty_.find(key) != dirty_.end()) continue;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+      const std::string type = column_string(stmt, 0);
+      if (type == "int" && sqlite3_column_type(stmt, 1) == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+          values_.insert_or_assign(std::string(key), static_cast<int>(v));
+      } else if (type == "float" && sqlite3_column_type(stmt, 1) != SQLITE_TEXT) {
+        values_.insert_or_assign(std::string(key), static_cast<float>(sqlite3_column_double(stmt, 1)));
+      } else if (type == "string" && sqlite3_column_type(stmt, 1) == SQLITE_TEXT) {
+        values_.insert_or_assign(std::string(key), column_string(stmt, 1));
+      }
+    } else if (auto it = values_.find(key); it != values_.end()) {
+      values_.erase(it);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  sqlite3_finalize(stmt);
+}
 
-  int rc = exec(db_, "BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) return fail(rc);
-  if (wipe_pending_ && (rc = exec(db_, "DELETE FROM prefs")) != SQLITE_OK) return fail(rc);
+bool KeyValueStore::finish_save(bool ok) {
+  const bool was_failing = last_save_failed_;
+  last_save_failed_ = !ok;
+  if (!ok) return false;
+  dirty_.clear();
+  wipe_pending_ = false;
+  if (was_failing) log("prefs: saving is on again: " + file_.string() + " can be written");
+  return true;
+}
+
+void KeyValueStore::checkpoint() {
+  // TRUNCATE copies the log into the file and empties it; a reader elsewhere only postpones that.
+  if (db_ && sqlite3_get_autocommit(db_))
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+bool KeyValueStore::fail_write(int rc) {
+  // SQLite does not keep every write's errno (a file size limit's EFBIG): the call's own errno is read first.
+  const int call_errno = errno;
+  const int system_errno = sqlite3_system_errno(db_) != 0 ? sqlite3_system_errno(db_) : call_errno;
+  std::string detail = sqlite3_errmsg(db_);
+  if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+  int primary = rc & 0xff;
+  // No room, whether the disk, a quota or a file size limit says so.
+  if (primary == SQLITE_IOERR && (system_errno == ENOSPC || system_errno == EDQUOT || system_errno == EFBIG))
+    primary = SQLITE_FULL;
+  FailureKind kind = primary == SQLITE_READONLY                              ? FailureKind::read_only
+                     : primary == SQLITE_FULL                                ? FailureKind::disk_full
+                     : primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ? FailureKind::io_error
+                     : primary == SQLITE_BUSY || primary == SQLITE_LOCKED    ? FailureKind::busy
+                                                                             : FailureKind::other;
+  last_failure_ = kind;
+  // Another process's lock: play goes on without saving and tries again after a pause.
+  if (kind == FailureKind::busy) next_retry_ = std::chrono::steady_clock::now() + locked_retry_interval;
+  // A full disk: what the log holds goes into the file at once, which may free the room.
+  if (kind == FailureKind::disk_full) checkpoint();
+  log_failure_once(kind, detail);
+  return false;
+}
+
+bool KeyValueStore::write_pending() {
+  const int rc = exec(db_, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return fail_write(rc);
+  return write_rows_and_commit();
+}
+
+bool KeyValueStore::write_rows_and_commit() {
+  int rc = SQLITE_OK;
+  if (wipe_pending_ && (rc = exec(db_, "DELETE FROM prefs")) != SQLITE_OK) return fail_write(rc);
   for (const std::string& key : dirty_) {
     auto it = values_.find(key);
     sqlite3_stmt* stmt = it == values_.end() ? delete_ : upsert_;
@@ -346,12 +467,13 @@ bool KeyValueStore::write_pending() {
     rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) return fail(rc);
+    if (rc != SQLITE_DONE) return fail_write(rc);
   }
   // With synchronous=FULL the commit returns only after the WAL is synced to disk.
   rc = exec(db_, "COMMIT");
-  if (rc != SQLITE_OK) return fail(rc);
+  if (rc != SQLITE_OK) return fail_write(rc);
   store_committed();
+  if (after_commit_) after_commit_();
   return true;
 }
 

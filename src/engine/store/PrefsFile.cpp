@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -20,8 +21,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How long a statement waits for another process's lock before reporting busy.
-constexpr int busy_timeout_ms = 2000;
+// A statement that finds another process's lock waits this many times 1 ms, then reports
+// busy: a save in the middle of play must not stall a frame, and a file locked at start-up
+// is read without writing instead.
+constexpr int busy_wait_limit = 4;
+std::atomic<std::uint64_t> busy_waits_total{0};
+
+int wait_briefly(void*, int waits_so_far) {
+  if (waits_so_far >= busy_wait_limit) return 0;
+  busy_waits_total.fetch_add(1, std::memory_order_relaxed);
+  sqlite3_sleep(1);
+  return 1;
+}
 
 struct Rows {
   int rc = SQLITE_OK;
@@ -154,6 +165,8 @@ PrefsFile::~PrefsFile() {
   if (db_) sqlite3_close(db_);
 }
 
+std::uint64_t PrefsFile::busy_waits() { return busy_waits_total.load(std::memory_order_relaxed); }
+
 sqlite3* PrefsFile::release() { return std::exchange(db_, nullptr); }
 
 PrefsFile PrefsFile::failed(sqlite3* db, int rc, std::string problem) {
@@ -171,7 +184,7 @@ PrefsFile PrefsFile::failed(sqlite3* db, int rc, std::string problem) {
 
 PrefsFile PrefsFile::configure(sqlite3* db, Use use) {
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, busy_timeout_ms);
+  sqlite3_busy_handler(db, wait_briefly, nullptr);
   // Checked before anything is written, so a file we move aside keeps its exact bytes.
   if (use != Use::write_fresh) {
     Rows check = query(db, "PRAGMA integrity_check");

@@ -5,6 +5,7 @@
 // another process's lock) can still be opened for reading.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -48,6 +49,10 @@ class PrefsFile {
   State state() const { return state_; }
   // What was wrong with the file, in words, for the log.
   const std::string& problem() const { return problem_; }
+  // The 1 ms waits on other processes' locks so far in this process, by every connection opened here
+  // (a statement waits at most a few of them before it reports busy).
+  static std::uint64_t busy_waits();
+
   // Hands the open connection to the caller (null unless ready).
   sqlite3* release();
 

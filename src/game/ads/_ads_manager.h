@@ -52,6 +52,8 @@ struct RewardRequest {
   int coins = 0;
   engine::Ref<GameManager> level_manager;
   engine::Ref<MainMenu> menu;
+  // Counts the service's requests: a request that replaces one still pending has another.
+  std::uint64_t serial = 0;
 };
 
 class _ads_manager : public engine::Component,
@@ -125,9 +127,9 @@ class _ads_manager : public engine::Component,
   int reward = 0;
   // What the rewarded advert under way pays; none before a request and once granted.
   std::optional<RewardRequest> pending_reward;
-  // The reward paid last and the frame it was paid in (for the game's rule checks).
-  std::optional<RewardRequest> last_grant;
-  std::uint64_t last_grant_frame = 0;
+  // Rewarded requests made so far (each request's serial), and those paid.
+  std::uint64_t reward_requests = 0;
+  std::uint64_t rewards_granted = 0;
 
   // ---- lifecycle and start-up
   // The single-instance rule: registers and starts the networks, or removes a later copy.

@@ -55,6 +55,7 @@ std::optional<RewardRequest> reward_offered(int kind) {
 void _ads_manager::ShowRewardedVideo(int kind) {
   reward = kind;
   pending_reward = reward_offered(kind);
+  if (pending_reward) pending_reward->serial = ++reward_requests;
   if (!isInit) {
     RequestAndLoadRewardedAd();
     isInit = true;
@@ -132,6 +133,7 @@ void _ads_manager::GetReward() {
     return;
   }
   const RewardRequest r = *std::exchange(pending_reward, std::nullopt);
+  ++rewards_granted;
   GameManager* asker = r.level_manager.get();
   switch (r.pays) {
     case RewardRequest::Pays::MenuCoins:
@@ -161,8 +163,6 @@ void _ads_manager::GetReward() {
       }
       break;
   }
-  last_grant = r;
-  last_grant_frame = static_cast<std::uint64_t>(engine().time().frame_count());
 }
 
 void _ads_manager::ShowRewardedAd() {

@@ -1,6 +1,7 @@
 #include "game/customs/Customs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -177,7 +178,7 @@ void Customs::wheel_setting(Wheels which, bool by_player) {
     pose_still_wheels(*c);
   }
 
-  if (owns(item)) {
+  if (owns(item, car, -1)) {
     set_shown(buy_button, false);
     if (which == Wheels::Height)
       write_float(customs_key(car, kDropLevel), value);
@@ -285,95 +286,130 @@ int Customs::price_of(Item item) const {
   return -1;
 }
 
-bool Customs::owns(Item item) const {
-  const int car = SaveData::Vehicle_index;
+bool Customs::owns(Item item, int car, int variant) const {
   switch (item) {
     case Item::FrontCamber: return read_flag(store(), customs_key(car, kIsFrontCamber)) == 1;
     case Item::RearCamber: return read_flag(store(), customs_key(car, kIsRearCamber)) == 1;
     case Item::Height:
       // An absent flag reads as the slider's value, as the shop has always read it.
       return read_float_flag(store(), customs_key(car, kIsDropLevel), value_of(heightLevel)) == 1.0f;
-    case Item::Spoiler: return read_flag(store(), customs_key(car, kSpoiler, currentItem)) == 1;
-    case Item::Rim: return read_flag(store(), customs_key(car, kRim, currentItem)) == 1;
+    case Item::Spoiler: return read_flag(store(), customs_key(car, kSpoiler, variant)) == 1;
+    case Item::Rim: return read_flag(store(), customs_key(car, kRim, variant)) == 1;
     case Item::Sensor: return read_flag(store(), customs_key(car, kSensor)) == 1;
   }
   return false;
 }
 
 void Customs::buy(Item item) {
+  engine::SceneObject* panel = ConfirmBuypanel.get();
+  // The panel's BUY (or any buy button while it is open) buys what the panel shows.
+  if (panel && panel->active_self() && offer_) {
+    confirm();
+    return;
+  }
   const int price = price_of(item);
   if (price < 0) return;
   if (SaveData::Coins() < price) {
     refuse();
     return;
   }
-  engine::SceneObject* panel = ConfirmBuypanel.get();
-  if (panel && panel->active_self()) {
-    complete(item, price);
-    return;
-  }
+  const bool by_variant = item == Item::Spoiler || item == Item::Rim;
+  float value = 0.0f;
+  if (item == Item::FrontCamber) value = value_of(FrontCambers);
+  if (item == Item::RearCamber) value = value_of(RearCambers);
+  if (item == Item::Height) value = value_of(heightLevel);
+  offer_ = Offer{item, SaveData::Vehicle_index, by_variant ? currentItem : -1, price, value};
   set_shown(ConfirmBuypanel, true);
   set_price_text(panel, std::to_string(price));
-  if (engine::Button* confirm = ConfirmBuyButton.get()) {
-    confirm->remove_listeners();
-    confirm->add_listener([self = ref<Customs>(), item] {
-      if (Customs* c = self.get()) c->buy(item);
+  if (engine::Text* line = ConfirmCarText.get()) {
+    const engine::SceneObject* car = car_on_show();
+    std::string name = car ? car->name() : std::string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    line->text = name.empty() ? std::string() : "FOR " + name;
+  }
+  if (engine::Button* button = ConfirmBuyButton.get()) {
+    button->remove_listeners();
+    button->add_listener([self = ref<Customs>()] {
+      if (Customs* c = self.get()) c->confirm();
     });
   }
 }
 
-void Customs::complete(Item item, int price) {
-  const int car = SaveData::Vehicle_index;
-  // Already owned (a second confirm, a stale button): nothing to charge.
-  if (owns(item)) {
-    engine::log("Customs: car " + std::to_string(car) + " already owns that item; nothing charged");
-    set_shown(ConfirmBuypanel, false);
+void Customs::confirm() {
+  const engine::SceneObject* panel = ConfirmBuypanel.get();
+  if (!offer_ || !panel || !panel->active_self()) return;
+  // Too few coins now: refused, and the panel stays open with the same offer.
+  if (SaveData::Coins() < offer_->price) {
+    refuse();
     return;
   }
+  const Offer offer = *offer_;
+  complete(offer);
+}
+
+bool Customs::close_confirmation() {
+  offer_.reset();
+  engine::SceneObject* panel = ConfirmBuypanel.get();
+  if (!panel || !panel->active_self()) return false;
+  panel->set_active(false);
+  return true;
+}
+
+void Customs::complete(const Offer& offer) {
+  const int car = offer.car;
+  const int variant = offer.variant;
+  // The buttons change only while the car it was bought for is still the one on show.
+  const bool on_show = car == SaveData::Vehicle_index;
+  // Already owned (a second confirm, a stale button): nothing to charge.
+  if (owns(offer.item, car, variant)) {
+    engine::log("Customs: car " + std::to_string(car) + " already owns that item; nothing charged");
+    close_confirmation();
+    return;
+  }
+  const int price = offer.price;
   bool paid = false;
-  switch (item) {
+  switch (offer.item) {
     case Item::FrontCamber:
       paid = pay_and_save(price, {{customs_key(car, kIsFrontCamber), 1},
-                                  {customs_key(car, kFrontCamber), static_cast<int>(std::trunc(value_of(FrontCambers)))}});
-      if (paid) set_shown(FrontCamberBuyButton, false);
+                                  {customs_key(car, kFrontCamber), static_cast<int>(std::trunc(offer.value))}});
+      if (paid && on_show) set_shown(FrontCamberBuyButton, false);
       break;
     case Item::RearCamber:
       paid = pay_and_save(price, {{customs_key(car, kIsRearCamber), 1},
-                                  {customs_key(car, kRearCamber), static_cast<int>(std::trunc(value_of(RearCambers)))}});
-      if (paid) set_shown(RearCamberBuyButton, false);
+                                  {customs_key(car, kRearCamber), static_cast<int>(std::trunc(offer.value))}});
+      if (paid && on_show) set_shown(RearCamberBuyButton, false);
       break;
     case Item::Height:
-      paid = pay_and_save(price, {{customs_key(car, kIsDropLevel), 1.0f},
-                                  {customs_key(car, kDropLevel), value_of(heightLevel)}});
-      if (paid) set_shown(HeightBuyButton, false);
+      paid = pay_and_save(price, {{customs_key(car, kIsDropLevel), 1.0f}, {customs_key(car, kDropLevel), offer.value}});
+      if (paid && on_show) set_shown(HeightBuyButton, false);
       break;
     case Item::Spoiler:
     case Item::Rim: {
-      const bool spoilers = item == Item::Spoiler;
+      const bool spoilers = offer.item == Item::Spoiler;
       const std::string_view name = spoilers ? kSpoiler : kRim;
-      paid = pay_and_save(price, {{customs_key(car, name, currentItem), 1}, {customs_key(car, name), currentItem}});
-      if (!paid) break;
+      paid = pay_and_save(price, {{customs_key(car, name, variant), 1}, {customs_key(car, name), variant}});
+      if (!paid || !on_show) break;
       const auto& panel = spoilers ? SpoilerPanel : rimPanel;
-      if (currentItem >= 0 && currentItem < child_count(panel)) {
-        engine::SceneObject& button = panel->child(static_cast<size_t>(currentItem));
+      if (variant >= 0 && variant < child_count(panel)) {
+        engine::SceneObject& button = panel->child(static_cast<size_t>(variant));
         if (button.child_count() > 0 && button.child(0).child_count() > 1) {
           button.child(0).child(0).set_active(false);
           button.child(0).child(1).set_active(true);
         }
       }
-      set_shown(spoilers ? spoilerBuyButton : rimBuyButton, false);
+      if (variant == currentItem) set_shown(spoilers ? spoilerBuyButton : rimBuyButton, false);
       break;
     }
     case Item::Sensor:
       paid = pay_and_save(price, {{customs_key(car, kSensor), 1}});
-      if (paid) SetSensor();
+      if (paid && on_show) SetSensor();
       break;
   }
   if (!paid) {
     refuse();
     return;
   }
-  set_shown(ConfirmBuypanel, false);
+  close_confirmation();
   play(purchaseClip);
 }
 
@@ -415,7 +451,7 @@ void Customs::SetCamPosNamed(const std::string& anchor) {
   SetCamPos(found ? found->ref() : engine::Ref<engine::SceneObject>());
 }
 
-void Customs::CancelBuy() { set_shown(ConfirmBuypanel, false); }
+void Customs::CancelBuy() { close_confirmation(); }
 
 void Customs::Reset(bool isDefault) {
   isModification = false;
@@ -480,6 +516,7 @@ const engine::FieldTable* Customs::fields() const {
                                                FieldTable::field<T>("sensorPrice", &T::sensorPrice),
                                                FieldTable::field<T>("ConfirmBuypanel", &T::ConfirmBuypanel),
                                                FieldTable::field<T>("ConfirmBuyButton", &T::ConfirmBuyButton, "Button"),
+                                               FieldTable::field<T>("ConfirmCarText", &T::ConfirmCarText, "Text"),
                                                FieldTable::field<T>("purchaseClip", &T::purchaseClip),
                                                FieldTable::field<T>("CantPurchaseClip", &T::CantPurchaseClip),
                                            });

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class Button;
 class CarController;
 class SceneObject;
 class Slider;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -68,6 +70,8 @@ class Customs : public engine::Component {
   std::vector<int> sensorPrice;  // by car index
   engine::Ref<engine::SceneObject> ConfirmBuypanel;
   engine::Ref<engine::Button> ConfirmBuyButton;
+  // The confirmation panel's line naming the car the item is for ("FOR <CAR>").
+  engine::Ref<engine::Text> ConfirmCarText;
   std::shared_ptr<engine::AudioClip> purchaseClip, CantPurchaseClip;
   // True while the camera is held at the close-up anchor.
   bool isModification = false;
@@ -91,7 +95,9 @@ class Customs : public engine::Component {
   void SetRim(int value);
   // The sensor's owned panel or its buy button.
   void SetSensor();
-  // First press: the confirmation panel with the price; confirm press: the purchase.
+  // First press: the confirmation panel with the price and the car, the offer fixed as
+  // shown (item, car, variant, price, slider value); confirm press, or a buy press while
+  // the panel is open: the purchase of exactly that offer.
   void BuyFrontCamber();
   void BuyRearCamber();
   void BuyHeight();
@@ -110,6 +116,8 @@ class Customs : public engine::Component {
   void SetCamPosNamed(const std::string& anchor);
   // The confirmation panel's cancel button: closes it, nothing bought.
   void CancelBuy();
+  // Closes the confirmation panel (Back, leaving the shop); true when it was open.
+  bool close_confirmation();
 
   const engine::MethodTable* methods() const override;
   const engine::FieldTable* fields() const override;
@@ -120,8 +128,18 @@ class Customs : public engine::Component {
 
   void wheel_setting(Wheels which, bool by_player);
   void variant(Item list, int value);
+  // What the confirmation panel shows, captured when it opened.
+  struct Offer {
+    Item item;
+    int car;
+    int variant;  // spoiler and rim; else -1
+    int price;
+    float value;  // the slider's value for a wheel setting
+  };
+
   void buy(Item item);
-  void complete(Item item, int price);
+  void confirm();
+  void complete(const Offer& offer);
   void hint_step();
   void refuse();
   void play(const std::shared_ptr<engine::AudioClip>& clip);
@@ -133,8 +151,10 @@ class Customs : public engine::Component {
   CustomsLimits limits() const;
   // The price of `item` for the car on show (variants: of currentItem); -1 (logged) when unset.
   int price_of(Item item) const;
-  // True when the car on show owns `item` (variants: currentItem).
-  bool owns(Item item) const;
+  // True when `car` owns `item` (variants: variant `variant`).
+  bool owns(Item item, int car, int variant) const;
+
+  std::optional<Offer> offer_;
 };
 
 }  // namespace game

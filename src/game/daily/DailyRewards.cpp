@@ -73,13 +73,10 @@ void DailyRewards::CheckRewards() {
   }
   lastRewardTime = *parsed;
   const auto clock = now + debugTime;
-  if (clock < lastRewardTime) {
+  if (clock < lastRewardTime && !held_claim_.holding())
     engine::log("DailyRewards: the last claim lies " + std::to_string(whole_hours(lastRewardTime - clock)) +
                 " hours ahead (clock moved back); it counts as made now");
-    lastRewardTime = clock;
-    store->set_string(kLastRewardTimeKey, services::to_round_trip(lastRewardTime));
-    store->save();
-  }
+  lastRewardTime = held_claim_.apply(saved, lastRewardTime, clock);
   const auto elapsed = clock - lastRewardTime;
   engine::log("Last claim was " + std::to_string(whole_hours(elapsed)) + " hours ago.");
   const long long days = std::llabs(whole_hours(elapsed)) / 24;
@@ -115,13 +112,16 @@ void DailyRewards::ClaimPrize() {
   const int day = availableReward;
   const Reward& prize = GetReward(day);
   engine::log("Reward [" + prize.text() + "] Claimed!");
-  // The calendar's keys and the prize are written first and saved together, so a crash
-  // can neither pay a day twice nor lose it.
+  // The calendar's keys and the prize are written in one commit, so a crash can neither pay
+  // a day twice nor lose it; the prize's key is read inside it, so no stale copy undoes it.
   tick_clock();
-  store->set_int(kLastRewardKey, day);
-  store->set_string(kLastRewardTimeKey, services::to_round_trip(now + debugTime));
-  store->set_int(kDebugTimeKey, static_cast<int>(whole_hours(debugTime)));
-  pay(prize);
+  store->update({prize.prefsName}, [&] {
+    store->set_int(kLastRewardKey, day);
+    store->set_string(kLastRewardTimeKey, services::to_round_trip(now + debugTime));
+    store->set_int(kDebugTimeKey, static_cast<int>(whole_hours(debugTime)));
+    pay(prize);
+    return true;
+  });
   availableReward = 0;
   onClaimPrize.raise(day);
   store->save();

@@ -14,6 +14,7 @@
 
 #include "game/daily/DailyRewardsCore.h"
 #include "game/daily/Reward.h"
+#include "game/state/DateHold.h"
 
 namespace game {
 
@@ -65,6 +66,10 @@ class DailyRewards : public DailyRewardsCore {
 
  private:
   void pay(const Reward& prize);
+
+  // A last claim that lies ahead of the clock (the clock moved back) counts as made when it
+  // was seen, held in memory for the run, so a clock set right again finds the stored claim.
+  static inline DateHold held_claim_;
 };
 
 }  // namespace game

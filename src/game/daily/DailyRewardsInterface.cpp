@@ -87,6 +87,7 @@ void DailyRewardsInterface::bind_card(engine::SceneObject& item, int day) {
 }
 
 void DailyRewardsInterface::on_start() {
+  if (!header_time_due_) header_time_due_ = textTimeDue;
   if (dailyRewardsUI.empty()) build_cards();
   set_active(panelDebug, isDebug);
   set_active(buttonClose, false);
@@ -272,7 +273,13 @@ void DailyRewardsInterface::GetRewradAD() {
 }
 
 void DailyRewardsInterface::reset() {
-  if (DailyRewards* rewards = dailyRewards.get()) rewards->Reset();
+  DailyRewards* rewards = dailyRewards.get();
+  if (!rewards) return;
+  rewards->Reset();
+  // The calendar shows what it now holds (day 1 is claimable), not a countdown from the claim.
+  rewards->debugTime = {};
+  if (header_time_due_) point_time_due_at(header_time_due_);
+  UpdateUI();
 }
 
 const engine::MethodTable* DailyRewardsInterface::methods() const {

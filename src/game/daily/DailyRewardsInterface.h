@@ -109,6 +109,8 @@ class DailyRewardsInterface : public engine::Component {
   void show_day_due(int day);
   int day_due_ = 0;
   int on_claim_id_ = 0;
+  // The calendar's own countdown text, which textTimeDue leaves for a card's while a day waits.
+  engine::Ref<engine::Text> header_time_due_;
   int on_initialize_id_ = 0;
 };
 

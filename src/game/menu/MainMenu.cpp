@@ -14,9 +14,12 @@
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
 #include "game/daily/DailyRewardsInterface.h"
+#include "game/menu/RateReward.h"
 #include "game/menu/garageOrbit.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 #include "services/Culture.h"
+#include "game/settings/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -43,7 +46,7 @@ const PanelField kPanelFields[] = {
     {"MenuPanel", &MainMenu::MenuPanel},           {"level_panel_parent", &MainMenu::level_panel_parent},
     {"garage_panel", &MainMenu::garage_panel},     {"Freecoins_panel", &MainMenu::Freecoins_panel},
     {"modification_panel", &MainMenu::modification_panel}, {"daily_panel", &MainMenu::daily_panel},
-    {"QuitPanel", &MainMenu::QuitPanel},
+    {"QuitPanel", &MainMenu::QuitPanel},           {"SettingsPanel", &MainMenu::settings_panel},
 };
 
 }  // namespace
@@ -92,7 +95,8 @@ void MainMenu::on_update() {
   }
   ease_framing();
   // The keyboard's Escape (a controller's back button) is Back; the focus ring handles the rest.
-  if (engine().input().key_down(engine::Key::Escape)) Back();
+  if (engine().input().key_down(engine::Key::Escape) && !SettingsPanel::capturing()) Back();
+  if (engine().input().key_down(engine::Key::M) && !SettingsPanel::capturing()) music();
 }
 
 void MainMenu::ease_framing() {
@@ -129,8 +133,26 @@ bool MainMenu::history_holds() const {
   return true;
 }
 
+bool MainMenu::close_top_dialog() {
+  // Topmost first, as the canvas draws them.
+  if (engine::SceneObject* lock = lock_Panel.get(); lock && lock->active_self()) {
+    lock->set_active(false);
+    return true;
+  }
+  if (Customs* shop = object().get_component<Customs>(); shop && shop->close_confirmation()) return true;
+  if (RateReward* gifts = object().get_component<RateReward>()) {
+    if (engine::SceneObject* gift = gifts->GiftPanel.get(); gift && gift->active_self()) {
+      gift->set_active(false);
+      return true;
+    }
+  }
+  return false;
+}
+
 void MainMenu::NextPanel(engine::SceneObject& panel) {
   if (leaving_ || is(currentPanel, &panel)) return;
+  while (close_top_dialog()) {
+  }
   set_shown(currentPanel, false);
   set_current(panel);
   Panels.push_back(currentPanel);
@@ -155,6 +177,10 @@ void MainMenu::NextPanelNamed(const std::string& panel) {
 void MainMenu::Back() {
   // Once a level has been chosen the loading panel stays up until the scene changes.
   if (leaving_ || !currentPanel) return;
+  if (close_top_dialog()) {
+    click();
+    return;
+  }
   set_shown(currentPanel, false);
   if (Panels.size() > 1) {
     Panels.pop_back();
@@ -356,6 +382,11 @@ void MainMenu::on_language_changed() {
 
 void MainMenu::UnlockLevels() {
   if (engine::Text* text = completionText.get()) text->text = completion_text(SaveData::level(), TotalLevels);
+  if (engine::Text* text = starsTotalText.get()) {
+    const engine::KeyValueStore* store = engine().store();
+    const int won = store ? total_stars(*store, TotalLevels) : 0;
+    text->text = std::to_string(won) + " / " + std::to_string(kMaxStars * TotalLevels);
+  }
 }
 
 const engine::MethodTable* MainMenu::methods() const {
@@ -408,12 +439,14 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("prev", &T::prev),
                                                 FieldTable::field<T>("level_panel_parent", &T::level_panel_parent),
                                                 FieldTable::field<T>("daily_panel", &T::daily_panel),
+                                                FieldTable::field<T>("settings_panel", &T::settings_panel),
                                                 FieldTable::field<T>("daily_rewards", &T::daily_rewards,
                                                                      "DailyRewardsInterface"),
                                                 FieldTable::field<T>("rateRewardCoin", &T::rateRewardCoin),
                                                 FieldTable::field<T>("shareRewardCoin", &T::shareRewardCoin),
                                                 FieldTable::field<T>("VehicleCurrency", &T::VehicleCurrency),
                                                 FieldTable::field<T>("completionText", &T::completionText, "Text"),
+                                                FieldTable::field<T>("starsTotalText", &T::starsTotalText, "Text"),
                                                 FieldTable::field<T>("camera", &T::camera),
                                                 FieldTable::field<T>("back_button", &T::back_button),
                                             });

@@ -81,6 +81,8 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::SceneObject> level_panel_parent;
   // The daily prizes calendar's panel, and the calendar, which opens over this history and steps back through it.
   engine::Ref<engine::SceneObject> daily_panel;
+  // The settings panel (volumes, window, quality, keys, language).
+  engine::Ref<engine::SceneObject> settings_panel;
   engine::Ref<DailyRewardsInterface> daily_rewards;
   // The coin badges on the rate and share buttons of the free-coins panel.
   engine::Ref<engine::SceneObject> rateRewardCoin;
@@ -92,6 +94,8 @@ class MainMenu : public engine::Component {
   std::vector<int> VehicleCurrency = kStandardPrices;
   // "%<n> COMPLETED" on the main panel.
   engine::Ref<engine::Text> completionText;
+  // The stars won over all levels on the level pages: "123 / 1500".
+  engine::Ref<engine::Text> starsTotalText;
   // The menu camera.
   engine::Ref<engine::SceneObject> camera;
   // The one back button, shown on every panel but the main one.
@@ -103,12 +107,17 @@ class MainMenu : public engine::Component {
   void on_language_changed() override;
   void on_update() override;
 
-  // Opens `panel` on top of the history (nothing when it is shown already).
+  // Opens `panel` on top of the history (nothing when it is shown already); the dialogs
+  // over the panel left are closed.
   void NextPanel(engine::SceneObject& panel);
   // The same by field name ("garage_panel"), for buttons; an unknown name is logged.
   void NextPanelNamed(const std::string& panel);
-  // Returns to the previous panel, or opens the quit panel from the main one.
+  // Closes the topmost dialog when one is open (the not-enough-coins panel, the purchase
+  // confirmation, the gift pop-up); otherwise returns to the previous panel, or opens the
+  // quit panel from the main one. Leaving a panel closes its dialogs.
   void Back();
+  // Closes the topmost open dialog; true when there was one.
+  bool close_top_dialog();
   // Toggles sound.
   void music();
   // Ends the application (the quit panel's confirm button).
@@ -134,7 +143,7 @@ class MainMenu : public engine::Component {
   void CloseLockPanel();
   // Starts level `level`: loading panel, interstitial attempt, gameplay scene.
   void _load_level(int level);
-  // Writes the completion text.
+  // Writes the completion text and the stars won.
   void UnlockLevels();
 
   // The completion text for `levels` finished of `total`: "<size=20 >%50</size> \nCOMPLETED".

@@ -12,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiRouter.h"
 #include "game/menu/MainMenu.h"
+#include "game/settings/SettingsPanel.h"
 
 namespace game {
 namespace {
@@ -79,6 +80,8 @@ bool MenuFocus::move(engine::Vec2 direction) {
 void MenuFocus::on_update() {
   engine::Input& in = engine().input();
   if (!in.touch_events().empty()) focus_ = {};
+  // A settings row waiting for a key takes the keys.
+  if (SettingsPanel::capturing()) return place_ring();
   engine::Vec2 step{0.0f};
   if (in.key_down(engine::Key::Left)) step = {-1.0f, 0.0f};
   if (in.key_down(engine::Key::Right)) step = {1.0f, 0.0f};

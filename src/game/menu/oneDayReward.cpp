@@ -26,23 +26,21 @@ oneDayReward::TimePoint read_saved_date(oneDayReward::TimePoint now) {
   return now;
 }
 
-// The time left until the reward is available, held within 24 hours: a clock moved back (or
-// a date tampered forward) never makes the player wait longer than one period. The held
-// date is saved. One reading of the clock, so "none saved" is exactly zero.
-Duration time_left() {
-  const auto now = engine::WallClock::now();
-  auto saved = read_saved_date(now);
-  if (saved - now > oneDayReward::kPeriod) {
-    engine::log("SavedDate lies more than 24 hours ahead (clock moved back?); the reward waits 24 hours from now");
-    saved = now + oneDayReward::kPeriod;
-    oneDayReward::SaveDate(saved, oneDayReward::kSavedDateKey);
-  }
-  return saved - now;
-}
-
 }  // namespace
 
 void oneDayReward::on_start() { start_routine(CheckTimer()); }
+
+Duration oneDayReward::time_left() {
+  // One reading of the clock, so "none saved" is exactly zero.
+  const auto now = engine::WallClock::now();
+  const engine::KeyValueStore* store = engine::KeyValueStore::current();
+  const std::string stored = store ? store->get_string(kSavedDateKey, "") : std::string();
+  const bool was_holding = held_.holding();
+  const auto until = held_.apply(stored, read_saved_date(now), now + kPeriod);
+  if (held_.holding() && !was_holding)
+    engine::log("SavedDate lies more than 24 hours ahead (clock moved back?); the reward waits 24 hours from now");
+  return until - now;
+}
 
 void oneDayReward::set_button_interactable(bool interactable) {
   if (!RewardButton) return;

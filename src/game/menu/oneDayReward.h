@@ -17,6 +17,7 @@
 #include "engine/Routine.h"
 #include "engine/WallClock.h"
 #include "engine/ui/Text.h"
+#include "game/state/DateHold.h"
 
 namespace engine {
 class SceneObject;
@@ -60,6 +61,12 @@ class oneDayReward : public engine::Component {
 
  private:
   void set_button_interactable(bool interactable);
+  // The time left until the reward is available, held within 24 hours (see held_until_).
+  std::chrono::system_clock::duration time_left();
+
+  // A saved date more than a day ahead (the clock moved back) waits 24 hours from when it
+  // was seen, held in memory for the run, so a clock set right again finds the saved date.
+  static inline DateHold held_;
 };
 
 }  // namespace game

@@ -14,8 +14,10 @@
 #include "game/ads/_ads_manager.h"
 #include "game/menu/CoinGrant.h"
 #include "game/menu/MainMenu.h"
+#include "game/play/VehicleBody.h"
 #include "game/play/gyro.h"
 #include "game/state/LevelRun.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 #include "physics/RigidBody.h"
 #include "services/Analytics.h"
@@ -24,12 +26,17 @@
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
 #include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingsApply.h"
+#include "game/settings/SettingsPanel.h"
 
 namespace game {
 namespace {
 
 constexpr engine::Vec4 kSirenOnColor{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr engine::Vec4 kSirenOffColor{1.0f, 1.0f, 1.0f, 1.0f};
+// A star earned: the accent yellow; one not earned: faint white on the navy card.
+constexpr engine::Vec4 kStarEarnedColor{1.0f, 0xC8 / 255.0f, 0x3D / 255.0f, 1.0f};
+constexpr engine::Vec4 kStarMissedColor{1.0f, 1.0f, 1.0f, 0.22f};
 
 std::string n0(long long value) { return services::Culture::current().n0(value); }
 
@@ -51,6 +58,7 @@ void GameManager::on_create() {
   if (auto* run = engine().system<LevelRun>()) run->reset();
   _instance = ref<GameManager>();
   engine().time().set_time_scale(1.0f);
+  started_at_ = engine().time().time();
   set_shown(_HUD, true);
   set_up_level();
 }
@@ -100,6 +108,7 @@ void GameManager::set_up_level() {
   }
 
   engine().set_audio_paused(!MainMenu::isMusic);
+  engine::ControlMode::set_current(default_control_mode(engine()));
   show_play_banners();
   services::Analytics::record("level_start_v59", {{"level_index", static_cast<long long>(level)}});
 }
@@ -111,9 +120,19 @@ void GameManager::abandon_level(const std::string& what) {
   load_scene(active_build_index() - 1);
 }
 
+SettingsPanel* GameManager::settings_panel_shown() const {
+  std::vector<SettingsPanel*> panels;
+  engine().for_each_root([&](engine::SceneObject& root) { root.get_components_in_children(panels); });
+  return panels.empty() ? nullptr : panels.front();
+}
+
 void GameManager::on_update() {
   if (level_decided()) return;
-  if (engine().input().key_down(engine::Key::Escape)) _buttons(paused_ ? "resume" : "Pause");
+  if (engine().input().key_down(engine::Key::Escape) && !SettingsPanel::capturing()) {
+    // Escape over the settings panel goes back to the pause panel.
+    if (SettingsPanel* settings = settings_panel_shown()) settings->Close();
+    else _buttons(paused_ ? "resume" : "Pause");
+  }
 }
 
 // ---------------------------------------------------------------- commands
@@ -193,7 +212,15 @@ int GameManager::next_control_mode(int mode) {
   }
 }
 
-void GameManager::Change_control() { engine::ControlMode::set_current(next_control_mode(engine::ControlMode::current())); }
+void GameManager::Change_control() {
+  int mode = next_control_mode(engine::ControlMode::current());
+  // Without a tilt sensor tilting steers nothing: that step of the cycle is passed over.
+  if (mode == static_cast<int>(engine::MobileControl::Tilt) && !engine().device().has_tilt_sensor())
+    mode = next_control_mode(mode);
+  engine::ControlMode::set_current(mode);
+  // The choice is where the next level starts too.
+  PlayerSettings::set_int(engine().store(), setting::control_mode, mode);
+}
 
 void GameManager::Siren() {
   gyro* siren = SirenScript.get();
@@ -246,7 +273,8 @@ void GameManager::store_win() {
   const bool last_level_won = store && store->get_int(kLastLevelWonKey, 0) == 1;
   won_bonus_ = level_bonus(level, SaveData::level(), last_level_won);
   balance_before_win_ = SaveData::Coins();
-  win_stored_ = SaveData::store_won_level(level, won_bonus_);
+  const VehicleBody* body = car_body();
+  win_stored_ = SaveData::store_won_level(level, won_bonus_, body ? body->stars : 0);
 }
 
 void GameManager::MissionComplete(float delay) {
@@ -264,9 +292,39 @@ void GameManager::MissionFail(float delay) {
   show_end_banners(false);
 }
 
+float GameManager::level_seconds() const { return engine().time().time() - started_at_; }
+
+int GameManager::stars_for(const ParkMeasure& park) const {
+  const int level = SaveData::_current_level_selected;
+  const bool known = level >= 1 && level <= static_cast<int>(reference_seconds.size());
+  return park_stars(park, known ? reference_seconds[static_cast<size_t>(level - 1)] : 0.0f);
+}
+
+VehicleBody* GameManager::car_body() const {
+  engine::SceneObject* car = _vehicles.get();
+  return car ? car->get_component<VehicleBody>() : nullptr;
+}
+
+void GameManager::show_stars() {
+  const VehicleBody* body = car_body();
+  const int stars = body ? body->stars : 0;
+  for (size_t i = 0; i < StarImages.size(); ++i)
+    if (engine::SceneObject* o = StarImages[i].get())
+      if (auto* image = o->get_component<engine::Image>())
+        image->color = static_cast<int>(i) < stars ? kStarEarnedColor : kStarMissedColor;
+}
+
+void GameManager::show_fail_reason() {
+  const VehicleBody* body = car_body();
+  engine::Text* line = FailReason.get();
+  if (!line) return;
+  line->text = body && !body->loss_cause.kind.empty() ? loss_sentence(body->loss_cause) : std::string();
+}
+
 engine::Routine GameManager::won_routine(float delay) {
   co_await engine::wait_seconds(delay);
   HideLevelText("");
+  show_stars();
   start_routine(coin_routine());
   set_shown(_level_complete_panel, true);
   set_shown(_HUD, false);
@@ -276,6 +334,7 @@ engine::Routine GameManager::won_routine(float delay) {
 engine::Routine GameManager::lost_routine(float delay) {
   co_await engine::wait_seconds(delay);
   HideLevelText("");
+  show_fail_reason();
   set_shown(_level_fail_panel, true);
   set_shown(_HUD, false);
   set_shown(_vehicles, false);
@@ -532,6 +591,9 @@ const engine::FieldTable* GameManager::fields() const {
                                                    FieldTable::field<T>("cashClip", &T::cashClip),
                                                    FieldTable::field<T>("GameOver_Text", &T::GameOver_Text, "Text"),
                                                    FieldTable::field<T>("store_page", &T::store_page),
+                                                   FieldTable::field<T>("FailReason", &T::FailReason, "Text"),
+                                                   FieldTable::field<T>("StarImages", &T::StarImages),
+                                                   FieldTable::field<T>("reference_seconds", &T::reference_seconds),
                                                });
   return &table;
 }

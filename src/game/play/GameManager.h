@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -22,6 +23,7 @@
 #include "engine/graphics/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/play/ParkStars.h"
 
 namespace engine {
 class AudioSource;
@@ -31,6 +33,9 @@ class SceneObject;
 namespace game {
 
 class gyro;
+class VehicleBody;
+
+class SettingsPanel;
 
 class GameManager : public engine::Component {
  public:
@@ -90,6 +95,12 @@ class GameManager : public engine::Component {
   engine::Ref<engine::Text> GameOver_Text;
   // This game's page in the store, opened by "rate"; empty: none configured.
   std::string store_page;
+  // The lost panel's line naming what was touched ("You touched a cone with the front bumper.").
+  engine::Ref<engine::Text> FailReason;
+  // The won panel's three star images, lit up to the stars earned.
+  std::vector<engine::Ref<engine::SceneObject>> StarImages;
+  // Each level's reference time in seconds (the autopilot's), level 1 first; 0 or missing: none.
+  std::vector<float> reference_seconds;
 
   // Level set-up (see the header comment).
   void on_create() override;
@@ -158,6 +169,11 @@ class GameManager : public engine::Component {
   // The control mode after `mode` in the control-mode button's cycle.
   static int next_control_mode(int mode);
 
+  // Game seconds since the level was set up.
+  float level_seconds() const;
+  // The stars `park` earns on the level being played (against its reference time).
+  int stars_for(const ParkMeasure& park) const;
+
   // True from "Pause" until "resume" (or a scene change).
   bool paused() const { return paused_; }
   // True once a scene change has been asked for; later ones are ignored.
@@ -188,7 +204,14 @@ class GameManager : public engine::Component {
   void resume_vehicle_audio();
   void show_doubled_reward();
   void show_play_banners();
+  // The settings panel when it is shown over the pause panel, else null.
+  SettingsPanel* settings_panel_shown() const;
   void show_end_banners(bool small_banners_centred);
+  VehicleBody* car_body() const;
+  void show_stars();
+  void show_fail_reason();
+
+  float started_at_ = 0.0f;
 
   bool outcome_started_ = false;
   bool paused_ = false;

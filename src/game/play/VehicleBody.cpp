@@ -1,9 +1,11 @@
 #include "game/play/VehicleBody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -11,7 +13,10 @@
 #include "engine/text/Messages.h"
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
+#include "game/play/LossReplay.h"
+#include "game/state/LevelRun.h"
 #include "game/state/SaveData.h"
+#include "physics/Collider.h"
 #include "physics/RigidBody.h"
 #include "vehicle/CameraRig.h"
 #include "vehicle/CarController.h"
@@ -51,6 +56,7 @@ bool decided() { return SaveData::is_game_completed || SaveData::is_game_failed;
 void VehicleBody::on_start() {
   if (GameManager* manager = GameManager::_instance.get()) ChangeableMaterial = manager->alert_material;
   set_sensor(false);
+  if (engine::SceneObject* ground = engine().find("Ground")) lot_ = ground->ref();
   if (auto* controller = object().get_component<engine::CarController>()) {
     car_controller_ = controller->ref<engine::CarController>();
     controller->start_engine();
@@ -58,6 +64,7 @@ void VehicleBody::on_start() {
 }
 
 void VehicleBody::on_update() {
+  if (!decided() && GameManager::_instance && off_the_lot()) off_lot_loss();
   const float dt = engine().time().delta();
   if (SaveData::is_game_failed)
     loss_camera(dt);
@@ -70,10 +77,11 @@ void VehicleBody::on_update() {
   if (engine::SceneObject* flare = reverseFlare.get()) flare->set_active(reversing);
   if (engine::SceneObject* flare = brakeFlare.get()) flare->set_active(braking);
   if (BodyMaterial) {
-    if (braking)
+    if (braking || tail_lamp_glow > 0.0f)
       BodyMaterial->enable_keyword("_EMISSION");
     else
       BodyMaterial->disable_keyword("_EMISSION");
+    BodyMaterial->emission_color = engine::Vec3(braking ? 1.0f : tail_lamp_glow);
   }
 }
 
@@ -109,9 +117,9 @@ void VehicleBody::on_trigger_enter(const engine::Contact& contact) {
   engine::SceneObject* other = contact.other_object.get();
   if (!other) return;
   if (other->compare_tag("Finish") && !decided()) {
-    win();
+    win(*other);
   } else if (other->compare_tag("Fail") && !decided()) {
-    zone_loss();
+    zone_loss(*other);
   } else if (!other->compare_tag("Player")) {
     set_sensor(true);
   }
@@ -125,10 +133,14 @@ void VehicleBody::on_collision_enter(const engine::Contact& contact) {
   collision_loss(contact);
 }
 
-void VehicleBody::win() {
+void VehicleBody::win(const engine::SceneObject& finish) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_completed = true;
-  // The unlock and the coins are stored now, before any panel or advert.
+  const float seconds = manager ? manager->level_seconds() : engine().time().time();
+  park = measure_park(transform(), finish.transform(), seconds);
+  stars = manager ? manager->stars_for(park) : park_stars(park, 0.0f);
+  if (auto* run = engine().system<LevelRun>()) run->stars = stars;
+  // The unlock, the coins and the stars are stored now, before any panel or advert.
   if (manager) manager->store_win();
   if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL COMPLETE")));
   invoke("_completed", kHandOverSeconds);
@@ -140,9 +152,20 @@ void VehicleBody::win() {
   hide_hud();
 }
 
-void VehicleBody::zone_loss() {
+void VehicleBody::zone_loss(engine::SceneObject& zone) {
+  loss_cause.kind = touched_kind(&zone);
+  loss_cause.piece = zone.name();
+  loss_cause.touched = zone.ref();
+  loss_cause.point = nearest_point_of(zone, transform().position());
+  loss_cause.part = part_at(loss_cause.point);
+  loss_cause.drove_in = true;
+  drive_in_loss();
+}
+
+void VehicleBody::drive_in_loss() {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
+  report_loss();
   if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
   invoke("_failed", kHandOverSeconds);
   release_camera();
@@ -160,6 +183,19 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
   engine::SceneObject* obstacle = contact.other_body_object.get();
   if (!obstacle) obstacle = contact.other_object.get();
+  loss_cause.kind = touched_kind(contact.other_object.get());
+  loss_cause.piece = obstacle ? obstacle->name() : std::string();
+  loss_cause.touched = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
+  // The middle of the contact points: a wall met square on touches along the whole bumper.
+  loss_cause.point = transform().position();
+  if (!contact.points.empty()) {
+    engine::Vec3 sum(0.0f);
+    for (const auto& p : contact.points) sum += p.point;
+    loss_cause.point = sum / static_cast<float>(contact.points.size());
+  }
+  loss_cause.part = part_at(loss_cause.point);
+  loss_cause.drove_in = false;
+  report_loss();
   Current_blinkObject = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
   engine::MeshRenderer* renderer = renderer_of(obstacle);
   Non_blinkingMat = renderer ? renderer->shared_material() : nullptr;
@@ -173,6 +209,28 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   if (manager) for_each_vehicle_source(*manager, &engine::AudioSource::pause);
   engine().device().vibrate();
   hide_hud();
+}
+
+bool VehicleBody::off_the_lot() const {
+  const engine::SceneObject* ground = lot_.get();
+  const auto* surface = ground ? ground->get_component<engine::BoxCollider>() : nullptr;
+  if (!surface) return false;
+  const engine::RigidBody* body = object().get_component_in_parent<engine::RigidBody>();
+  const engine::Vec3 at = body ? body->object().transform().position() : transform().position();
+  const engine::Vec3 d = ground->transform().inverse_transform_point(at) - surface->center;
+  const engine::Vec3 half = surface->size * 0.5f;
+  return std::abs(d.x) > half.x || std::abs(d.z) > half.z || d.y < half.y - kBelowLotMetres;
+}
+
+void VehicleBody::off_lot_loss() {
+  engine::log("GamePlay: the car left the lot; the level is lost");
+  loss_cause = LossCause{};
+  loss_cause.kind = "lot's edge";
+  loss_cause.point = transform().position();
+  loss_cause.part = part_at(loss_cause.point);
+  loss_cause.drove_in = true;
+  drive_in_loss();
+  freeze();
 }
 
 void VehicleBody::on_disable() {
@@ -213,6 +271,16 @@ void VehicleBody::_completed() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+void VehicleBody::report_loss() {
+  if (auto* run = engine().system<LevelRun>()) run->touched = loss_cause.kind;
+  if (GameManager* manager = GameManager::_instance.get())
+    if (auto* replay = manager->object().get_component<LossReplay>()) replay->capture_loss(loss_cause);
+}
+
+std::string VehicleBody::part_at(engine::Vec3 world) const {
+  return car_part_at(transform().inverse_transform_point(world), half_footprint);
+}
 
 void VehicleBody::release_camera() {
   if (GameManager* manager = GameManager::_instance.get())

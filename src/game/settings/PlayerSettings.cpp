@@ -51,6 +51,8 @@ const std::vector<SettingSpec>& specs() {
            "size of the window when not fullscreen, WIDTHxHEIGHT from 640x360 to 7680x4320"),
       text(k::quality, TextKind::Choice, "auto", {"auto", "low", "medium", "high"},
            "graphics preset: shadows, anti-aliasing and resolution scale"),
+      text(k::quality_auto, TextKind::Choice, "", {"", "low", "medium", "high"},
+           "the preset \"auto\" settled on last, kept by the renderer; empty: not measured yet"),
       text(k::language, TextKind::Language, "", {},
            "language code of the game's texts (\"de\", \"pt_BR\"); empty: from the environment"),
       number(k::steering_sensitivity, T::Float, 1.0f, 0.5f, 2.0f,

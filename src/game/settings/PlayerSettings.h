@@ -45,6 +45,7 @@ inline constexpr std::string_view music_volume = "music_volume";
 inline constexpr std::string_view fullscreen = "fullscreen";
 inline constexpr std::string_view window_size = "window_size";
 inline constexpr std::string_view quality = "quality";
+inline constexpr std::string_view quality_auto = "quality_auto";
 inline constexpr std::string_view language = "language";
 inline constexpr std::string_view steering_sensitivity = "steering_sensitivity";
 inline constexpr std::string_view control_mode = "control_mode";

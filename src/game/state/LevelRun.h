@@ -3,6 +3,8 @@
 // program owns it as one of the engine's systems; the level manager reports to it.
 #pragma once
 
+#include <string>
+
 #include "engine/System.h"
 
 namespace game {
@@ -13,7 +15,15 @@ class LevelRun : public engine::System {
   bool settled() const { return settled_; }
   void settle() { settled_ = true; }
   // Cleared when a level starts.
-  void reset() { settled_ = false; }
+  void reset() {
+    settled_ = false;
+    stars = 0;
+    touched.clear();
+  }
+
+  // A won level's stars (1..3), a lost one's touched kind ("cone"); 0 and empty before.
+  int stars = 0;
+  std::string touched;
 
  private:
   bool settled_ = false;

@@ -8,18 +8,21 @@ namespace game {
 
 bool pay_and_save(int price, std::initializer_list<StoreWrite> writes) {
   engine::KeyValueStore* store = engine::KeyValueStore::current();
-  const int balance = SaveData::Coins();
-  if (!store || price < 0 || balance < price) return false;
-  store->set_int(coins_key, balance - price);
-  for (const StoreWrite& w : writes) {
-    if (const int* i = std::get_if<int>(&w.value))
-      store->set_int(w.key, *i);
-    else
-      store->set_float(w.key, std::get<float>(w.value));
-  }
+  if (!store || price < 0) return false;
+  // The balance is read inside the write, so another writer's payment is never undone.
   // The store logs a failed save and keeps everything pending for the next one, together.
-  store->save();
-  return true;
+  return store->update({coins_key}, [&] {
+    const int balance = SaveData::Coins();
+    if (balance < price) return false;
+    store->set_int(coins_key, balance - price);
+    for (const StoreWrite& w : writes) {
+      if (const int* i = std::get_if<int>(&w.value))
+        store->set_int(w.key, *i);
+      else
+        store->set_float(w.key, std::get<float>(w.value));
+    }
+    return true;
+  });
 }
 
 }  // namespace game

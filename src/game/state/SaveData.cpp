@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/menu/CoinGrant.h"
+#include "game/state/LevelStars.h"
 #include "game/state/Purchase.h"
 
 namespace game {
@@ -128,6 +129,7 @@ int SaveData::repair_stored_values(int car_count) {
     store->set_int(default_vehicle_key, 0);
     ++repairs;
   }
+  repairs += repair_stored_stars(*store, last_level);
   if (repairs > 0) store->save();
   return repairs;
 }
@@ -158,8 +160,12 @@ void SaveData::Coins(int v) {
   write(coins_key, v);
 }
 
-void SaveData::add_coins(long long delta) {
-  const long long balance = std::max(0, Coins());
+namespace {
+
+// The balance after adding `delta`, held within 0..INT32_MAX (with a log line when it is).
+int coins_after(long long delta) {
+  const int stored = SaveData::Coins();
+  const long long balance = std::max(0, stored);
   long long target = 0;
   bool clamped = true;
   // Compared against the room left, so neither side can overflow.
@@ -175,8 +181,22 @@ void SaveData::add_coins(long long delta) {
     engine::log("SaveData: coins clamped to " + std::to_string(target) + " (balance " + std::to_string(balance) +
                 ", change " + std::to_string(delta) + ")");
   }
-  if (target != balance) Coins(static_cast<int>(target));
+  return static_cast<int>(target);
 }
+
+}  // namespace
+
+void SaveData::add_coins(long long delta) {
+  engine::KeyValueStore* store = engine::KeyValueStore::current();
+  if (!store) return write(coins_key, 0);  // says once that there is no store
+  // The balance is read inside the write, so another writer's payment is never undone.
+  store->update({coins_key}, [store, delta] {
+    const int target = coins_after(delta);
+    if (target != store->get_int(coins_key, default_coins)) store->set_int(coins_key, target);
+    return true;
+  });
+}
+
 
 int SaveData::Vehicle_Selected() { return read(default_vehicle_key, 0); }
 void SaveData::Vehicle_Selected(int v) { write(default_vehicle_key, v); }
@@ -200,8 +220,9 @@ bool SaveData::buy_vehicle(int index, int price) {
   return index >= 0 && pay_and_save(price, {{vehicle_key(index), 1}, {std::string(default_vehicle_key), index}});
 }
 
-bool SaveData::store_won_level(int level, int coins) {
-  return grant_coins(std::max(0, coins), [level](engine::KeyValueStore& store) {
+bool SaveData::store_won_level(int level, int coins, int stars) {
+  return grant_coins(std::max(0, coins), [level, stars](engine::KeyValueStore& store) {
+    stage_best_stars(store, level, stars);
     if (level >= last_level) {
       if (store.get_int(last_level_won_key, 0) != 1) store.set_int(last_level_won_key, 1);
     } else if (level > SaveData::level()) {

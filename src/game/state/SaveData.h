@@ -64,10 +64,11 @@ class SaveData {
   static bool buy_vehicle(int index, int price);
   // Stores a won level in one store commit, made the moment the level is won: raises
   // "LevelsUnlocked" to `level` when it is higher and below the last level, marks the last
-  // level's first win ("LastLevelWon"), and adds `coins` (>= 0). So nothing between the win
-  // and the won panel's count (leaving, a crash) can keep the unlock and lose the coins.
-  // False, writing nothing, when no store is current.
-  static bool store_won_level(int level, int coins);
+  // level's first win ("LastLevelWon"), adds `coins` (>= 0) and raises the level's best stars
+  // to `stars` (1..3; 0: none) when that is higher. So nothing between the win and the won
+  // panel's count (leaving, a crash) can keep the unlock and lose the coins, or keep stars
+  // without the unlock. False, writing nothing, when no store is current.
+  static bool store_won_level(int level, int coins, int stars = 0);
 
   // Makes the saved properties of the current store sane for a game of `car_count` cars, once
   // at start-up, with one log line per repair; saves when it repaired anything. A value stored

@@ -1,0 +1,124 @@
+#include "app/host/MainLoop.h"
+
+#include <emscripten.h>
+#include <emscripten/console.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/GameRun.h"
+#include "engine/Log.h"
+#include "engine/host/WebPaths.h"
+
+namespace app {
+namespace {
+
+EM_JS(int, storage_ready, (), { return Module.marvaneStorage && Module.marvaneStorage.ready ? 1 : 0; });
+EM_JS(void, page_run_ended, (int code), {
+  if (Module.marvaneEnded) Module.marvaneEnded(code);
+});
+
+// "?level=1&autopilot" -> "--level", "1", "--autopilot", one a line; the page decodes the fields.
+EM_JS(char*, query_words, (), {
+  const words = [];
+  new URLSearchParams(location.search).forEach(function(value, key) {
+    words.push("--" + key);
+    if (value !== "") words.push(value);
+  });
+  return stringToNewUTF8(words.join("\n"));
+});
+
+// The player's folder on IndexedDB, read in before the first frame starts the game; where the
+// browser refuses (no IndexedDB, a private window, no quota) it stays in memory and says why.
+EM_JS(void, mount_storage, (const char* folder), {
+  const s = Module.marvaneStorage = {ready : false, kept : false, refused : ""};
+  const path = UTF8ToString(folder);
+  FS.mkdir(path);
+  try {
+    if (typeof indexedDB === "undefined" || !indexedDB) throw new Error("no IndexedDB");
+    FS.mount(IDBFS, {}, path);
+  } catch (e) {
+    s.refused = String(e.message || e);
+    s.ready = true;
+    return;
+  }
+  FS.syncfs(true, function(err) {
+    if (err) s.refused = String(err.message || err);
+    else s.kept = true;
+    s.ready = true;
+  });
+});
+
+// The run the browser's frame callback drives. It outlives main(), which returns at once.
+struct PageRun {
+  Options options;
+  std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
+  std::unique_ptr<GameRun> run;
+  bool over = false;
+};
+
+PageRun& page() {
+  static PageRun p;
+  return p;
+}
+
+void finish(int code) {
+  PageRun& p = page();
+  p.over = true;
+  p.run.reset();
+  p.out->flush();
+  p.err->flush();
+  emscripten_cancel_main_loop();
+  page_run_ended(code);
+}
+
+void frame() {
+  PageRun& p = page();
+  if (p.over) return;
+  // The player's folder is read in from IndexedDB before the game opens its store.
+  if (!p.run && !storage_ready()) return;
+  if (!p.run) {
+    GameRun::Started started = GameRun::start(p.options, *p.out, *p.err);
+    if (!started.run) return finish(started.code);
+    p.run = std::move(started.run);
+  }
+  if (!p.run->frame()) finish(p.run->stop());
+}
+
+}  // namespace
+
+// The page calls it when it is hidden or closed, so nothing the store holds is left behind.
+extern "C" EMSCRIPTEN_KEEPALIVE void marvane_page_hidden() {
+  if (page().run) page().run->save();
+}
+
+std::vector<std::string> program_arguments(int, char**) {
+  char* text = query_words();
+  std::vector<std::string> args;
+  std::string all = text ? text : "";
+  std::free(text);
+  for (size_t at = 0; !all.empty() && at <= all.size();) {
+    const size_t nl = all.find('\n', at);
+    args.push_back(all.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+    if (nl == std::string::npos) break;
+    at = nl + 1;
+  }
+  return args;
+}
+
+int run_main_loop(const Options& options, std::ostream& out, std::ostream& err) {
+  PageRun& p = page();
+  p.options = options;
+  p.out = &out;
+  p.err = &err;
+  // The log goes to the console too, where a page's developer reads it.
+  engine::attach_log_sink([](std::string_view line) { emscripten_console_log(std::string(line).c_str()); });
+  mount_storage(engine::kWebDataDir);
+  // The browser paces the frames (requestAnimationFrame); simulate_infinite_loop keeps the run.
+  emscripten_set_main_loop(frame, 0, 1);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#include "game/settings/SettingsApply.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "game/settings/PlayerSettings.h"
+#include "vehicle/ControlMode.h"
+
+namespace game {
+
+engine::DriveKeys stored_drive_keys(const engine::KeyValueStore* store) {
+  engine::DriveKeys keys;
+  const auto actions = PlayerSettings::action_keys();
+  for (size_t a = 0; a < actions.size() && a < engine::DriveKeys::kActions; ++a) {
+    auto names = PlayerSettings::key_list(PlayerSettings::get_text(store, actions[a]));
+    if (!names) continue;
+    keys.keys[a] = {engine::Key::Unknown, engine::Key::Unknown};
+    for (size_t i = 0; i < names->size() && i < 2; ++i) keys.keys[a][i] = *engine::key_from_name((*names)[i]);
+  }
+  return keys;
+}
+
+void apply_player_settings(engine::Engine& engine) {
+  const engine::KeyValueStore* store = engine.store();
+  engine::AudioLevels levels;
+  levels.master = PlayerSettings::get_float(store, setting::master_volume);
+  levels.effects = PlayerSettings::get_float(store, setting::effects_volume);
+  levels.music = PlayerSettings::get_float(store, setting::music_volume);
+  engine.set_audio_levels(levels);
+  engine::ControlMode::set_keys(stored_drive_keys(store));
+  engine::ControlMode::set_steering_sensitivity(PlayerSettings::get_float(store, setting::steering_sensitivity));
+}
+
+std::optional<std::pair<int, int>> window_size_of(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int w = 0, h = 0;
+  auto a = std::from_chars(text.data(), text.data() + x, w);
+  auto b = std::from_chars(text.data() + x + 1, text.data() + text.size(), h);
+  if (a.ec != std::errc() || b.ec != std::errc() || a.ptr != text.data() + x || b.ptr != text.data() + text.size())
+    return std::nullopt;
+  return std::make_pair(w, h);
+}
+
+void apply_window_settings(engine::Engine& engine) {
+  const engine::KeyValueStore* store = engine.store();
+  engine::Display& display = engine.display();
+  const bool full = PlayerSettings::get_int(store, setting::fullscreen) == 1;
+  if (auto size = window_size_of(PlayerSettings::get_text(store, setting::window_size)); size && !full)
+    display.set_window_size(size->first, size->second);
+  display.set_fullscreen(full);
+}
+
+int default_control_mode(engine::Engine& engine) {
+  const int mode = PlayerSettings::get_int(engine.store(), setting::control_mode);
+  if (mode == static_cast<int>(engine::MobileControl::Tilt) && !engine.device().has_tilt_sensor())
+    return static_cast<int>(engine::MobileControl::TouchButtons);
+  return mode;
+}
+
+std::string capitals(std::string_view text) {
+  std::string s(text);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string control_mode_name(int mode) {
+  switch (mode) {
+    case 0: return "BUTTONS";
+    case 1: return "TILT";
+    case 2: return "WHEEL";
+    case 3: return "JOYSTICK";
+    default: return "BUTTONS";
+  }
+}
+
+int next_default_control_mode(int mode, bool tilt_sensor) {
+  int next = (mode + 1) % 4;
+  if (next == static_cast<int>(engine::MobileControl::Tilt) && !tilt_sensor) next = 2;
+  return next < 0 ? 0 : next;
+}
+
+}  // namespace game

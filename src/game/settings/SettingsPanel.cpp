@@ -1,0 +1,159 @@
+#include "game/settings/SettingsPanel.h"
+
+#include <cctype>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/FieldTable.h"
+#include "engine/Input.h"
+#include "engine/MethodTable.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/menu/MainMenu.h"
+#include "game/settings/PlayerSettings.h"
+#include "game/settings/SettingControl.h"
+#include "game/settings/SettingsApply.h"
+
+namespace game {
+namespace {
+
+int g_capturing = 0;
+
+// "key_steer_left" -> "STEER LEFT".
+std::string action_name(std::string_view key) {
+  std::string s(key.substr(key.rfind("key_", 0) == 0 ? 4 : 0));
+  for (char& c : s) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+bool SettingsPanel::capturing() { return g_capturing > 0; }
+
+void SettingsPanel::say(const std::string& text) {
+  if (engine::Text* t = message.get()) t->text = text;
+}
+
+void SettingsPanel::refresh_rows() {
+  std::vector<SettingControl*> rows;
+  object().get_components_in_children(rows);
+  for (SettingControl* r : rows) r->refresh();
+}
+
+void SettingsPanel::capture_for(SettingControl& row) {
+  if (!capture_.get()) ++g_capturing;
+  capture_ = row.ref<SettingControl>();
+  // The press that asked (Enter, a click) is not the key to bind: listen from the next frame.
+  armed_ = false;
+  say("PRESS A KEY FOR " + action_name(row.key) + " (ESCAPE: KEEP)");
+}
+
+bool SettingsPanel::bind_key(const std::string& key_name) {
+  SettingControl* row = capture_.get();
+  if (!row) return false;
+  auto stop = [this] {
+    capture_ = {};
+    --g_capturing;
+  };
+  const std::string_view other = PlayerSettings::action_using(engine().store(), key_name, row->key);
+  if (!other.empty()) {
+    say(capitals(key_name) + " ALREADY " + action_name(other) + ": NOT CHANGED");
+    stop();
+    return false;
+  }
+  if (!PlayerSettings::set_text(engine().store(), row->key, key_name)) {
+    say(capitals(key_name) + " CANNOT BE BOUND");
+    stop();
+    return false;
+  }
+  stop();
+  apply_player_settings(engine());
+  row->refresh();
+  say(action_name(row->key) + ": " + capitals(key_name));
+  return true;
+}
+
+void SettingsPanel::on_update() {
+  if (!capture_.get()) return;
+  if (!armed_) {
+    armed_ = true;
+    return;
+  }
+  engine::Input& in = engine().input();
+  // A tap elsewhere leaves the binding as it was.
+  if (!in.touch_events().empty()) {
+    capture_ = {};
+    --g_capturing;
+    say("");
+    return;
+  }
+  for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
+    const auto key = static_cast<engine::Key>(k);
+    if (!in.key_down(key)) continue;
+    in.consume_key_down(key);
+    if (key == engine::Key::Escape) {
+      capture_ = {};
+      --g_capturing;
+      say("");
+    } else if (key == engine::Key::Enter || key == engine::Key::R || key == engine::Key::M || key == engine::Key::F5 ||
+               key == engine::Key::F11) {
+      // Enter confirms, R restarts, M mutes, F5 reloads and F11 switches fullscreen on every screen.
+      say(std::string(engine::key_name(key)) + " IS KEPT FOR THE GAME: PRESS ANOTHER");
+    } else {
+      bind_key(std::string(engine::key_name(key)));
+    }
+    return;
+  }
+}
+
+void SettingsPanel::on_disable() {
+  if (capture_.get()) --g_capturing;
+  capture_ = {};
+  say("");
+}
+
+void SettingsPanel::Open() {
+  if (engine::SceneObject* back = return_to.get()) back->set_active(false);
+  object().set_active(true);
+  refresh_rows();
+}
+
+void SettingsPanel::Close() {
+  if (engine::SceneObject* back = return_to.get()) {
+    object().set_active(false);
+    back->set_active(true);
+  } else if (MainMenu* menu = MainMenu::instance.get()) {
+    menu->Back();
+  } else {
+    object().set_active(false);
+  }
+}
+
+void SettingsPanel::ResetKeys() {
+  PlayerSettings::reset(engine().store(), PlayerSettings::action_keys());
+  apply_player_settings(engine());
+  refresh_rows();
+  say("KEYS BACK TO THEIR DEFAULTS");
+}
+
+const engine::MethodTable* SettingsPanel::methods() const {
+  using engine::MethodTable;
+  static const MethodTable table("SettingsPanel", {
+                                                      MethodTable::method("Open", &SettingsPanel::Open),
+                                                      MethodTable::method("Close", &SettingsPanel::Close),
+                                                      MethodTable::method("ResetKeys", &SettingsPanel::ResetKeys),
+                                                  });
+  return &table;
+}
+
+const engine::FieldTable* SettingsPanel::fields() const {
+  using engine::FieldTable;
+  using T = SettingsPanel;
+  static const FieldTable table("SettingsPanel", {
+                                                     FieldTable::field<T>("return_to", &T::return_to),
+                                                     FieldTable::field<T>("message", &T::message, "Text"),
+                                                 });
+  return &table;
+}
+
+}  // namespace game

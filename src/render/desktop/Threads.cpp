@@ -1,0 +1,7 @@
+#include "render/host/Threads.h"
+
+namespace engine {
+
+bool threads_available() { return true; }
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// Which of SDL's video drivers the window uses, and who paces its frames: on the desktop the
+// display server's driver (or the offscreen one where there is none), paced by vsync or the
+// frame limiter; in a page the canvas's, paced by the browser's frame callback.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Sets SDL's video-driver hint before the video subsystem starts, unless the user chose one.
+void choose_video_driver();
+// True where the host calls each frame at the display's rate itself: the frame limiter must not wait.
+bool host_paces_frames();
+// The name of the GPU or software renderer behind the current GL context ("llvmpipe (LLVM 15...)",
+// "SwiftShader Device (Subzero)..."): a browser hides it behind "WebKit WebGL" unless asked.
+std::string graphics_renderer_name();
+
+}  // namespace engine

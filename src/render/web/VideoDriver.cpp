@@ -1,0 +1,32 @@
+#include "render/host/VideoDriver.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+EM_JS(char*, unmasked_renderer, (), {
+  const gl = typeof GLctx !== "undefined" ? GLctx : null;
+  const info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  const name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : (gl ? gl.getParameter(gl.RENDERER) : "?");
+  return stringToNewUTF8(String(name));
+});
+
+}  // namespace
+
+std::string graphics_renderer_name() {
+  char* name = unmasked_renderer();
+  std::string out = name ? name : "?";
+  std::free(name);
+  return out;
+}
+
+
+// The page's canvas is SDL's one video driver there.
+void choose_video_driver() {}
+
+bool host_paces_frames() { return true; }
+
+}  // namespace engine

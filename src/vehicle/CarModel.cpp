@@ -1,0 +1,153 @@
+#include "vehicle/CarModel.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "vehicle/BodyLoft.h"
+#include "vehicle/CarParts.h"
+#include "vehicle/PartMeshes.h"
+
+namespace engine {
+namespace {
+
+namespace parts = car_parts;
+
+uint64_t hash_of(uint64_t tag, std::initializer_list<float> values) {
+  uint64_t h = 14695981039346656037ull ^ tag;
+  for (float f : values) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    h = (h ^ u) * 1099511628211ull;
+  }
+  return h;
+}
+
+uint64_t shape_key(const CarDefinition& c) {
+  const CarShape& s = c.shape;
+  return hash_of(1, {c.body_length, c.body_width, c.body_height, c.cabin_length, c.cabin_width, c.cabin_height,
+                     c.cabin_offset, c.ground_clearance, c.wheelbase, c.wheel_radius, s.bonnet_drop, s.boot_drop,
+                     s.plan_round, s.section_round, s.side_bulge, s.windscreen_rake, s.rear_rake, s.tumblehome,
+                     s.window_line, s.arch, s.bumper, s.roof_crown});
+}
+
+// The body's two meshes come from one loft, made on the first draw of either.
+struct SharedLoft {
+  explicit SharedLoft(const CarDefinition& c) : car(c) {}
+  const BodyMeshes& get() {
+    std::call_once(once, [&] { meshes = loft_body(car); });
+    return meshes;
+  }
+  CarDefinition car;
+  std::once_flag once;
+  BodyMeshes meshes;
+};
+
+std::shared_ptr<Material> material(const char* name, Vec4 colour, float smoothness, Shading shading = Shading::Lit) {
+  auto m = std::make_shared<Material>();
+  m->name = name;
+  m->color = colour;
+  m->smoothness = smoothness;
+  m->shading = shading;
+  return m;
+}
+
+void draw(SceneObject& o, std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> m) {
+  auto& r = o.add_component<MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.set_shared_material(std::move(m));
+}
+
+SceneObject& part_child(SceneObject& parent, const char* name) {
+  SceneObject& o = parent.engine().create_object(name, &parent);
+  return o;
+}
+
+}  // namespace
+
+BodyModel body_model(const CarDefinition& c) {
+  auto loft = std::make_shared<SharedLoft>(c);
+  const uint64_t key = shape_key(c);
+  const Vec3 size(c.body_width, c.body_height + c.cabin_height, c.body_length);
+  BodyModel m;
+  m.paint = std::make_shared<const Mesh>([loft] { return loft->get().paint; }, size, key);
+  m.glass = std::make_shared<const Mesh>([loft] { return loft->get().glass; }, size, key ^ 0x9e3779b97f4a7c15ull);
+  const float r = c.wheel_radius, w = c.wheel_width;
+  m.tyre = std::make_shared<const Mesh>([r, w] { return tyre_geometry(r, w); }, Vec3(w, 2 * r, 2 * r), hash_of(2, {r, w}));
+  return m;
+}
+
+std::shared_ptr<const Mesh> rim_mesh(int variant, float radius, float width) {
+  return std::make_shared<const Mesh>([=] { return rim_geometry(variant, radius, width); },
+                                      Vec3(width, 1.4f * radius, 1.4f * radius),
+                                      hash_of(3, {static_cast<float>(variant), radius, width}));
+}
+
+std::shared_ptr<const Mesh> spoiler_mesh(int variant, float width) {
+  return std::make_shared<const Mesh>([=] { return spoiler_geometry(variant, width); }, Vec3(width, 0.4f, 0.45f),
+                                      hash_of(4, {static_cast<float>(variant), width}));
+}
+
+void build_car_model(SceneObject& rig, const CarDefinition& c) {
+  const BodyModel body = body_model(c);
+  // The soft patch of shade under the car, on the ground at its origin.
+  rig.add_component<ContactShadow>().size = Vec2(c.body_width + 0.15f, c.body_length + 0.2f);
+  auto paint = material("BodyMaterial", c.body_colour, 0.7f);
+  paint->clearcoat = 0.8f;
+  auto glass = material("GlassMaterial", Vec4(Vec3(c.glass_colour), 0.88f), 0.92f, Shading::Glass);
+  auto tyre = material("TyreMaterial", Vec4(0.07f, 0.07f, 0.08f, 1.0f), 0.15f);
+
+  if (SceneObject* shell = car_part(rig, parts::kBody)) {
+    draw(*shell, body.paint, paint);
+    draw(part_child(*shell, parts::kGlass), body.glass, glass);
+  }
+  if (SceneObject* spoilers = car_part(rig, parts::kSpoilers))
+    for (int i = 0; i < c.spoiler_variants; ++i)
+      if (SceneObject* v = spoilers->find_child(parts::spoiler_variant(i))) draw(*v, spoiler_mesh(i, c.body_width), paint);
+  if (c.light_bar)
+    if (SceneObject* bar = car_part(rig, parts::kLightBar)) {
+      const Vec3 size(std::min(1.2f, c.cabin_width * 0.8f), 0.12f, 0.28f);
+      draw(*bar, std::make_shared<const Mesh>([size] { return light_bar_geometry(size); }, size, hash_of(5, {size.x})),
+           material("LightBarMaterial", c.light_bar_colour, 0.6f));
+    }
+  if (SceneObject* sensor = car_part(rig, parts::kParkingSensor)) {
+    const float w = c.body_width;
+    draw(part_child(*sensor, "SensorEyes"),
+         std::make_shared<const Mesh>([w] { return sensor_eyes_geometry(w); }, Vec3(w, 0.06f, 0.03f), hash_of(6, {w})),
+         material("SensorMaterial", Vec4(0.12f, 0.13f, 0.15f, 1.0f), 0.6f));
+  }
+  // Every rim variant is a whole wheel standing a little proud of the body's side so that the rims
+  // and the camber show; the left wheels' are turned round so their faces look out.
+  std::vector<std::shared_ptr<Material>> finishes;
+  for (int r = 0; r < c.rim_variants; ++r) {
+    auto m = material(r == 0 ? "RimMaterial" : "RimFinish", rim_finish(r), 0.75f);
+    m->metallic = r % 4 == 2 ? 0.3f : 0.9f;
+    finishes.push_back(m);
+  }
+  constexpr float kTyreProud = 0.03f;
+  const float proud = std::max(0.0f, c.body_width * 0.5f + kTyreProud - (c.track + c.wheel_width) * 0.5f);
+  for (size_t i = 0; i < 4; ++i) {
+    SceneObject* wheel = car_part(rig, parts::kWheels[i]);
+    SceneObject* visual = wheel ? wheel->find_child(parts::kVisual) : nullptr;
+    if (!visual) continue;
+    const float side = wheel->transform().local_position().x < 0.0f ? -1.0f : 1.0f;
+    for (int r = 0; r < c.rim_variants; ++r) {
+      SceneObject* v = visual->find_child(parts::rim_variant(r));
+      if (!v) {
+        log("car \"" + rig.name() + "\" lacks its part \"" + parts::rim_variant(r) + "\"");
+        continue;
+      }
+      v->transform().set_local_position(Vec3(side * proud, 0.0f, 0.0f));
+      if (side < 0.0f) v->transform().set_local_rotation(glm::angleAxis(glm::radians(180.0f), kWorldUp));
+      draw(part_child(*v, "Tyre"), body.tyre, tyre);
+      draw(part_child(*v, "Rim"), rim_mesh(r, c.wheel_radius, c.wheel_width), finishes[static_cast<size_t>(r)]);
+    }
+  }
+}
+
+}  // namespace engine

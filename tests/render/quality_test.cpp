@@ -1,0 +1,192 @@
+// The quality presets: what each spends, the frame governor's resolution scale and Auto's
+// steps, the stored choice, and a window that draws with them.
+#include <gtest/gtest.h>
+
+#include "RenderTestKit.h"
+#include "engine/graphics/GraphicsQuality.h"
+#include "engine/store/KeyValueStore.h"
+#include "render/FrameGovernor.h"
+#include "render/RenderSettings.h"
+#include "render/UiRenderer.h"
+
+namespace {
+
+using rtk::Vec2;
+using rtk::Vec3;
+using rtk::Vec4;
+using engine::AntiAliasing;
+using engine::FrameGovernor;
+using engine::QualityPreset;
+using engine::ShadowMode;
+
+TEST(QualityNames, RoundTripAndRefuseAnythingElse) {
+  for (auto p : {QualityPreset::Low, QualityPreset::Medium, QualityPreset::High, QualityPreset::Auto})
+    EXPECT_EQ(engine::parse_quality(engine::quality_name(p)), p);
+  for (const char* bad : {"", "Low", "ultra", "medium "}) EXPECT_FALSE(engine::parse_quality(bad)) << bad;
+  auto store = engine::KeyValueStore::in_memory();
+  EXPECT_EQ(engine::stored_quality(store.get()), QualityPreset::Auto);
+  store->set_string("quality", "high");
+  EXPECT_EQ(engine::stored_quality(store.get()), QualityPreset::High);
+  store->set_string("quality", "shiny");
+  EXPECT_EQ(engine::stored_quality(store.get()), QualityPreset::Auto);
+  EXPECT_EQ(engine::stored_quality(nullptr), QualityPreset::Auto);
+}
+
+TEST(RenderSettingsTest, PresetsSpendMoreAsTheyRise) {
+  auto low = engine::render_settings(QualityPreset::Low, false);
+  auto medium = engine::render_settings(QualityPreset::Medium, false);
+  auto high = engine::render_settings(QualityPreset::High, false);
+  EXPECT_EQ(low.shadows, ShadowMode::Off);
+  EXPECT_EQ(medium.shadows, ShadowMode::OneSample);
+  EXPECT_EQ(high.shadows, ShadowMode::Soft);
+  EXPECT_EQ(low.anti_aliasing, AntiAliasing::Off);
+  EXPECT_EQ(medium.anti_aliasing, AntiAliasing::Fxaa);
+  EXPECT_EQ(high.anti_aliasing, AntiAliasing::Msaa4);
+  EXPECT_TRUE(high.clear_coat && high.glow && high.detail_normals && high.spot_lights);
+  EXPECT_FALSE(low.clear_coat || low.glow || low.spot_lights);
+  EXPECT_EQ(engine::render_settings(QualityPreset::Auto, false).preset, QualityPreset::Medium);
+}
+
+TEST(RenderSettingsTest, SoftwareRenderersFilterAtMostTwiceAndSkipTheExtraPass) {
+  for (auto p : {QualityPreset::Low, QualityPreset::Medium, QualityPreset::High}) {
+    auto s = engine::render_settings(p, true);
+    EXPECT_LE(s.anisotropy, 2.0f) << engine::quality_name(p);
+    EXPECT_NE(s.anti_aliasing, AntiAliasing::Fxaa) << engine::quality_name(p);
+  }
+  EXPECT_GT(engine::render_settings(QualityPreset::High, false).anisotropy, 2.0f);
+  EXPECT_EQ(engine::auto_start_preset(true), QualityPreset::Medium);
+  EXPECT_EQ(engine::auto_start_preset(false), QualityPreset::High);
+}
+
+// Feeds whole decision windows of one frame time (after the skipped frames).
+void feed(FrameGovernor& g, double ms, int windows) {
+  for (int i = 0; i < FrameGovernor::kSkip + 2 + windows * FrameGovernor::kWindow; ++i) g.add(ms);
+}
+
+TEST(FrameGovernorTest, SlowFramesLowerTheScaleDownToItsFloorAndFastOnesRaiseIt) {
+  FrameGovernor g(14.5);
+  g.restart(1.0f, 0.5f, 1.0f, false);
+  for (int i = 0; i < FrameGovernor::kSkip + FrameGovernor::kWindow - 1; ++i) EXPECT_FALSE(g.add(40.0));
+  EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "no decision before a whole window";
+  EXPECT_TRUE(g.add(40.0));
+  EXPECT_LT(g.scale(), 0.9f);
+  feed(g, 40.0, 10);
+  EXPECT_FLOAT_EQ(g.scale(), 0.5f);
+  EXPECT_EQ(g.preset_step(), 0) << "only Auto asks for another preset";
+  feed(g, 5.0, 3);
+  EXPECT_GT(g.scale(), 0.5f);
+  EXPECT_LT(g.scale(), 0.75f) << "the scale climbs back in small steps";
+  feed(g, 5.0, 20);
+  EXPECT_FLOAT_EQ(g.scale(), 1.0f);
+}
+
+TEST(FrameGovernorTest, FramesInsideTheBudgetKeepTheScale) {
+  FrameGovernor g(14.5);
+  g.restart(0.8f, 0.5f, 1.0f, false);
+  feed(g, 12.0, 10);
+  EXPECT_FLOAT_EQ(g.scale(), 0.8f);
+}
+
+TEST(FrameGovernorTest, AutoAsksForACheaperPresetOnlyAtTheFloorAndARicherOneOnlyAtFullScale) {
+  FrameGovernor slow(14.5);
+  slow.restart(1.0f, 0.5f, 1.0f, true);
+  feed(slow, 25.0, 1);
+  EXPECT_EQ(slow.preset_step(), 0) << "the scale goes down first";
+  feed(slow, 60.0, 6);
+  EXPECT_EQ(slow.preset_step(), -1);
+
+  FrameGovernor fast(14.5);
+  fast.restart(1.0f, 0.5f, 1.0f, true);
+  feed(fast, 4.0, 1);
+  EXPECT_EQ(fast.preset_step(), +1);
+
+  FrameGovernor settled(14.5);
+  settled.restart(1.0f, 0.5f, 1.0f, true);
+  feed(settled, 12.0, FrameGovernor::kChoiceWindows);
+  EXPECT_FALSE(settled.choosing());
+  feed(settled, 4.0, 3);
+  EXPECT_EQ(settled.preset_step(), 0) << "after its first seconds Auto stays";
+}
+
+class QualityWindowTest : public rtk::RenderTest {
+ protected:
+  void SetUp() override {}
+  void scene() {
+    camera({0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
+    sun({-0.3f, -1.0f, 0.4f});
+    mesh("Box", engine::MeshShape::Box, Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f), material(Vec4(0.8f, 0.2f, 0.2f, 1.0f)));
+    mesh("Floor", engine::MeshShape::Plane, {20.0f, 0.0f, 20.0f}, Vec3(0.0f), material(Vec4(0.6f, 0.6f, 0.6f, 1.0f)));
+  }
+};
+
+TEST_F(QualityWindowTest, TheStoredChoiceAndAutosLastResultChooseThePreset) {
+  struct Case {
+    const char* quality;
+    const char* auto_result;
+    QualityPreset chosen, in_use;
+  };
+  for (const Case& c : {Case{"low", "", QualityPreset::Low, QualityPreset::Low},
+                        Case{"auto", "high", QualityPreset::Auto, QualityPreset::High},
+                        Case{"", "", QualityPreset::Auto, engine::auto_start_preset(true)}}) {
+    window_ = nullptr;
+    engine_ = std::make_unique<engine::Engine>();
+    auto store = std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory());
+    if (*c.quality) store->set_string("quality", c.quality);
+    if (*c.auto_result) store->set_string("quality_auto", c.auto_result);
+    engine_->set_store(store);
+    auto ws = std::make_unique<engine::WindowSystem>(*engine_);
+    engine::WindowOptions o;
+    o.width = kWidth;
+    o.height = kHeight;
+    o.hidden = true;
+    o.vsync = false;
+    o.target_frame_rate = 0;
+    if (!ws->create(o)) GTEST_SKIP() << "no GL context: " << ws->error();
+    if (!ws->software_renderer() && !*c.auto_result && !*c.quality) continue;
+    EXPECT_EQ(ws->quality(), c.chosen) << c.quality;
+    EXPECT_EQ(ws->quality_in_use(), c.in_use) << c.quality;
+  }
+}
+
+TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightIntoTheWindow) {
+  open(kWidth, kHeight);
+  scene();
+  auto* quality = engine_->system<engine::GraphicsQuality>();
+  ASSERT_NE(quality, nullptr) << "the window is the quality's back end";
+  quality->set_quality(QualityPreset::Low);
+  rtk::Frame low = frame();
+  EXPECT_EQ(quality->quality_in_use(), QualityPreset::Low);
+  EXPECT_TRUE(window_->drew_direct()) << "no multisampling at full scale: no offscreen pass";
+  quality->set_quality(QualityPreset::High);
+  rtk::Frame high = frame();
+  EXPECT_EQ(window_->settings().shadows, ShadowMode::Soft);
+  EXPECT_FALSE(window_->drew_direct()) << "multisampled frames are resolved offscreen";
+  // The shadow of the box falls on the floor only where the preset draws shadows.
+  Vec2 shade = project(Vec3(-0.65f, 0.0f, 0.2f));
+  EXPECT_LT(rtk::Frame::luma(high.mean(int(shade.x), int(shade.y), 2)),
+            rtk::Frame::luma(low.mean(int(shade.x), int(shade.y), 2)));
+}
+
+TEST_F(QualityWindowTest, AnOpaqueFullScreenPanelHidesTheSceneWhichIsThenNotDrawn) {
+  open(kWidth, kHeight);
+  scene();
+  auto& cv = canvas();
+  auto& panel = widget(cv, "Panel", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  auto& image = panel.add_component<engine::Image>();
+  image.color = Vec4(0.1f, 0.2f, 0.3f, 1.0f);
+  frame();
+  rtk::Frame f = frame();
+  EXPECT_EQ(window_->draw_calls(), window_->ui_renderer()->draw_calls()) << "the panel covered the last frame";
+  EXPECT_TRUE(rtk::near_color(f.at(kWidth / 2, kHeight / 2), {0.1f, 0.2f, 0.3f}, 0.03f));
+  image.color.w = 0.5f;
+  int drawn = 0;
+  for (int i = 0; i < 4; ++i) {
+    f = frame();
+    drawn += window_->draw_calls() > window_->ui_renderer()->draw_calls();
+  }
+  EXPECT_GE(drawn, 1) << "a dimmed backdrop shows the scene, redrawn now and then";
+  Vec2 box = project(Vec3(0.0f, 0.5f, -0.5f));
+  EXPECT_GT(f.at(int(box.x), int(box.y)).x, 0.2f) << "the red box shows through the backdrop";
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The web page in a real browser: headless chromium over its DevTools protocol plays the page
+// the way a player would and checks what the game reports on the console.
+//   node --experimental-websocket browser_test.mjs DEVTOOLS_URL SITE_URL SCREENSHOT_DIR
+// Prints one line per check and "N passed, N failed"; exits 1 when a check failed.
+import fs from "node:fs";
+import path from "node:path";
+import {DevTools, Page} from "./devtools.mjs";
+
+const [devtoolsUrl, site, shots] = process.argv.slice(2);
+const results = [];
+function check(name, ok, detail) {
+  results.push(ok);
+  console.log(`${ok ? "ok" : "FAILED"}: ${name}${detail ? " (" + detail + ")" : ""}`);
+}
+const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
+
+// Where the menu's buttons are in a 1280x720 window (the layout of assets/scenes/MainMenu.json):
+// the daily calendar's claim and close buttons over the menu on a fresh start, then PLAY.
+const kClaim = {x: 640, y: 590};
+const kCloseReward = {x: 640, y: 482};  // "OK" under the prize, which closes the calendar too
+const kPlay = {x: 640, y: 482};
+
+const tools = await DevTools.connect(devtoolsUrl);
+try {
+  const page = await Page.open(tools, 1280, 720);
+
+  // A fresh profile: what a new player starts with.
+  await page.navigate(site + "?frames=30");
+  const fresh = await page.summary(60);
+  check("the page starts the game and prints its summary", fresh !== undefined,
+        fresh ? `coins ${fresh.coins}, saving ${fresh.saving}` : page.lines.slice(-3).join(" | "));
+
+  // Level 1 by the autopilot: won and paid. The run ends after its game seconds.
+  await page.navigate(site + "?level=1&autopilot&seconds=20");
+  const won = await page.summary(120);
+  check("level 1 played by the autopilot is won", won?.outcome === "won", won && `outcome ${won.outcome}`);
+  check("the win pays 25 coins", fresh && won && won.coins === fresh.coins + 25,
+        won && `${fresh?.coins} -> ${won.coins}`);
+  // The last commit reaches IndexedDB before the page goes.
+  for (let i = 0; i < 100 && (await page.evaluate("Module.marvaneStorage.writing")); ++i) await pause(0.1);
+
+  // A reload in the same profile: the coins and the unlock were kept.
+  await page.navigate(site + "?frames=30");
+  const kept = await page.summary(60);
+  check("a reload keeps the coins", kept && won && kept.coins === won.coins, kept && `coins ${kept.coins}`);
+  check("a reload keeps the unlocked level", kept && won && kept.levels_unlocked === won.levels_unlocked &&
+        kept.levels_unlocked >= 1, kept && `levels_unlocked ${kept.levels_unlocked}`);
+
+  // The menu by touch: the calendar over it is claimed and closed, then PLAY opens the level pages.
+  await page.navigate(site + "?seconds=14");
+  const menu = await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(2.5);
+  await page.touch(kClaim.x, kClaim.y);
+  await pause(0.8);
+  await page.touch(kCloseReward.x, kCloseReward.y);
+  await pause(0.8);
+  await page.touch(kPlay.x, kPlay.y);
+  await pause(1.5);
+  const png = await page.screenshot();
+  fs.writeFileSync(path.join(shots, "web-level-pages-1280x720.png"), png);
+  const touched = await page.summary(60);
+  check("a touch on PLAY opens the level pages", menu && touched?.panel === "level_panel_parent",
+        touched ? `scene ${touched.scene}, panel ${touched.panel}` : "no summary");
+  // A PNG of a drawn page is far larger than one of a blank one (a few hundred bytes).
+  check("the screenshot is not blank", png.length > 20000, `${png.length} bytes`);
+
+  // The keyboard as on the desktop: with the calendar claimed, Escape on the menu asks to quit.
+  await page.navigate(site + "?seconds=10");
+  const again = await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(2);
+  await page.key("Escape", 27);
+  const escaped = await page.summary(60);
+  check("Escape on the menu opens the quit panel", again && escaped?.panel === "QuitPanel",
+        escaped ? `panel ${escaped.panel}` : "no summary");
+
+  // A browser that refuses its storage (a private window, no quota): the game runs, saves
+  // nothing and says so on screen.
+  const refusing = await Page.open(tools, 1280, 720);
+  await refusing.addInitScript(
+      "Object.defineProperty(window, 'indexedDB', {get() { throw new DOMException('denied', 'SecurityError'); }});");
+  await refusing.navigate(site + "?frames=60");
+  const unsaved = await refusing.summary(60);
+  check("with storage refused the game still runs", unsaved?.frames === 60, unsaved && `frames ${unsaved.frames}`);
+  check("with storage refused the summary says it is not saving", unsaved?.saving === false,
+        unsaved && `saving ${unsaved.saving}`);
+  const notice = await refusing.evaluate(
+      "(e => e.style.display !== 'none' && e.textContent)(document.getElementById('notice'))");
+  check('with storage refused the page says "progress will not be saved"',
+        typeof notice === "string" && notice.includes("progress will not be saved"), String(notice));
+} finally {
+  tools.close();
+}
+const failed = results.filter((ok) => !ok).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
