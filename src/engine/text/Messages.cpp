@@ -3,18 +3,13 @@
 #include <libintl.h>
 
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/host/MessageLanguage.h"
 #include "engine/text/MessageFile.h"
-
-// glibc's count of catalogue changes: raised after LANGUAGE changes so that gettext looks again
-// (the documented way to switch languages in a running program).
-extern "C" int _nl_msg_cat_cntr;
 
 namespace engine {
 namespace {
@@ -62,16 +57,6 @@ std::string checked(State& s, std::string_view english, const char* answer, bool
   return std::string(english);
 }
 
-void point_gettext_at(const std::filesystem::path& folder, const std::string& language) {
-  bindtextdomain(Messages::kDomain, folder.c_str());
-  bind_textdomain_codeset(Messages::kDomain, "UTF-8");
-  // LANGUAGE is ignored while the messages locale is "C"; C.UTF-8 always exists and reads it.
-  const char* current = std::setlocale(LC_MESSAGES, nullptr);
-  if (!current || std::string_view(current) == "C" || std::string_view(current) == "POSIX")
-    std::setlocale(LC_MESSAGES, "C.UTF-8");
-  setenv("LANGUAGE", language.c_str(), 1);
-  ++_nl_msg_cat_cntr;
-}
 
 }  // namespace
 
@@ -131,7 +116,7 @@ std::string Messages::set_language(std::string_view name) {
   s.cache.clear();
   s.logged.clear();
   ++s.generation;
-  if (language != "en") point_gettext_at(s.folder, language);
+  if (language != "en") use_message_language(kDomain, s.folder, language);
   return language;
 }
 

@@ -1,6 +1,7 @@
 // What the player reads, in the player's language: the game's gettext catalogues
 // (po/<lang>.po compiled to <locale folder>/<lang>/LC_MESSAGES/marvane.mo), looked up
-// through glibc's gettext. English is the source language: every message is written in
+// through the C library's gettext (glibc on the desktop, musl in the web page; see
+// host/MessageLanguage.h). English is the source language: every message is written in
 // English where it is used, marked with tr() / trn() so that xgettext finds it, and a
 // language without a catalogue, a missing or corrupt file, or a translation whose
 // placeholders differ from the English shows the English text (one log line each).
