@@ -21,6 +21,7 @@
 #include "app/RunStats.h"
 #include "app/TopView.h"
 #include "audio/ClipSynthesis.h"
+#include "audio/MusicSynthesis.h"
 #include "audio/Mixer.h"
 #include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
@@ -228,6 +229,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   p->windowed = windowed;
   // Headless runs have no listener: the clips keep their lengths, no sound is synthesised.
   engine::synthesize_clips(engine.clips(), windowed);
+  engine::start_music_synthesis(engine.clips(), windowed);
   content::set_pictures_wanted(windowed);
   // The window and the sound device come from the back ends, opened only for a window.
   const engine::BackEnds* back_ends = nullptr;

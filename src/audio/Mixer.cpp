@@ -1,4 +1,5 @@
 #include "audio/Mixer.h"
+#include "audio/MusicSynthesis.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -64,6 +65,7 @@ void Mixer::list_voices() {
 }
 
 void Mixer::late_frame() {
+  install_ready_music(engine_.clips());
   const bool paused = engine_.audio_paused();
   // Listed before advancing, so a sound started this frame is heard from its beginning.
   list_voices();

@@ -259,6 +259,14 @@ std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c) {
       // On the bonnet's front edge too, facing the car ahead's mirror: a smaller band.
       cv.rect(u_of(L * 0.5f - 0.25f), u_of(L * 0.5f - 0.1f), 0.44f, 0.56f, ink);
     }
+    // A long open deck behind the cab (a pickup's bed) wears a ribbed black cover.
+    if (cr - (-L * 0.5f) > 1.6f && c.shape.rear_rake < 0.1f) {
+      const float u0 = u_of(-L * 0.5f + 0.08f), u1 = u_of(cr - 0.06f);
+      cv.rect(u0, u1, atlas::kShoulderV + 0.005f, 1.0f - atlas::kShoulderV - 0.005f, Vec4(0.12f, 0.12f, 0.13f, 1.0f));
+      for (float z = -L * 0.5f + 0.25f; z < cr - 0.1f; z += 0.3f)
+        cv.rect(u_of(z), u_of(z) + 0.003f, atlas::kShoulderV + 0.01f, 1.0f - atlas::kShoulderV - 0.01f,
+                Vec4(0.2f, 0.2f, 0.21f, 1.0f));
+    }
     // End faces.
     const float face_h = c.body_height * 0.9f;
     paint_end(cv, atlas::kRearCapU0, false, c, face_h);

@@ -350,10 +350,11 @@ void build_surroundings(engine::Engine& engine, engine::SceneObject& root, const
       water.props.push_back({Solid::Box, on_ground(quay + out * 200.0f, -1.2f), x_long ? Vec3(900, 1.0f, 400) : Vec3(400, 1.0f, 900), 0, 8});
       kerb.props.push_back({Solid::Box, on_ground(quay, -0.4f), x_long ? Vec3(900, 0.5f, 0.6f) : Vec3(0.6f, 0.5f, 900), 0, 1});
       for (int k = -1; k <= 1; k += 2) {
-        const Vec2 at = quay - out * 3.0f + Vec2(out.y, out.x) * (static_cast<float>(k) * (x_long ? s.x : s.y) * 0.6f);
+        // On the quay, the boom reaching out over the water, nothing over the lot.
+        const Vec2 at = quay - out * 1.5f + Vec2(out.y, out.x) * (static_cast<float>(k) * (x_long ? s.x : s.y) * 0.6f);
         for (float side : {-1.0f, 1.0f})
           metal.props.push_back({Solid::Box, on_ground(at + Vec2(out.y, out.x) * side * 3.0f), Vec3(0.8f, 24.0f, 0.8f), 0, 1});
-        metal.props.push_back({Solid::Box, on_ground(at + out * 6.0f, 22.0f), x_long ? Vec3(1.2f, 1.6f, 34.0f) : Vec3(34.0f, 1.6f, 1.2f), 0, 1});
+        metal.props.push_back({Solid::Box, on_ground(at + out * 15.0f, 22.0f), x_long ? Vec3(1.2f, 1.6f, 34.0f) : Vec3(34.0f, 1.6f, 1.2f), 0, 1});
         metal.props.push_back({Solid::Box, on_ground(at, 21.0f), Vec3(7.0f, 3.0f, 4.0f), 0, 1});
       }
       round_the_lot(lot, 9.0f, [&] { return 6.4f; }, [&](Vec2 at, Vec2 o, float yaw, float) {

@@ -27,6 +27,9 @@
 #include "game/menu/OrbitTouchArea.h"
 #include "game/menu/OtherTitles.h"
 #include "game/menu/RateReward.h"
+#include "game/play/BayGuide.h"
+#include "game/play/DriveReadout.h"
+#include "game/play/MusicPlayer.h"
 #include "game/play/PlayKeys.h"
 #include "game/settings/SettingControl.h"
 #include "game/settings/SettingsPanel.h"
@@ -84,6 +87,9 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::RateReward>("RateReward");
     c.add<game::SettingsPanel>("SettingsPanel");
     c.add<game::PlayKeys>("PlayKeys");
+    c.add<game::DriveReadout>("DriveReadout");
+    c.add<game::BayGuide>("BayGuide");
+    c.add<game::MusicPlayer>("MusicPlayer");
     c.add<game::SettingControl>("SettingControl");
     c.add<game::ShareApp>("ShareApp");
     c.add<game::oneDayReward>("oneDayReward");

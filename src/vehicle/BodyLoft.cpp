@@ -296,6 +296,53 @@ void add_box(std::vector<MeshVertex>& v, std::vector<uint32_t>& idx, Vec3 lo, Ve
   }
 }
 
+// A round lip (a flared arch) swept over a wheel arch on the flank at `x`: a closed tube of radius
+// `tube` along the arch's circle from the body's bottom up and round, every vertex at `uv`.
+void add_arch_lip(std::vector<MeshVertex>& v, std::vector<uint32_t>& idx, const Frame& f, float zc, float x,
+                  float tube, Vec2 uv) {
+  const float R = f.arch_r + 0.01f;
+  const float lowest = (-f.H * 0.5f + tube - f.wheel_y) / R;
+  if (lowest >= 0.95f) return;
+  const float a0 = std::asin(std::clamp(lowest, -1.0f, 1.0f));
+  const int along = 18, round = 8;
+  auto centre = [&](float a) { return Vec3(x, f.wheel_y + R * std::sin(a), zc + R * std::cos(a)); };
+  const auto base = static_cast<uint32_t>(v.size());
+  for (int i = 0; i <= along; ++i) {
+    const float a = a0 + (kPi - 2.0f * a0) * static_cast<float>(i) / along;
+    const Vec3 e1(0.0f, std::sin(a), std::cos(a)), e2(1.0f, 0.0f, 0.0f);
+    for (int j = 0; j < round; ++j) {
+      const float p = 2.0f * kPi * static_cast<float>(j) / round;
+      const Vec3 n = e1 * std::cos(p) + e2 * std::sin(p);
+      v.push_back({centre(a) + n * tube, n, uv});
+    }
+  }
+  auto tri = [&](uint32_t a, uint32_t b, uint32_t c, Vec3 outwards) {
+    const Vec3 n = glm::cross(v[b].position - v[a].position, v[c].position - v[a].position);
+    if (glm::dot(n, outwards) >= 0.0f)
+      idx.insert(idx.end(), {a, b, c});
+    else
+      idx.insert(idx.end(), {a, c, b});
+  };
+  for (int i = 0; i < along; ++i)
+    for (int j = 0; j < round; ++j) {
+      const uint32_t a = base + static_cast<uint32_t>(i * round + j), b = base + static_cast<uint32_t>(i * round + (j + 1) % round);
+      const uint32_t c = a + round, d = b + round;
+      tri(a, b, d, v[a].normal + v[d].normal);
+      tri(a, d, c, v[a].normal + v[d].normal);
+    }
+  // Flat end caps, their own vertices.
+  for (int end = 0; end < 2; ++end) {
+    const float a = end == 0 ? a0 : kPi - a0;
+    const Vec3 tangent = Vec3(0.0f, std::cos(a), -std::sin(a)) * (end == 0 ? -1.0f : 1.0f);
+    const auto c0 = static_cast<uint32_t>(v.size());
+    v.push_back({centre(a), tangent, uv});
+    const uint32_t ring = base + static_cast<uint32_t>((end == 0 ? 0 : along) * round);
+    for (int j = 0; j < round; ++j) v.push_back({v[ring + static_cast<uint32_t>(j)].position, tangent, uv});
+    for (int j = 0; j < round; ++j)
+      tri(c0, c0 + 1 + static_cast<uint32_t>(j), c0 + 1 + static_cast<uint32_t>((j + 1) % round), tangent);
+  }
+}
+
 }  // namespace
 
 float body_top_at(const CarDefinition& car, float z) { return top_at(frame_of(car), z); }
@@ -381,6 +428,11 @@ BodyMeshes loft_body(const CarDefinition& c) {
         add_box(v, paint, glm::min(a, b), glm::max(a, b), body_atlas::kTrimUv);
       }
   }
+  // Flared lips round the wheel arches, in the paint, their outer edge on the flank.
+  constexpr float kLip = 0.025f;
+  for (float zc : {c.wheelbase * 0.5f, -c.wheelbase * 0.5f})
+    for (float side : {1.0f, -1.0f})
+      add_arch_lip(v, paint, f, zc, side * (f.W * 0.5f - kLip - 0.004f), kLip, body_atlas::kPaintUv);
   return {compact(v, paint), compact(v, glass)};
 }
 

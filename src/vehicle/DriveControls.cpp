@@ -53,19 +53,30 @@ void add_picture(Engine& engine, SceneObject& widget, const char* picture, Vec4 
   img.blocks_pointer = false;
 }
 
-void add_label(Engine& engine, SceneObject& widget, const char* text, float width) {
-  auto& o = engine.create_object("Label", &widget);
-  place(o, Vec2(0.5f, 1.0f), Vec2(0.0f, -8.0f), Vec2(width, 28.0f));
+// A line of text on `widget`, its pivot at (0.5, pivot_y) placed at the widget's (0.5, anchor_y).
+void add_line(Engine& engine, SceneObject& widget, const char* name, const char* text, float anchor_y, float pivot_y,
+              Vec2 position, Vec2 size, float font_size, Vec4 color) {
+  auto& o = engine.create_object(name, &widget);
+  place(o, Vec2(0.5f, anchor_y), position, size).pivot = Vec2(0.5f, pivot_y);
   auto& t = o.add_component<Text>();
-  t.font_size = 20.0f;
+  t.font_size = font_size;
   t.shrink_limit = 0.7f;
   t.show_message(text);
   t.bold = true;
-  t.color = kWhite;
+  t.color = color;
   t.align = TextAlign::Center;
 }
 
-// TRANSLATORS: the labels under the on-screen pedals and steering buttons while driving.
+void add_label(Engine& engine, SceneObject& widget, const char* text, float width) {
+  add_line(engine, widget, "Label", text, 1.0f, 1.0f, Vec2(0.0f, -8.0f), Vec2(width, 28.0f), 20.0f, kWhite);
+}
+
+// A small line just above a pedal: what the brake does at a standstill.
+void add_note(Engine& engine, SceneObject& widget, const char* text, float width) {
+  add_line(engine, widget, "Note", text, 0.0f, 1.0f, Vec2(0.0f, -6.0f), Vec2(width, 22.0f), 15.0f, kSoftWhite);
+}
+
+// TRANSLATORS: the labels under the on-screen pedals and steering buttons, and the note over the brake.
 struct PedalLook {
   const char* name;
   PedalRole role;
@@ -76,6 +87,8 @@ struct PedalLook {
   Vec4 icon_color;
   const char* picture;
   const char* label;
+  // A second, smaller line under the label; empty for none.
+  const char* note;
 };
 
 void add_pedal(Engine& engine, SceneObject& group, int mode, const PedalLook& look) {
@@ -89,16 +102,18 @@ void add_pedal(Engine& engine, SceneObject& group, int mode, const PedalLook& lo
   pedal.mode = mode;
   add_picture(engine, o, look.picture, look.icon_color, Vec2(72.0f), 0.4f);
   add_label(engine, o, look.label, look.size.x);
+  if (*look.note) add_note(engine, o, look.note, look.size.x + 2.0f * kGap);
 }
 
 // Gas and brake/reverse, bottom right: the gas pedal in the corner, the brake inside it.
 void add_gas_and_brake(Engine& engine, SceneObject& group, int mode) {
-  add_pedal(engine, group, mode,
-            {"Brake", PedalRole::Brake, kBottomRight, Vec2(-(kMargin + kGasSize.x + kGap), -kMargin), kPedalSize,
-             kBrakeRed, kWhite, "icon_brake", engine::tr_noop("BRAKE").data()});
+  add_pedal(
+      engine, group, mode,
+      {"Brake", PedalRole::Brake, kBottomRight, Vec2(-(kMargin + kGasSize.x + kGap), -kMargin), kPedalSize, kBrakeRed,
+       kWhite, "icon_brake", engine::tr_noop("BRAKE").data(), engine::tr_noop("AT A STOP: REVERSE").data()});
   add_pedal(engine, group, mode,
             {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas",
-             engine::tr_noop("GAS").data()});
+             engine::tr_noop("GAS").data(), ""});
 }
 
 SceneObject& add_group(Engine& engine, SceneObject& root, const char* name, MobileControl mode) {
@@ -119,10 +134,10 @@ SceneObject& build_drive_controls(Engine& engine, SceneObject& hud_parent) {
     auto& g = add_group(engine, root, "TouchButtonControls", MobileControl::TouchButtons);
     add_pedal(engine, g, mode,
               {"SteerLeft", PedalRole::SteerLeft, kBottomLeft, Vec2(kMargin, -kMargin), kPedalSize, kNavy, kSoftWhite,
-               "icon_left", engine::tr_noop("LEFT").data()});
+               "icon_left", engine::tr_noop("LEFT").data(), ""});
     add_pedal(engine, g, mode,
               {"SteerRight", PedalRole::SteerRight, kBottomLeft, Vec2(kMargin + kPedalSize.x + kGap, -kMargin),
-               kPedalSize, kNavy, kSoftWhite, "icon_right", engine::tr_noop("RIGHT").data()});
+               kPedalSize, kNavy, kSoftWhite, "icon_right", engine::tr_noop("RIGHT").data(), ""});
     add_gas_and_brake(engine, g, mode);
   }
   {

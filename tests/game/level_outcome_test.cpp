@@ -66,9 +66,9 @@ TEST_F(LevelOutcomeTest, TheWinIsStoredAtOnceAndTheWonPanelCountsWhatIsStored) {
   EXPECT_FALSE(shown(gm()._HUD));
   EXPECT_FALSE(car().active_self());
   EXPECT_FALSE(gm().GameOver_Text->object().active_self());
-  EXPECT_EQ(total_text(), "0");
-
-  simulate(1.0f);  // the count starts from the balance before the win
+  // The balance before the win shows with the panel (never "TOTAL 0"), and the count starts from it.
+  EXPECT_EQ(total_text(), "200");
+  simulate(1.0f);
   EXPECT_EQ(total_text(), "200");
 
   simulate(1.0f);  // half way through the count

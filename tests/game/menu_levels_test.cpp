@@ -59,11 +59,17 @@ TEST_F(LevelPagesTest, PagesAndLocksFollowTheSavedProgress) {
       // Nothing finished: only level 1 is open.
       {0, 0.0f, {"1 2! 3! 4! 5! 6! 7! 8! 9! 10! 11! 12!", "13! 14! 15! 16! 17! 18! 19! 20! 21! 22! 23! 24!",
                  "25! 26! 27! 28! 29! 30! 31! 32! 33! 34! 35! 36!"}},
-      // 25 finished: the first frame shows page 1; up to level 26 is open.
-      {25, 0.0f, {"13 14 15 16 17 18 19 20 21 22 23 24", "25 26 27! 28! 29! 30! 31! 32! 33! 34! 35! 36!",
+      // 12 finished: the window (one page wide) shows the page of level 13, the next to play.
+      {12, 0.0f, {"13 14! 15! 16! 17! 18! 19! 20! 21! 22! 23! 24!", "25! 26! 27! 28! 29! 30! 31! 32! 33! 34! 35! 36!",
                   "37! 38! 39! 40! 41! 42! 43! 44! 45! 46! 47! 48!"}},
-      // 499 finished: past the last reachable first page, so the last pages show, one frame further on.
-      {499, -1040.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
+      // 25 finished: the first frame shows page 2 with level 26; up to level 26 is open.
+      {25, 0.0f, {"25 26 27! 28! 29! 30! 31! 32! 33! 34! 35! 36!", "37! 38! 39! 40! 41! 42! 43! 44! 45! 46! 47! 48!",
+                  "49! 50! 51! 52! 53! 54! 55! 56! 57! 58! 59! 60!"}},
+      // 499 finished: past the last reachable first page, so the last pages show, moved on to the one with 500.
+      {499, -2080.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
+                       "481 482 483 484 485 486 487 488 489 490 491 492", "493 494 495 496 497 498 499 500"}},
+      // Every level won: the last page.
+      {500, -2080.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
                        "481 482 483 484 485 486 487 488 489 490 491 492", "493 494 495 496 497 498 499 500"}},
   };
   for (const auto& c : cases) {
@@ -215,6 +221,18 @@ TEST_F(LevelPagesTest, WonTilesShowTheirBestStarsAndThePagesTheTotal) {
     lit += std::to_string(on);
   }
   EXPECT_EQ(lit, "3102--");  // level 3 won without stars; 5 open and 6 locked, neither won: no rows
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(LevelPagesTest, CompletionReachesAHundredOnceTheLastLevelIsWon) {
+  store_->set_int(GameManager::kLastLevelWonKey, 1);
+  open_pages(499);
+  EXPECT_EQ(menu().completionText->text, MainMenu::completion_text(500, 500));
 }
 
 }  // namespace

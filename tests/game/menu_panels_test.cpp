@@ -2,6 +2,7 @@
 // garage framing and the hand-over to the gameplay scene, through the real menu scene.
 #include <algorithm>
 
+#include "vehicle/CameraRig.h"
 #include "MenuFixture.h"
 #include "game/menu/MenuFocus.h"
 
@@ -258,6 +259,128 @@ TEST_F(MenuFocusTest, APanelOverTheMenuKeepsTheFocusInsideItselfAndATouchHidesTh
   engine_->input().touch(1, engine::TouchPhase::Began, engine::Vec2(800.0f, 200.0f));
   frame();
   EXPECT_EQ(focused(), "");
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class PanelKeysTest : public MenuTest {
+ protected:
+  void key(engine::Key k) {
+    engine_->input().set_key(k, true);
+    frame();
+    engine_->input().set_key(k, false);
+    frame();
+  }
+};
+
+TEST_F(PanelKeysTest, TheFirstEnterPressesAButtonAtOnce) {
+  open_menu();
+  key(engine::Key::Enter);  // nothing focused yet: PLAY, nearest the centre, is pressed
+  EXPECT_EQ(menu().current_panel(), menu().level_panel_parent.get());
+  key(engine::Key::Escape);
+  EXPECT_EQ(menu().current_panel(), menu().MenuPanel.get());
+}
+
+TEST_F(PanelKeysTest, EnterOnTheWonPanelPlaysTheNextLevelAndOnTheLostPanelRestarts) {
+  struct Case {
+    const char* what;
+    bool won;
+    int level_after;
+  };
+  const Case cases[] = {
+      {"won: NEXT", true, 13},
+      {"lost: RESTART", false, 12},
+  };
+  for (const auto& c : cases) {
+    start(12);
+    // As the car body decides a level: the flag, then the outcome.
+    if (c.won) {
+      SaveData::is_game_completed = true;
+      gm().MissionComplete(0.0f);
+    } else {
+      SaveData::is_game_failed = true;
+      gm().MissionFail(0.0f);
+    }
+    simulate(4.0f);  // the panel is up, the coins counted
+    // Escape does nothing on an outcome panel.
+    key(engine::Key::Escape);
+    EXPECT_FALSE(gm().paused()) << c.what;
+    const GameManager* before = &gm();
+    key(engine::Key::Enter);
+    simulate(4.0f);
+    ASSERT_NE(GameManager::_instance.get(), nullptr) << c.what << ": a level plays, not the menu";
+    EXPECT_NE(GameManager::_instance.get(), before) << c.what << ": the level was loaded again";
+    EXPECT_EQ(SaveData::_current_level_selected, c.level_after) << c.what;
+  }
+}
+
+TEST_F(PanelKeysTest, RRestartsMMutesAndAWindowLeftDuringPlayPauses) {
+  start(12);
+  key(engine::Key::M);
+  EXPECT_FALSE(MainMenu::isMusic);
+  EXPECT_TRUE(engine_->audio_paused());
+  key(engine::Key::M);
+  EXPECT_TRUE(MainMenu::isMusic);
+  engine_->send_app_focus(false);
+  frame();
+  EXPECT_TRUE(gm().paused());
+  EXPECT_TRUE(shown(gm()._level_pause_panel));
+  const GameManager* before = &gm();
+  key(engine::Key::R);
+  EXPECT_NE(GameManager::_instance.get(), before);  // the level loaded again
+  EXPECT_FALSE(gm().paused());
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PanelKeysTest, TheCameraKeySwitchesToTheHighViewAndBack) {
+  start(12);
+  auto* rig = gm()._camera->parent()->get_component<engine::CameraRig>();
+  ASSERT_NE(rig, nullptr);
+  const float height = rig->height;
+  key(engine::Key::C);
+  EXPECT_FLOAT_EQ(rig->height, 2.0f * height);
+  key(engine::Key::C);
+  EXPECT_FLOAT_EQ(rig->height, height);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(PanelKeysTest, TheQuitDialogOffersStayAndEnterStays) {
+  open_menu();
+  tap("NextPanel QuitPanel");
+  key(engine::Key::Enter);  // the focus starts on STAY
+  EXPECT_EQ(menu().current_panel(), menu().MenuPanel.get());
+  EXPECT_FALSE(engine_->quit_requested());
+  tap("NextPanel QuitPanel");
+  tap("Stay");
+  EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel"}));
+}
+
+TEST_F(PanelKeysTest, ABoughtCarsSheetSaysOwnedInsteadOfItsPrice) {
+  SaveData::Coins(100000);
+  open_menu();
+  tap("NextPanel garage_panel");
+  tap("_load_vehicle next");
+  engine::SceneObject& card = sheet(1);
+  auto price = [&] { return card.find_descendant("Price")->get_component<engine::Text>()->text; };
+  EXPECT_NE(price(), "OWNED");
+  tap("BUY");
+  EXPECT_EQ(price(), "OWNED");
+  EXPECT_FALSE(card.find_descendant("PriceCoin")->active_self());
+  EXPECT_EQ(sheet(0).find_descendant("Price")->get_component<engine::Text>()->text, "OWNED");  // car 0 is everyone's
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST_F(SettingsPanelTest, OverThePausePanelEscapeReturnsToIt) {
   frame();
   engine::SceneObject* panel = engine_->find("SettingsPanel");
   ASSERT_NE(panel, nullptr);
-  EXPECT_FALSE(shown(gm()._level_pause_panel));
+  EXPECT_TRUE(shown(gm()._level_pause_panel));  // beneath: the level stays paused
   press_back();
   EXPECT_FALSE(panel->active_self());
   EXPECT_TRUE(shown(gm()._level_pause_panel));

@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include "RenderTestKit.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -72,6 +73,19 @@ TEST_F(SceneRenderTest, OpenGLESStandsInWhenTheDesktopVersionIsMissing) {
   EXPECT_GT(f.share(int(px(40)), int(px(40)), int(px(440)), int(px(120)), [](Vec3 c) { return Frame::luma(c) > 0.9f; }),
             0.01f);
   window_->save_screenshot((shot_dir() / "yard_gles.png").string());
+  // Every preset's shaders build on ES too, with the sky, a spot light and a contact shadow in view.
+  auto& air = engine_->create_object("Air");
+  air.add_component<engine::SkySettings>();
+  auto& lamp = engine_->create_object("Lamp");
+  lamp.transform().set_position({0.0f, 2.0f, -3.0f});
+  lamp.add_component<engine::SpotLight>();
+  engine_->create_object("Car").add_component<engine::ContactShadow>();
+  engine::LogCapture logs;
+  for (auto preset : {engine::QualityPreset::Low, engine::QualityPreset::High, engine::QualityPreset::Medium}) {
+    window_->set_quality(preset);
+    frame();
+  }
+  EXPECT_FALSE(logs.contains("shaders failed")) << logs.all();
 }
 
 TEST_F(SceneRenderTest, EmissionKeywordBrightensTheGlowingBox) {

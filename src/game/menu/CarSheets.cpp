@@ -10,6 +10,7 @@
 #include "engine/ui/PooledList.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
+#include "game/state/SaveData.h"
 #include "physics/RigidBody.h"
 #include "services/Culture.h"
 #include "vehicle/CarController.h"
@@ -54,6 +55,7 @@ void set_bar(engine::SceneObject& sheet, const char* bar, float share) {
 
 void CarSheets::on_enable() {
   if (!filled_) fill();
+  else show_prices();
 }
 
 void CarSheets::on_language_changed() {
@@ -86,9 +88,26 @@ void CarSheets::fill() {
                                     {culture.f0(static_cast<double>(f.top_kmh))}));
     set_bar(*sheet, "AccelerationBar", best_push > 0.0f ? f.push / best_push : 0.0f);
     set_bar(*sheet, "HandlingBar", best_grip > 0.0f ? f.grip / best_grip : 0.0f);
+  }
+  show_prices();
+}
+
+void CarSheets::show_prices() {
+  const MainMenu* menu = MainMenu::instance.get();
+  const auto* list = object().get_component<engine::PooledList>();
+  if (!list || !menu) return;
+  for (size_t i = 0; i < list->item_count(); ++i) {
+    engine::SceneObject* sheet = list->item(i);
+    if (!sheet) continue;
     const int price = i < menu->VehicleCurrency.size() ? menu->VehicleCurrency[i] : 0;
-    // TRANSLATORS: the price of a car that costs nothing, on its stats sheet.
-    set_text(*sheet, "Price", price == 0 ? engine::tr("garage", "FREE") : culture.n0(static_cast<long long>(price)));
+    // A car the player has needs no price: the sheet says so instead.
+    const bool owned = SaveData::owns_vehicle(static_cast<int>(i));
+    // TRANSLATORS: on a car's stats sheet in the garage, for a car the player has and for one that costs nothing.
+    const std::string text = owned        ? engine::tr("garage", "OWNED")
+                             : price == 0 ? engine::tr("garage", "FREE")
+                                          : culture.n0(static_cast<long long>(price));
+    set_text(*sheet, "Price", text);
+    if (engine::SceneObject* coin = sheet->find_descendant("PriceCoin")) coin->set_active(!owned);
   }
 }
 

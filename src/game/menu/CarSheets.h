@@ -15,6 +15,8 @@ class CarSheets : public engine::Component {
   void on_language_changed() override;
   // Fills every sheet now.
   void fill();
+  // Writes each sheet's price, or OWNED for a car the player has.
+  void show_prices();
 
  private:
   bool filled_ = false;

@@ -1,4 +1,6 @@
 #include "game/menu/MainMenu.h"
+#include "game/menu/CarSheets.h"
+#include "game/play/GameManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -355,6 +357,8 @@ void MainMenu::BUY() {
   if (!SaveData::buy_vehicle(index, price)) return;
   set_shown(buy_button, false);
   set_shown(select_button, true);
+  if (engine::SceneObject* sheets = specifications.get())
+    if (auto* prices = sheets->get_component<CarSheets>()) prices->show_prices();
 }
 
 void MainMenu::Select() { Back(); }
@@ -381,11 +385,14 @@ void MainMenu::on_language_changed() {
 }
 
 void MainMenu::UnlockLevels() {
-  if (engine::Text* text = completionText.get()) text->text = completion_text(SaveData::level(), TotalLevels);
+  // The progress stops one short of the last level, whose win is kept apart: it counts once won.
+  int won = SaveData::level();
+  const engine::KeyValueStore* store = engine().store();
+  if (won == TotalLevels - 1 && store && store->get_int(GameManager::kLastLevelWonKey, 0) == 1) won = TotalLevels;
+  if (engine::Text* text = completionText.get()) text->text = completion_text(won, TotalLevels);
   if (engine::Text* text = starsTotalText.get()) {
-    const engine::KeyValueStore* store = engine().store();
-    const int won = store ? total_stars(*store, TotalLevels) : 0;
-    text->text = std::to_string(won) + " / " + std::to_string(kMaxStars * TotalLevels);
+    const int stars = store ? total_stars(*store, TotalLevels) : 0;
+    text->text = std::to_string(stars) + " / " + std::to_string(kMaxStars * TotalLevels);
   }
 }
 

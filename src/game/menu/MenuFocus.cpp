@@ -1,5 +1,6 @@
 #include "game/menu/MenuFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -56,6 +57,14 @@ bool MenuFocus::move(engine::Vec2 direction) {
   engine::Button* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
   if (!current || !current_reachable) {
+    for (const auto& first : first_focus) {
+      engine::SceneObject* o = first.get();
+      engine::Button* b = o ? o->get_component<engine::Button>() : nullptr;
+      if (b && std::find(buttons.begin(), buttons.end(), b) != buttons.end()) {
+        focus_ = b->ref<engine::Button>();
+        return true;
+      }
+    }
     for (auto* b : buttons) {
       const float d = glm::length(engine::ui_rect_of(b->object(), size).center() - size * 0.5f);
       if (d < best_score) best_score = d, best = b;
@@ -80,6 +89,10 @@ bool MenuFocus::move(engine::Vec2 direction) {
 void MenuFocus::on_update() {
   engine::Input& in = engine().input();
   if (!in.touch_events().empty()) focus_ = {};
+  if (!over_a_panel()) {
+    focus_ = {};
+    return place_ring();
+  }
   // A settings row waiting for a key takes the keys.
   if (SettingsPanel::capturing()) return place_ring();
   engine::Vec2 step{0.0f};
@@ -99,11 +112,7 @@ void MenuFocus::on_update() {
   east_ = in.gamepad().connected && in.gamepad().east;
   if (step != engine::Vec2(0.0f)) move(step);
   if (in.key_down(engine::Key::Enter) || confirm) {
-    if (engine::Button* b = focused()) {
-      b->click();
-    } else {
-      move(engine::Vec2(0.0f));  // the first Enter shows where the focus is
-    }
+    if (focused() || move(engine::Vec2(0.0f))) focused()->click();
   }
   if (back)
     if (MainMenu* menu = MainMenu::instance.get()) menu->Back();
@@ -124,8 +133,20 @@ void MenuFocus::place_ring() {
   rect->size = at.size + engine::Vec2(2.0f * kRingMargin);
 }
 
+bool MenuFocus::over_a_panel() const {
+  if (only_over.empty()) return true;
+  for (const auto& p : only_over)
+    if (p && p->active_in_hierarchy()) return true;
+  return false;
+}
+
 const engine::FieldTable* MenuFocus::fields() const {
-  static const engine::FieldTable table("MenuFocus", {engine::FieldTable::field<MenuFocus>("ring", &MenuFocus::ring)});
+  using engine::FieldTable;
+  static const FieldTable table("MenuFocus", {
+                                                 FieldTable::field<MenuFocus>("ring", &MenuFocus::ring),
+                                                 FieldTable::field<MenuFocus>("only_over", &MenuFocus::only_over),
+                                                 FieldTable::field<MenuFocus>("first_focus", &MenuFocus::first_focus),
+                                             });
   return &table;
 }
 

@@ -70,10 +70,15 @@ void ScrollController::setScroll(int maxStage) {
   const int pages = static_cast<int>(static_cast<float>(maxStage) / static_cast<float>(n) + 1.0f);
   _maxIndex = pages - static_cast<int>(_indexManager.size());
   _maxStage = maxStage;
-  _index = std::max(SaveData::level() / n - 1, 0);
+  // The page holding the next level to play (the last page once every level is won). The window
+  // shows one page, so the first frame shows that page itself, not the one before it.
+  const int next_level_index = std::min(SaveData::level(), std::max(maxStage - 1, 0));
+  _index = std::max(next_level_index / n, 0);
   if (_index > _maxIndex) {
     const float cw = rect->size.x;
-    const float p = std::min(frame_width(first) * static_cast<float>(_index - _maxIndex), cw - viewport_width());
+    // Whole frames further on, at most to the far edge the scrolling allows.
+    const float far_edge = cw - viewport_width() + _extraArea;
+    const float p = std::min(frame_width(first) * static_cast<float>(_index - _maxIndex), std::max(far_edge, 0.0f));
     rect->anchored_position = engine::Vec2(sign() * p, 0.0f);
     _index = _maxIndex;
   } else {

@@ -343,11 +343,12 @@ engine::Routine GameManager::lost_routine(float delay) {
 
 engine::Routine GameManager::coin_routine() {
   engine().time().set_time_scale(1.0f);
+  // The balance shows with the panel, so the panel never reads "TOTAL 0" while the count waits.
+  set_text(TotalCointText, n0(balance_before_win_));
   co_await engine::wait_seconds(1.0f);
 
   const int level = SaveData::_current_level_selected;
   const int bonus = won_bonus_;
-  set_text(TotalCointText, n0(balance_before_win_));
 
   if (auto* sound = object().get_component<engine::AudioSource>()) {
     sound->clip = cashClip;

@@ -8,6 +8,7 @@
 #include "game/play/GameManager.h"
 #include "game/settings/SettingsApply.h"
 #include "game/settings/SettingsPanel.h"
+#include "vehicle/CameraRig.h"
 #include "vehicle/ControlMode.h"
 
 namespace game {
@@ -52,6 +53,17 @@ void PlayKeys::on_update() {
   if (in.key_down(engine::Key::R)) gm->_buttons("restart");
   if (keys.pressed(in, engine::DriveAction::Pause)) gm->_buttons(gm->paused() ? "resume" : "Pause");
   if (!gm->paused() && keys.pressed(in, engine::DriveAction::Siren)) gm->Siren();
+  if (!gm->paused() && keys.pressed(in, engine::DriveAction::Camera)) switch_view(*gm);
+}
+
+void PlayKeys::switch_view(GameManager& gm) {
+  engine::SceneObject* pivot = gm._camera.get();
+  auto* rig = pivot && pivot->parent() ? pivot->parent()->get_component<engine::CameraRig>() : nullptr;
+  if (!rig) return;
+  high_view_ = !high_view_;
+  // The high view looks down on more of the lot: twice as high, a little closer.
+  rig->height *= high_view_ ? kHighViewHeight : 1.0f / kHighViewHeight;
+  rig->distance *= high_view_ ? kHighViewDistance : 1.0f / kHighViewDistance;
 }
 
 void PlayKeys::on_app_focus(bool focused) {

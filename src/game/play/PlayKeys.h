@@ -1,5 +1,5 @@
 // The level's keys and desktop habits, beside the level manager on its object: the bound
-// pause, siren and camera keys, R restarts, M switches the sound, a window that loses the
+// pause, siren and camera keys (the camera key switches between the chase view and a high view), R restarts, M switches the sound, a window that loses the
 // focus (or a controller unplugged) during play opens the pause panel, and the control
 // mode's name shows for two seconds after it changes.
 #pragma once
@@ -13,6 +13,8 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+class GameManager;
 
 class PlayKeys : public engine::Component {
  public:
@@ -30,6 +32,10 @@ class PlayKeys : public engine::Component {
 
  private:
   void show_mode(int mode);
+  void switch_view(GameManager& gm);
+  static constexpr float kHighViewHeight = 2.0f;
+  static constexpr float kHighViewDistance = 0.8f;
+  bool high_view_ = false;
   int mode_ = -1;
   float mode_shown_until_ = -1.0f;
   bool pad_connected_ = false;

@@ -113,7 +113,7 @@ void SettingsPanel::on_disable() {
 }
 
 void SettingsPanel::Open() {
-  if (engine::SceneObject* back = return_to.get()) back->set_active(false);
+  // `return_to` stays up beneath (the level stays paused as its panel says); this card covers it.
   object().set_active(true);
   refresh_rows();
 }

@@ -21,7 +21,7 @@ class SettingControl;
 
 class SettingsPanel : public engine::Component {
  public:
-  // The panel the pause panel's button came from, shown again on Close; empty in the menu.
+  // The panel it opens over (the pause panel), which stays shown beneath it; empty in the menu.
   engine::Ref<engine::SceneObject> return_to;
   // The line that says what a key press did ("PRESS A KEY FOR THROTTLE", a refusal).
   engine::Ref<engine::Text> message;
@@ -32,7 +32,7 @@ class SettingsPanel : public engine::Component {
   void on_update() override;
   void on_disable() override;
 
-  // Shows the panel over `return_to` (hidden meanwhile).
+  // Shows the panel over `return_to`.
   void Open();
   // Back: the menu's previous panel, or `return_to` again.
   void Close();

@@ -1,0 +1,74 @@
+#include "game/play/DriveReadout.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/FieldTable.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/play/GameManager.h"
+#include "game/settings/SettingsApply.h"
+#include "game/state/SaveData.h"
+#include "vehicle/CarController.h"
+#include "vehicle/ControlMode.h"
+
+namespace game {
+namespace {
+
+std::string names_of(engine::DriveAction a) {
+  std::string s;
+  for (engine::Key k : engine::ControlMode::keys().of(a))
+    if (k != engine::Key::Unknown) s += (s.empty() ? "" : "/") + capitals(engine::key_name(k));
+  return s;
+}
+
+}  // namespace
+
+std::string DriveReadout::speed_text(float kmh, bool reverse) {
+  return std::string(reverse ? "R" : "D") + "  " + std::to_string(static_cast<int>(std::lround(std::fabs(kmh)))) +
+         " km/h";
+}
+
+std::string DriveReadout::keys_text(bool controller) {
+  if (controller) return "RIGHT TRIGGER DRIVES  -  STICK STEERS  -  START PAUSES\nLEFT TRIGGER BRAKES, AND AT A STOP REVERSES";
+  using A = engine::DriveAction;
+  return names_of(A::Throttle) + " DRIVES  -  " + names_of(A::SteerLeft) + ", " + names_of(A::SteerRight) +
+         " STEER  -  ESCAPE PAUSES\n" + names_of(A::Brake) + " BRAKES  -  " + names_of(A::Reverse) +
+         " BRAKES, AND AT A STOP REVERSES";
+}
+
+void DriveReadout::on_start() {
+  started_ = engine().time().time();
+  if (engine::Text* t = keys.get())
+    t->object().set_active(SaveData::_current_level_selected <= kLastLevelWithKeys);
+}
+
+void DriveReadout::on_update() {
+  GameManager* gm = GameManager::_instance.get();
+  engine::SceneObject* car = gm ? gm->_vehicles.get() : nullptr;
+  const auto* controller = car ? car->get_component_in_children<engine::CarController>(true) : nullptr;
+  if (engine::Text* t = speed.get(); t && controller)
+    t->text = speed_text(controller->speed_kmh(), controller->direction() < 0);
+  // The keys line follows what was used last: a controller plugged in, or the keyboard again.
+  engine::Text* k = keys.get();
+  if (!k || !k->object().active_self()) return;
+  // Long enough to read at the start; then the view of the lot is the player's again.
+  if (engine().time().time() - started_ > kKeysSeconds) return k->object().set_active(false);
+  const bool pad = engine().input().gamepad().connected;
+  if (pad != controller_ || k->text.empty()) {
+    controller_ = pad;
+    k->text = keys_text(pad);
+  }
+}
+
+const engine::FieldTable* DriveReadout::fields() const {
+  using engine::FieldTable;
+  using T = DriveReadout;
+  static const FieldTable table("DriveReadout", {
+                                                    FieldTable::field<T>("speed", &T::speed, "Text"),
+                                                    FieldTable::field<T>("keys", &T::keys, "Text"),
+                                                });
+  return &table;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+// The HUD's speed and gear beside the pedals ("D  12 km/h", "R  4 km/h"), read from the car
+// in play each frame, and, on the first levels, the keys that drive it (the controller's
+// buttons once a controller is connected), so a new player knows that the brake reverses
+// at a standstill.
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class DriveReadout : public engine::Component {
+ public:
+  // The last level number that shows the keys.
+  static constexpr int kLastLevelWithKeys = 3;
+  // Seconds of play the keys line stays up.
+  static constexpr float kKeysSeconds = 15.0f;
+
+  engine::Ref<engine::Text> speed;
+  // The keys line; hidden from level kLastLevelWithKeys + 1 on.
+  engine::Ref<engine::Text> keys;
+
+  void on_start() override;
+  void on_update() override;
+
+  // "D  12 km/h" for `kmh` along the car (negative backwards) and `reverse` gear.
+  static std::string speed_text(float kmh, bool reverse);
+  // The keys line for the bound keys, or for a controller.
+  static std::string keys_text(bool controller);
+
+  const engine::FieldTable* fields() const override;
+
+ private:
+  bool controller_ = false;
+  double started_ = 0.0;
+};
+
+}  // namespace game

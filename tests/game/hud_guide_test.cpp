@@ -1,0 +1,66 @@
+// The HUD's driving feedback: the speed and gear text, the keys line, and where the bay's
+// badge goes for a bay in view, beside, behind or under the top row of buttons.
+#include <gtest/gtest.h>
+
+#include "GamePlayFixture.h"
+#include "engine/ui/Text.h"
+#include "game/play/BayGuide.h"
+#include "game/play/DriveReadout.h"
+#include "vehicle/ControlMode.h"
+
+namespace game::testing {
+namespace {
+
+constexpr engine::Vec2 kCanvas{1280.0f, 720.0f};
+constexpr float kFov = 55.0f;
+
+TEST(BayGuideTest, TheBadgeSitsAtTheEdgeTowardsABayOutOfViewAndHidesForOneInView) {
+  struct Case {
+    const char* what;
+    engine::Vec3 local;
+    std::optional<engine::Vec2> at;
+  };
+  const Case cases[] = {
+      {"straight ahead, in view", {0.0f, -2.0f, 20.0f}, std::nullopt},
+      {"far to the right", {40.0f, 0.0f, 10.0f}, engine::Vec2(1280.0f - BayGuide::kEdgeMargin, 360.0f)},
+      {"far to the left", {-40.0f, 0.0f, 10.0f}, engine::Vec2(BayGuide::kEdgeMargin, 360.0f)},
+      {"behind", {0.0f, 0.0f, -10.0f}, engine::Vec2(640.0f + 0.6f * (360.0f - BayGuide::kEdgeMargin), 720.0f - BayGuide::kEdgeMargin)},
+  };
+  for (const auto& c : cases) {
+    auto at = BayGuide::edge_point(c.local, kCanvas, kFov);
+    ASSERT_EQ(at.has_value(), c.at.has_value()) << c.what;
+    if (at) {
+      EXPECT_NEAR(at->x, c.at->x, 0.5f) << c.what;
+      EXPECT_NEAR(at->y, c.at->y, 0.5f) << c.what;
+    }
+  }
+  // In view but high up, where the top row of buttons covers it: marked just below that row.
+  const float tan_v = std::tan(glm::radians(kFov) * 0.5f);
+  auto under_hud = BayGuide::edge_point({0.0f, 0.9f * 50.0f * tan_v, 50.0f}, kCanvas, kFov);
+  ASSERT_TRUE(under_hud.has_value());
+  EXPECT_FLOAT_EQ(under_hud->y, BayGuide::kHudBand + 30.0f);
+}
+
+TEST(DriveReadoutTest, TheSpeedNamesTheGearAndTheKeysFollowTheBindings) {
+  EXPECT_EQ(DriveReadout::speed_text(12.4f, false), "D  12 km/h");
+  EXPECT_EQ(DriveReadout::speed_text(-4.6f, true), "R  5 km/h");
+  EXPECT_NE(DriveReadout::keys_text(false).find("DOWN/S BRAKES, AND AT A STOP REVERSES"), std::string::npos);
+  engine::DriveKeys keys;
+  keys.keys[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::Key::H, engine::Key::Unknown};
+  engine::ControlMode::set_keys(keys);
+  EXPECT_EQ(DriveReadout::keys_text(false).rfind("H DRIVES", 0), 0u);
+  engine::ControlMode::set_keys(engine::DriveKeys{});
+  EXPECT_NE(DriveReadout::keys_text(true).find("LEFT TRIGGER"), std::string::npos);
+}
+
+TEST_F(GamePlayTest, TheKeysShowOnTheFirstThreeLevelsOnly) {
+  for (int level : {1, 3, 4}) {
+    start(level);
+    frame();
+    engine::SceneObject* keys = engine_->find("KeyHints");
+    EXPECT_EQ(keys != nullptr, level <= DriveReadout::kLastLevelWithKeys) << level;
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
