@@ -35,10 +35,9 @@ bool is_choice(const std::string& code) {
 
 const std::vector<Language::Choice>& Language::choices() {
   static const std::vector<Choice> all = {
-      {"en", "English"},    {"de", "Deutsch"},  {"fr", "Français"},
-      {"es", "Español"},    {"it", "Italiano"}, {"pt_BR", "Português (Brasil)"},
-      {"pl", "Polski"},     {"tr", "Türkçe"},   {"ru", "Русский"},
-      {"nl", "Nederlands"},
+      {"en", "ENGLISH"}, {"de", "DEUTSCH"}, {"fr", "FRANÇAIS"}, {"es", "ESPAÑOL"},
+      {"it", "ITALIANO"}, {"pt_BR", "PORTUGUÊS (BRASIL)"}, {"pl", "POLSKI"}, {"tr", "TÜRKÇE"},
+      {"ru", "РУССКИЙ"}, {"nl", "NEDERLANDS"},
   };
   return all;
 }

@@ -24,7 +24,7 @@ class Language {
 
   struct Choice {
     std::string code;  // "de", "pt_BR"
-    std::string name;  // in its own language: "Deutsch", "Português (Brasil)"
+    std::string name;  // in its own language, in capitals as the settings show it: "DEUTSCH"
   };
   // Every language the game speaks, English first, for the settings panel's list.
   static const std::vector<Choice>& choices();

@@ -9,6 +9,7 @@
 
 #include "content/AssetsDir.h"
 #include "content/SceneTexts.h"
+#include "game/play/LossCause.h"
 #include "engine/Log.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Canvas.h"
@@ -210,6 +211,16 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
       {"calendar", "Day {0}", nullptr, 0, {"8"}, "/textDay"},
       {"calendar", "DAY {0}", nullptr, 0, {"8"}, "DailyCard/textTimeDue"},
       {"", "Collect Reward!!", nullptr, 0, {}, "/txt_timer"},
+      {"shop", "FOR {0}", nullptr, 0, {"PATROL ESTATE"}, "ConfirmBuypanel/Card/ConfirmCar"},
+      {"saving", "Another program holds your progress file; nothing is saved until it lets go", nullptr, 0, {},
+       "/SavingNoticeText"},
+      {"settings", "{0} IS KEPT FOR THE GAME: PRESS ANOTHER", nullptr, 0, {"F11"}, "SettingsPanel/Card/Message"},
+  };
+  // The longest loss sentences, composed in each language as the lost panel composes them.
+  const game::LossCause losses[] = {
+      {"parked car", "front right corner"},
+      {"hatched zone", "rear left corner", "", {}, engine::Vec3(0.0f), true},
+      {"lot's edge", "", "", {}, engine::Vec3(0.0f), true},
   };
   auto ends_with = [](const std::string& s, std::string_view end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -223,6 +234,14 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
       engine::FontSet fonts;
       fonts.build(scale);
       engine::TextLayout layout;
+      auto fits = [&](const std::string& shown, const SceneText& widget) {
+        const auto runs = engine::parse_rich_text(shown, widget.font_size, engine::Vec4(1.0f), widget.bold);
+        const engine::Rect r = widget_rect(widget, canvas);
+        EXPECT_TRUE(layout.layout_to_fit(runs, fonts, scale, r.size * scale, widget.shrink_limit).fits)
+            << language << " at " << screen.x << "x" << screen.y << ": \"" << shown << "\" in " << widget.where
+            << " is " << layout.width() / scale << " units wide at its smallest, its rectangle " << r.size.x << "x"
+            << r.size.y;
+      };
       for (const Case& c : cases) {
         const std::string pattern =
             c.plural ? engine::trn(c.context, c.english, c.plural, c.n) : engine::tr(c.context, c.english);
@@ -232,12 +251,14 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
         for (const auto& w : widgets)
           if (ends_with(w.where, c.where)) widget = &w;
         ASSERT_NE(widget, nullptr) << "no text widget at \"" << c.where << "\"";
-        const auto runs = engine::parse_rich_text(shown, widget->font_size, engine::Vec4(1.0f), widget->bold);
-        const engine::Rect r = widget_rect(*widget, canvas);
-        EXPECT_TRUE(layout.layout_to_fit(runs, fonts, scale, r.size * scale, widget->shrink_limit).fits)
-            << language << " at " << screen.x << "x" << screen.y << ": \"" << shown << "\" in " << widget->where
-            << " is " << layout.width() / scale << " units wide at its smallest, its rectangle " << r.size.x << "x"
-            << r.size.y;
+        fits(shown, *widget);
+      }
+      for (const game::LossCause& loss : losses) {
+        const SceneText* widget = nullptr;
+        for (const auto& w : widgets)
+          if (ends_with(w.where, "_level_fail_panel/Card/FailReason")) widget = &w;
+        ASSERT_NE(widget, nullptr);
+        fits(game::loss_sentence(loss), *widget);
       }
     }
   }

@@ -66,6 +66,12 @@ inline std::string trn(std::string_view context, std::string_view singular, std:
 
 // Marks an English text translated later, where it is shown (Text::show_message); keyword tr_noop:1.
 constexpr std::string_view tr_noop(std::string_view english) { return english; }
+// A message in a context, translated later with tr(message.context, message.english); keyword trc_noop:1c,2.
+struct Message {
+  std::string_view context;
+  std::string_view english;
+};
+constexpr Message trc_noop(std::string_view context, std::string_view english) { return {context, english}; }
 
 // `pattern` with {0}, {1}, ... replaced by `args` (a placeholder past the arguments stays as written).
 std::string format_message(std::string_view pattern, std::initializer_list<std::string_view> args);

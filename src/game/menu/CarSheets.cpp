@@ -105,7 +105,7 @@ void CarSheets::show_prices() {
     // TRANSLATORS: on a car's stats sheet in the garage, for a car the player has and for one that costs nothing.
     const std::string text = owned        ? engine::tr("garage", "OWNED")
                              : price == 0 ? engine::tr("garage", "FREE")
-                                          : culture.n0(static_cast<long long>(price));
+                                          : services::Culture::current().n0(static_cast<long long>(price));
     set_text(*sheet, "Price", text);
     if (engine::SceneObject* coin = sheet->find_descendant("PriceCoin")) coin->set_active(!owned);
   }
