@@ -2,6 +2,7 @@
 // file, which is what every SaveData setter does. Reports the median and the
 // 99th percentile of single operations as counters (microseconds).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -60,6 +61,52 @@ void BM_SavingSetter(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SavingSetter)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+// A save that finds the file locked by another connection (a write transaction held open):
+// the frame it happens in waits this long before the store gives up and pauses saving.
+void BM_SaveOnALockedFile(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "marvane-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("mkdtemp failed");
+    return;
+  }
+  const fs::path dir = pattern;
+  const fs::path file = dir / "prefs.sqlite3";
+  engine::KeyValueStore::open(file)->set_int("coins", 200);
+  sqlite3* holder = nullptr;
+  sqlite3_open(file.c_str(), &holder);
+  sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  std::vector<double> micros;
+  int coins = 200;
+  for (auto _ : state) {
+    // Each save is a store's first meeting with the lock (later ones skip the file until the pause ends).
+    state.PauseTiming();
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    auto store = engine::KeyValueStore::open(file);
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    store->set_int("coins", ++coins);
+    state.ResumeTiming();
+    auto start = std::chrono::steady_clock::now();
+    bool ok = store->save();
+    auto end = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(ok);
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    state.PauseTiming();
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    store.reset();  // its last save at close reaches the file
+    sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+  }
+  sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  state.counters["median_us"] = percentile(micros, 0.5);
+  state.counters["p99_us"] = percentile(micros, 0.99);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+BENCHMARK(BM_SaveOnALockedFile)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50)->Repetitions(3);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Runs the game windowed RUNS times in a row (default 200), taking turns between the menu
-# (fresh start, the daily calendar over it) and a level with the autopilot, each run with a
-# fresh data directory, and fails when one run hangs (over LIMIT seconds, default 60) or
-# exits with an error. Without a display the runs open through SDL's offscreen driver.
+# (fresh start, the daily calendar over it) and a level with the autopilot, and between the
+# quality presets, each run with a fresh data directory, and fails when one run hangs (over
+# LIMIT seconds, default 60) or exits with an error. Without a display the runs open through SDL's offscreen driver.
 #
 #   tools/freeze_check.sh [PROGRAM] [RUNS] [LIMIT]
 set -u
@@ -11,6 +11,7 @@ runs=${2:-200}
 limit=${3:-60}
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 levels=(1 7 100 250 350 400)
+presets=(auto high medium low)
 failed=0
 for ((i = 1; i <= runs; ++i)); do
   dir=$(mktemp -d)
@@ -22,8 +23,12 @@ for ((i = 1; i <= runs; ++i)); do
     args=(--level "$level" --autopilot --seconds 4)
     what="level $level"
   fi
+  quality=${presets[$(((i / 2) % ${#presets[@]}))]}
+  what="$what, $quality"
   start=$(date +%s%N)
-  timeout -k 5 "$limit" "$program" --data-dir "$dir" --window 1280x720 --bench "${args[@]}" > "$dir/out.txt" 2>&1
+  # A run stuck inside the driver ignores SIGTERM: KILL follows.
+  timeout -k 5 "$limit" "$program" --data-dir "$dir" --window 1280x720 --bench --quality "$quality" "${args[@]}" \
+    > "$dir/out.txt" 2>&1
   code=$?
   took=$((($(date +%s%N) - start) / 1000000))
   if ((code == 124 || code == 137)); then

@@ -7,24 +7,14 @@
 // made. Runs in a hidden window (offscreen without a display).
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 
+#include "ShotEngine.h"
 #include "app/Autopilot.h"
-#include "audio/ClipSynthesis.h"
-#include "content/ContentTemplates.h"
-#include "content/StartupScenes.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/ui/UiRouter.h"
 #include "game/menu/garageOrbit.h"
 #include "game/state/SaveData.h"
-#include "physics/PhysicsSystem.h"
-#include "render/WindowSystem.h"
 
 namespace {
 
@@ -36,7 +26,8 @@ struct Angle {
   const char* name;
   float yaw, pitch;
 };
-const Angle kAngles[] = {{"front", 200.0f, 18.0f}, {"side", 270.0f, 10.0f}, {"rear", 20.0f, 25.0f}};
+// Yaw as the garage orbit counts it (its pivot faces the car's tail at 0).
+const Angle kAngles[] = {{"front", 20.0f, 18.0f}, {"side", 270.0f, 10.0f}, {"rear", 200.0f, 25.0f}};
 
 int failures = 0;
 
@@ -70,31 +61,13 @@ T* find_component(engine::Engine& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::cerr << "usage: marvane_look_book OUT_DIR [WIDTH HEIGHT]\n";
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
-  std::filesystem::create_directories(out);
-  engine::attach_log_sink([](std::string_view line) { std::cerr << line << "\n"; });
-  engine::WindowOptions wo;
-  wo.hidden = true;
-  if (argc == 4) {
-    wo.width = std::atoi(argv[2]);
-    wo.height = std::atoi(argv[3]);
-  }
+  const auto args = tools::shot_args(argc, argv, "marvane_look_book");
+  if (!args) return 2;
+  const std::filesystem::path& out = args->out;
   engine::Engine e;
-  e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
-  engine::synthesize_clips(e.clips());
-  auto ws = std::make_unique<engine::WindowSystem>(e);
-  if (!ws->create(wo)) {
-    std::cerr << "marvane_look_book: " << ws->error() << "\n";
-    return 3;
-  }
-  auto& window = e.add_system(std::move(ws));
-  e.add_system(std::make_unique<engine::PhysicsSystem>(e));
-  content::register_content_templates(e);
-  e.set_build_order(content::build_order());
+  engine::WindowSystem* shots = tools::open_shot_engine(e, args->window, "marvane_look_book");
+  if (!shots) return 3;
+  auto& window = *shots;
 
   auto shot = [&](const std::string& name) {
     check_gl(name);

@@ -1,27 +1,12 @@
 // Writes a PNG of every scene of the build order, and of the gameplay scene with each of
 // its panels shown, at a given window size, for comparing layouts by eye:
 //   marvane_scene_shots OUT_DIR [WIDTH HEIGHT]
-// Files: <scene>.png, GamePlay_<panel>.png. Runs in a hidden window (offscreen without a display),
-// in the environment's language (LANG=de_DE marvane_scene_shots ...).
-#include <cstdlib>
-#include <filesystem>
+// Files: <scene>.png, GamePlay_<panel>.png. Runs in a hidden window (offscreen without a display).
 #include <iostream>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "audio/ClipSynthesis.h"
-#include "content/AssetsDir.h"
-#include "content/ContentTemplates.h"
-#include "content/StartupScenes.h"
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/store/KeyValueStore.h"
-#include "engine/text/Messages.h"
+#include "ShotEngine.h"
 #include "game/state/SaveData.h"
-#include "physics/PhysicsSystem.h"
-#include "render/WindowSystem.h"
-#include "services/Language.h"
 
 namespace {
 
@@ -44,34 +29,13 @@ engine::SceneObject* find_any(engine::Engine& e, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 4) {
-    std::cerr << "usage: marvane_scene_shots OUT_DIR [WIDTH HEIGHT]\n";
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
-  std::filesystem::create_directories(out);
-  engine::attach_log_sink([](std::string_view line) { std::cerr << line << "\n"; });
-  engine::WindowOptions wo;
-  wo.hidden = true;
-  if (argc == 4) {
-    wo.width = std::atoi(argv[2]);
-    wo.height = std::atoi(argv[3]);
-  }
-  engine::Messages::set_folder(content::locale_dir());
-  services::Language::apply(services::Language::resolve(nullptr, std::nullopt));
+  const auto args = tools::shot_args(argc, argv, "marvane_scene_shots");
+  if (!args) return 2;
+  const std::filesystem::path& out = args->out;
   engine::Engine e;
-  e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
-  engine::synthesize_clips(e.clips());
-  auto ws = std::make_unique<engine::WindowSystem>(e);
-  if (!ws->create(wo)) {
-    std::cerr << "marvane_scene_shots: " << ws->error() << "\n";
-    return 3;
-  }
-  ws->set_quality(engine::QualityPreset::Medium);
-  auto& window = e.add_system(std::move(ws));
-  e.add_system(std::make_unique<engine::PhysicsSystem>(e));
-  content::register_content_templates(e);
-  e.set_build_order(content::build_order());
+  engine::WindowSystem* shots = tools::open_shot_engine(e, args->window, "marvane_scene_shots");
+  if (!shots) return 3;
+  auto& window = *shots;
   game::SaveData::_current_level_selected = 1;
 
   auto shot = [&](const std::string& name) {

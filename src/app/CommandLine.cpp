@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <vector>
 
 namespace app {
 namespace {
@@ -103,8 +105,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     r.error = std::move(why);
     return r;
   };
+  std::set<std::string> seen;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // A second value would silently win over the first: which one was meant is the user's to say.
+    if (!seen.insert(a == "-h" ? "--help" : a).second) return fail(a + " is given twice");
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -209,6 +214,11 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames cannot be used together");
+  // Each of these runs something other than the game; two of them cannot both run.
+  std::vector<std::string> modes;
+  for (const char* mode : {"--verify-scenes", "--verify-levels", "--monkey"})
+    if (seen.count(mode)) modes.push_back(mode);
+  if (modes.size() > 1) return fail(modes[0] + " and " + modes[1] + " cannot be used together");
   if (o.verify_edges && !o.verify_levels) return fail("--verify-edges goes with --verify-levels A-B");
   if (o.screenshot && o.headless) return fail("--screenshot needs the window; leave out --headless");
   if (o.window_size && o.headless) return fail("--window needs the window; leave out --headless");

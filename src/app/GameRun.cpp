@@ -207,6 +207,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
 
   g_stop_requested = 0;
   game::RunState::reset();  // a run starts as a new process does, also when a test runs several
+  content::take_scene_faults();
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, request_stop);
   // One copy writes a data directory; a second one plays on what it reads and saves nothing.
   p->dir_lock = std::make_unique<engine::DataDirLock>(dir.path);
@@ -222,8 +223,8 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
-  engine.add_system(std::make_unique<SavingReport>(engine, err));
   p->no_saving = no_saving;
+  engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
   p->windowed = windowed;
@@ -344,8 +345,9 @@ int GameRun::stop() {
   std::ostream& out = *p.out;
   std::ostream& err = *p.err;
   if (p.engine->store()) p.engine->store()->save();
-  if (p.window && o.screenshot && !p.window->save_screenshot(*o.screenshot))
-    err << "marvane: could not write the screenshot " << *o.screenshot << "\n";
+  // A screenshot asked for and not written fails the run: a tool waiting for the file must know.
+  const bool screenshot_failed = p.window && o.screenshot && !p.window->save_screenshot(*o.screenshot);
+  if (screenshot_failed) err << "marvane: could not write the screenshot " << *o.screenshot << " (see marvane.log)\n";
   if (o.bench) {
     if (p.window) {
       const engine::WindowFigures r = p.window->figures();
@@ -373,7 +375,12 @@ int GameRun::stop() {
   // A folder the platform keeps nothing of (a browser's refused storage) saves nothing, whatever the store wrote.
   out << summary_json(*p.engine, seconds_since(p.t0), p.no_saving.empty()) << "\n";
   out.flush();
-  int code = 0;
+  int code = screenshot_failed ? 1 : 0;
+  // A scene file that could not be built (the menu showed the fault in its place) fails the run like missing assets.
+  for (const std::string& fault : content::take_scene_faults()) {
+    err << "marvane: " << fault << "\n";
+    if (code == 0) code = 3;
+  }
   if (p.monkey) {
     err << p.monkey->report() << "\n";
     if (p.monkey->violation()) code = 1;

@@ -383,7 +383,7 @@ int verify_levels(int first, int last, const VerifyOptions& options) {
       ++failed;
     } else if (it->second.passed) {
       ++passed;
-      if (options.lot_edges) continue;  // a drive off the lot earns nothing to tell
+      if (options.lot_edges) continue;  // the edge runs earn no stars
       const LevelResult& r = it->second;
       ++with_stars[std::clamp(r.stars, 0, game::kMaxStars)];
       char line[160];

@@ -71,7 +71,13 @@ void Monkey::render() {
     engine::log("monkey: the game quit; starting it again");
     engine_.cancel_quit();
     // As a new process: no advertising service survives, and the run's flags start afresh.
-    if (auto* ads = game::_ads_manager::Instance()) ads->object().destroy();
+    // Its pending steps (a reward's grant due a moment after the advert) end now: the
+    // destruction takes effect only at the next frame's end, after that frame's invocations.
+    if (auto* ads = game::_ads_manager::Instance()) {
+      ads->cancel_invoke();
+      ads->stop_all_routines();
+      ads->object().destroy();
+    }
     game::RunState::reset();
     engine_.load_scene(0);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/host/Threads.h"
 
 namespace engine {
 namespace {
@@ -214,6 +215,11 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
       clip->silent_length = static_cast<float>(phrase_samples(t)) / kRate;
       clips.add(std::move(clip));
     });
+    return;
+  }
+  // Where there are no threads (a page) the music is made now, before the first frame.
+  if (!threads_available()) {
+    synthesize_music_now(clips);
     return;
   }
   // A few hundred milliseconds of work: off the main thread, so the first frame is not late.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/FieldReader.h"
+#include "services/JsonText.h"
 
 namespace content {
 
@@ -170,9 +171,10 @@ CarParse read_car_file(const std::string& path, std::optional<int> expected_numb
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  json j = services::parse_json(ss.str(), &problem);
   if (j.is_discarded()) {
-    out.error = path + ": not valid JSON";
+    out.error = path + ": " + problem;
     return out;
   }
   return parse_car(j, path, expected_number);

@@ -5,6 +5,7 @@
 
 #include "content/FieldReader.h"
 #include "game/play/GameManager.h"
+#include "services/JsonText.h"
 
 namespace content {
 namespace {
@@ -77,9 +78,10 @@ CustomsParse read_customs_file(const std::filesystem::path& path) {
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  json j = services::parse_json(ss.str(), &problem);
   if (j.is_discarded()) {
-    out.error = path.string() + ": not valid JSON";
+    out.error = path.string() + ": " + problem;
     return out;
   }
   return parse_customs(j, path.string());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "content/FieldReader.h"
+#include "services/JsonText.h"
 
 namespace content {
 
@@ -273,10 +274,11 @@ LevelParse read_level_file(const std::string& path, std::optional<int> expected_
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  json j = services::parse_json(ss.str(), &problem);
   if (j.is_discarded()) {
     LevelParse out;
-    out.error = path + ": not valid JSON";
+    out.error = path + ": " + problem;
     return out;
   }
   return parse_level(j, path, expected_number);

@@ -12,6 +12,7 @@
 #include "content/FieldReader.h"
 #include "engine/Log.h"
 #include "services/DesktopDevice.h"
+#include "services/JsonText.h"
 
 namespace content {
 namespace {
@@ -26,9 +27,10 @@ std::optional<json> read_json(const std::filesystem::path& path, std::vector<std
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  json j = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  json j = services::parse_json(ss.str(), &problem);
   if (j.is_discarded() || !j.is_object()) {
-    errors.push_back(path.string() + ": not a JSON object");
+    errors.push_back(path.string() + ": " + (j.is_discarded() ? problem : "not a JSON object"));
     return std::nullopt;
   }
   return j;

@@ -9,6 +9,7 @@
 
 #include "content/FieldReader.h"
 #include "content/PartPictures.h"
+#include "services/JsonText.h"
 
 namespace content {
 
@@ -27,9 +28,10 @@ bool read_json_file(const std::filesystem::path& path, const std::string& name, 
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  out = json::parse(ss.str(), nullptr, false);
+  std::string problem;
+  out = services::parse_json(ss.str(), &problem);
   if (out.is_discarded()) {
-    error = name + ": not valid JSON (truncated or mistyped)";
+    error = name + ": " + problem;
     return false;
   }
   return true;
@@ -42,6 +44,39 @@ std::string located_problem(const std::string& file, const std::string& problem)
   if (colon == std::string::npos) return file + ": " + problem;
   const std::string included = problem.substr(kIncluded.size(), colon - kIncluded.size());
   return "assets/scenes/" + included + ": field '" + problem.substr(colon + 1);
+}
+
+std::string SceneFile::locate(const std::string& file, const std::string& problem) const {
+  // "field '<path>': <what>", where <path> may lie in a value taken from a settings file.
+  static const std::string kField = "field '";
+  const size_t end = problem.find("': ");
+  if (problem.rfind(kField, 0) != 0 || end == std::string::npos) return located_problem(file, problem);
+  const std::string path = problem.substr(kField.size(), end - kField.size());
+  std::string what = problem.substr(end + 3);
+  for (const auto& [at, origin] : origins_) {
+    if (path.rfind(at, 0) != 0 || (path.size() > at.size() && path[at.size()] != '[' && path[at.size()] != '.'))
+      continue;
+    std::string inner = path.substr(at.size());
+    // A list refused as a whole: the first entry of another kind is the one to name.
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"expected a list of whole numbers", "a whole number"}, {"expected a list of numbers", "a number"},
+        {"expected a list of texts", "a text"}};
+    for (const auto& [list, one] : kinds) {
+      if (!inner.empty() || what != list || !origin.value.is_array()) continue;
+      const json& items = origin.value;
+      for (size_t i = 0; i < items.size(); ++i) {
+        const bool fits = std::string(one) == "a whole number" ? items[i].is_number_integer()
+                          : std::string(one) == "a number"     ? items[i].is_number()
+                                                               : items[i].is_string();
+        if (fits) continue;
+        inner = "[" + std::to_string(i) + "]";
+        what = "expected " + std::string(one);
+        break;
+      }
+    }
+    return origin.file + ": field '" + origin.key + inner + "': " + what;
+  }
+  return located_problem(file, problem);
 }
 
 namespace {
@@ -65,7 +100,7 @@ class SceneFile::Reader {
       : owner_(owner), file_(std::move(file)), local_(local_prototypes), out_(out) {}
 
   bool fail(const std::string& path, const std::string& problem) {
-    if (owner_.error_.empty()) owner_.error_ = located_problem(file_, "field '" + path + "': " + problem);
+    if (owner_.error_.empty()) owner_.error_ = owner_.locate(file_, "field '" + path + "': " + problem);
     return false;
   }
 
@@ -114,6 +149,7 @@ class SceneFile::Reader {
         json value;
         if (!setting(*file, m[2].str(), 0, value))
           return fail(path, "no setting '" + m[2].str() + "' in settings/" + m[1].str() + ".json");
+        owner_.origins_[path] = {"assets/settings/" + m[1].str() + ".json", m[2].str(), value};
         v = std::move(value);
       }
     }
@@ -593,9 +629,10 @@ bool SceneFile::read(const std::string& file, engine::SceneDescription& out) {
 bool SceneFile::read_text(const std::string& file, const std::string& text, engine::SceneDescription& out) {
   if (!load_shared()) return false;
   const std::string name = "assets/scenes/" + file;
-  json j = json::parse(text, nullptr, false);
+  std::string problem;
+  json j = services::parse_json(text, &problem);
   if (j.is_discarded()) {
-    error_ = name + ": not valid JSON (truncated or mistyped)";
+    error_ = name + ": " + problem;
     return false;
   }
   out = engine::SceneDescription{};

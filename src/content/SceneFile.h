@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 
 #include "engine/ComponentClasses.h"
@@ -26,6 +27,10 @@ class SceneFile {
   // The same from text already in memory (`file` names it in messages).
   bool read_text(const std::string& file, const std::string& text, engine::SceneDescription& out);
   const std::string& error() const { return error_; }
+  // `problem` ("field '<path>': ...", a check of the read scene) located in its file: a value
+  // taken from a settings file is named there ("assets/settings/menu.json: field
+  // 'VehicleCurrency[5]': expected a whole number"), anything else in the scene file `file`.
+  std::string locate(const std::string& file, const std::string& problem) const;
 
  private:
   class Reader;
@@ -36,6 +41,12 @@ class SceneFile {
   nlohmann::json prototypes_;
   nlohmann::json settings_;
   std::string error_;
+  // Where each value taken from a settings file came from, by its path in the scene.
+  struct Origin {
+    std::string file, key;
+    nlohmann::json value;
+  };
+  std::map<std::string, Origin> origins_;
 };
 
 // "<file>: <problem>", or for a problem inside an included file ("field '@MainMenu/x.json:children[0]': ...")

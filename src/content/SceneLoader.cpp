@@ -21,7 +21,7 @@ bool read_and_check(const std::string& file, engine::SceneDescription& scene, en
     return false;
   }
   if (!builder.check(scene)) {
-    error = located_problem("assets/scenes/" + file, builder.error());
+    error = reader.locate("assets/scenes/" + file, builder.error());
     return false;
   }
   return true;

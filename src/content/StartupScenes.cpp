@@ -3,18 +3,47 @@
 #include "content/AssetsDir.h"
 #include "content/SceneFile.h"
 #include "content/SceneLoader.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+#include <utility>
 
 namespace content {
 namespace {
 
 const char* const kSceneNames[] = {"Splash", "Intro", "MainMenu", "GamePlay"};
 
+std::vector<std::string>& faults() {
+  static std::vector<std::string> list;
+  return list;
+}
+
+// What a player sees instead of a menu whose file is faulty: the fault itself, in words. The
+// scene files cannot be trusted here, so the few widgets are made in code.
+void show_fault(engine::Engine& engine, const std::string& error) {
+  auto& root = engine.create_object("SceneFault");
+  root.add_component<engine::Canvas>();
+  root.add_component<engine::UiRect>().stretch();
+  root.add_component<engine::Image>().color = engine::Vec4(0.106f, 0.165f, 0.29f, 1.0f);
+  auto& line = engine.create_object("SceneFaultText", &root);
+  line.add_component<engine::UiRect>().stretch(60.0f);
+  auto& text = line.add_component<engine::Text>();
+  text.text = "The game's files are damaged; reinstalling it should help.\n\n" + error;
+  text.font_size = 26.0f;
+}
+
 void build_or_fall_back(engine::Engine& engine, int index, const std::string& file) {
   std::string error;
   if (build_scene_file(engine, file, error)) return;
+  faults().push_back(error);
   if (index == kMenuScene) {
     engine::log(error + "; the menu cannot be shown");
+    show_fault(engine, error);
     return;
   }
   engine::log(error + "; back to the menu");
@@ -22,6 +51,8 @@ void build_or_fall_back(engine::Engine& engine, int index, const std::string& fi
 }
 
 }  // namespace
+
+std::vector<std::string> take_scene_faults() { return std::exchange(faults(), {}); }
 
 bool read_build_order(std::vector<SceneFileEntry>& out, std::string& error) {
   const std::string name = "assets/scenes/build_order.json";

@@ -20,6 +20,10 @@ struct SceneFileEntry {
   std::string file;
 };
 
+// The faults ("<file>: field '<path>': <problem>") of the scene files that could not be built
+// since the last call, oldest first; the menu's shows on screen in their place.
+std::vector<std::string> take_scene_faults();
+
 // The build order as build_order.json lists it; false with the reason when it cannot be read.
 bool read_build_order(std::vector<SceneFileEntry>& out, std::string& error);
 

@@ -1,5 +1,7 @@
 #include "engine/Component.h"
 
+#include <cassert>
+
 #include <string>
 
 #include "engine/Engine.h"
@@ -40,6 +42,28 @@ bool Component::invoke(std::string_view method, float delay, MethodArg arg) {
   if (!entry) return false;
   engine().invocations().schedule(*this, *entry, engine().time().time() + delay, std::move(arg));
   return true;
+}
+
+const MethodEntry* Component::member_entry(const std::string& key) const {
+  const MethodTable* table = methods();
+  const MethodEntry* e = table ? table->find_member(key) : nullptr;
+  assert(e && "list the method in the class's methods() table to invoke it");
+  if (!e) log("a method invoked by member is not in its class's method table");
+  return e;
+}
+
+bool Component::invoke_entry(const MethodEntry* entry, float delay, MethodArg arg) {
+  if (!entry) return false;
+  if (entry->arg_index != arg.index()) {
+    log("method \"" + entry->name + "\" called with the wrong argument type");
+    return false;
+  }
+  engine().invocations().schedule(*this, *entry, engine().time().time() + delay, std::move(arg));
+  return true;
+}
+
+void Component::cancel_entry(const MethodEntry* entry) {
+  if (entry) engine().invocations().cancel(*this, entry);
 }
 
 void Component::cancel_invoke() { engine().invocations().cancel(*this); }

@@ -56,6 +56,16 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   // Schedules the method named `method` after `delay` seconds of game time. Returns false
   // (and logs) when this class has no such method or the argument does not fit it.
   bool invoke(std::string_view method, float delay, MethodArg arg = {});
+  // The same by member, as C++ names them: invoke(&GameManager::GamePauseAd, 0.0025f). The
+  // method must be in the class's method table (asserted).
+  template <class T, class F>
+  bool invoke(F T::*fn, float delay, MethodArg arg = {}) {
+    return invoke_entry(member_entry(member_key(fn)), delay, std::move(arg));
+  }
+  template <class T, class F>
+  void cancel_invoke(F T::*fn) {
+    cancel_entry(member_entry(member_key(fn)));
+  }
   // Cancels every pending invocation of this component, or those of one method.
   void cancel_invoke();
   void cancel_invoke(std::string_view method);
@@ -63,6 +73,12 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   bool is_invoking(std::string_view method) const;
   // Calls the method named `method` now; false (and logs) when unknown or mistyped.
   bool call(std::string_view method, const MethodArg& arg = {});
+
+  // The method table's entry of a member function; asserts (and in a release build logs and
+  // returns null) when the table does not list it.
+  const MethodEntry* member_entry(const std::string& key) const;
+  bool invoke_entry(const MethodEntry* entry, float delay, MethodArg arg);
+  void cancel_entry(const MethodEntry* entry);
 
   // Starts a routine owned by this component; it runs at once up to its first wait.
   // Returns 0 (and logs) when the object is inactive.

@@ -104,6 +104,10 @@ struct FieldEntry {
   // found by the scene-text extractor, in `message_context` (Text widgets name their own).
   bool message = false;
   std::string message_context;
+  // Object fields the code reaches into by child position: each rule a path of child
+  // indices ("0/1"; "*" for every child) and the class the last one must carry (":Text"),
+  // checked when the scene is built, so a layout that differs is refused by file and field.
+  std::vector<std::string> shape;
 };
 
 class FieldTable {
@@ -165,6 +169,11 @@ class FieldTable {
     return e;
   }
   // A row with its own setter (clamping setters, flags behind accessors).
+  // The entry with child-position rules (see FieldEntry::shape): shaped(field<T>("rimPanel", ...), {"*/0/1"}).
+  static FieldEntry shaped(FieldEntry entry, std::initializer_list<std::string> rules) {
+    entry.shape.assign(rules);
+    return entry;
+  }
   static FieldEntry custom(std::string name, FieldType type, std::function<void(Component&, const FieldInput&)> set) {
     FieldEntry e;
     e.name = std::move(name);

@@ -1,5 +1,7 @@
 #include "engine/SceneBuilder.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <map>
 #include <type_traits>
@@ -198,6 +200,48 @@ bool SceneBuilder::check_object(SceneDescription& scene, ObjectDescription& o, C
   return true;
 }
 
+// Empty when `o` has the children `rule` asks for ("*/0/0:Text"), else what is missing.
+std::string SceneBuilder::shape_fault(const ObjectDescription& o, std::string_view rule) {
+  const size_t colon = rule.find(':');
+  const std::string_view steps = rule.substr(0, colon);
+  const std::string cls = colon == std::string_view::npos ? std::string() : std::string(rule.substr(colon + 1));
+  std::vector<std::string_view> parts;
+  for (size_t start = 0; start <= steps.size();) {
+    size_t slash = steps.find('/', start);
+    if (slash == std::string_view::npos) slash = steps.size();
+    if (slash > start) parts.push_back(steps.substr(start, slash - start));
+    start = slash + 1;
+  }
+  std::string fault;
+  std::function<void(const ObjectDescription&, size_t, std::string)> walk = [&](const ObjectDescription& at, size_t i,
+                                                                                std::string where) {
+    if (!fault.empty()) return;
+    if (i == parts.size()) {
+      if (cls.empty()) return;
+      for (const auto& c : at.components)
+        if (c.class_name == cls) return;
+      fault = "has no " + cls + " on child " + where;
+      return;
+    }
+    const std::string_view p = parts[i];
+    if (p == "*") {
+      if (at.children.empty()) fault = "has no children at " + (where.empty() ? std::string("its top") : where);
+      for (size_t k = 0; k < at.children.size(); ++k)
+        walk(at.children[k], i + 1, where + (where.empty() ? "" : "/") + std::to_string(k));
+      return;
+    }
+    const size_t k = static_cast<size_t>(std::stoul(std::string(p)));
+    const std::string next = where + (where.empty() ? "" : "/") + std::string(p);
+    if (k >= at.children.size()) {
+      fault = "has no child " + next;
+      return;
+    }
+    walk(at.children[k], i + 1, next);
+  };
+  walk(o, 0, "");
+  return fault;
+}
+
 bool SceneBuilder::check_columns(const ComponentClass& cls, const ComponentDescription& c) {
   const FieldTable* table = cls.sample->fields();
   std::map<std::string, const FieldSetting*> first_column;
@@ -230,6 +274,9 @@ bool SceneBuilder::check_field(SceneDescription& scene, const ComponentClass& cl
       const auto& path = std::get<ObjectPath>(f.value).path;
       const ObjectDescription* target = resolve(scene, chain, path);
       if (!target) return fail(f.path, "no object '" + path + "'");
+      for (const std::string& rule : entry->shape)
+        if (std::string missing = shape_fault(*target, rule); !missing.empty())
+          return fail(f.path, "'" + path + "' " + missing + " (the code reaches it by position)");
       if (entry->type == FieldType::Object) return true;
       for (const auto& tc : target->components)
         if (const auto* tcls = classes_.find(tc.class_name); tcls && entry->accepts(*tcls->sample)) return true;

@@ -37,6 +37,7 @@ class SceneBuilder {
  private:
   using Chain = std::vector<const ObjectDescription*>;
   bool fail(const std::string& path, const std::string& problem);
+  static std::string shape_fault(const ObjectDescription& o, std::string_view rule);
   bool expand(const SceneDescription& scene, ObjectDescription& o, std::vector<std::string>& stack);
   bool check_object(SceneDescription& scene, ObjectDescription& o, Chain& chain);
   bool check_field(SceneDescription& scene, const ComponentClass& cls, FieldSetting& f, const Chain& chain);

@@ -11,8 +11,8 @@
 #include "game/customs/CustomsKeys.h"
 #include "game/menu/MainMenu.h"
 #include "game/play/GameManager.h"
-#include "game/state/LevelStars.h"
 #include "game/play/VehicleBody.h"
+#include "game/state/LevelStars.h"
 #include "game/state/SaveData.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <future>
 #include <system_error>
 
-#include "render/host/Threads.h"
+#include "engine/host/Threads.h"
 #include "render/PixelPainter.h"
 #include "render/PromotionArt.h"
 

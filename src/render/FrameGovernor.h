@@ -1,4 +1,4 @@
-// Holds the frame budget: from each frame's busy time (the frame's work up to its present,
+// Holds the frame budget: from each frame's busy time (the frame's work up to its swap,
 // without the limiter's wait) it moves the 3D view's resolution scale in small steps, at most
 // twice a second, and during Auto's first seconds asks for a cheaper or a richer preset when
 // the scale alone cannot hold the budget or leaves much of it unused.

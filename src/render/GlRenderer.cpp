@@ -84,12 +84,12 @@ bool GlRenderer::init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   depth_view_proj_ = depth_program_.uniform("u_view_proj");
   fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
-         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up"),
-         flare_program_.uniform("u_strength")};
+         flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up")};
   auto& sp = sky_program_;
   su_ = {sp.uniform("u_inverse_view_proj"), sp.uniform("u_zenith"),    sp.uniform("u_horizon"),
          sp.uniform("u_ground"),            sp.uniform("u_sun_dir"),   sp.uniform("u_sun_color"),
-         sp.uniform("u_sun_size"),          sp.uniform("u_cloud_cover"), sp.uniform("u_time")};
+         sp.uniform("u_sun_size"),          sp.uniform("u_cloud_cover"), sp.uniform("u_time"),
+         sp.uniform("u_alpha")};
   glUseProgram(0);
   glGenVertexArrays(1, &sky_vao_);
 
@@ -117,7 +117,7 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
   std::string features = "#define SHADOWS " + std::to_string(shadows) + "\n#define DETAIL " +
                          std::to_string(int(q.detail_normals)) + "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) +
                          "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
-                         std::to_string(int(q.clear_coat)) + "\n";
+                         std::to_string(int(q.clear_coat)) + "\n#define GLOW " + std::to_string(int(q.glow)) + "\n";
   if (features == mesh_features_) return true;
   const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
                                "#define GLASS 0\n#define FLAT 1\n"};
@@ -135,7 +135,7 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
           p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
           p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
           p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
-          p.uniform("u_spot_dir"),   p.uniform("u_spot_color")};
+          p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
       p.use();
       glUniform1i(p.uniform("u_main_tex"), 0);
       glUniform1i(p.uniform("u_emission_tex"), 1);
@@ -194,7 +194,8 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(view.clear_color.x, view.clear_color.y, view.clear_color.z, 1.0f);
+  // With the glow on, alpha marks what glows: nothing yet.
+  glClearColor(view.clear_color.x, view.clear_color.y, view.clear_color.z, settings_.glow ? 0.0f : 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!view.has_camera) return;
 
@@ -342,7 +343,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  int mode = -1, detail_on = -1;
+  int mode = -1, detail_on = -1, opaque_on = -1;
   float smooth = -1.0f, metal = -1.0f, coat = -1.0f;
   uint32_t bound_main = 0, bound_glow = 0, bound_detail = 0;
   bool sky_drawn = false;
@@ -370,7 +371,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
         if (blend == Blend::Add)
           glBlendFunc(GL_ONE, GL_ONE);
         else
-          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // alpha keeps the glow
       }
     }
     int k = g.shading == Shading::Glass ? kGlass : (g.shading == Shading::Lit ? kLit : kFlat);
@@ -378,13 +379,15 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       kind = k;
       programs[k].program.use();
       mu = &programs[k].u;
-      mode = detail_on = -1;
+      mode = detail_on = opaque_on = -1;
       smooth = metal = coat = -1.0f;
       // Glass shows its inner faces too (a window seen through the car).
       if (k == kGlass) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
     }
     int m = g.shading == Shading::Additive ? 2 : 1;
     if (k == kFlat && m != mode) glUniform1i(mu->mode, mode = m);
+    int opaque = g.blended ? 0 : 1;
+    if (opaque != opaque_on) glUniform1i(mu->opaque, opaque_on = opaque);
     if (g.smoothness != smooth) glUniform1f(mu->smoothness, smooth = g.smoothness);
     if (g.metallic != metal) glUniform1f(mu->metallic, metal = g.metallic);
     float c = settings_.clear_coat ? g.clearcoat : 0.0f;
@@ -461,6 +464,7 @@ void GlRenderer::draw_sky() {
   glUniform1f(su_.sun_size, sky.sun_size);
   glUniform1f(su_.cloud_cover, settings_.clouds ? sky.cloud_cover : 0.0f);
   glUniform1f(su_.time, time_);
+  glUniform1f(su_.alpha, settings_.glow ? 0.0f : 1.0f);
   glBindVertexArray(sky_vao_);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -479,7 +483,6 @@ void GlRenderer::draw_flares() {
   set_vec3(fu_.camera_pos, view.position);
   set_vec3(fu_.camera_right, view.right);
   set_vec3(fu_.camera_up, view.up);
-  glUniform1f(fu_.strength, settings_.glow ? 1.25f : 1.0f);
   glBindVertexArray(flare_vao_);
   glBindBuffer(GL_ARRAY_BUFFER, flare_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flares.size() * sizeof(FlareInstance)), flares.data(),

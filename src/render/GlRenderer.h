@@ -50,7 +50,7 @@ class GlRenderer {
   struct MeshUniforms {
     int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
         zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
-        spot_dir, spot_color;
+        spot_dir, spot_color, opaque;
   };
   void set_lighting_uniforms(const MeshUniforms& u, bool shadows_drawn);
   void upload_instances();
@@ -70,10 +70,10 @@ class GlRenderer {
   bool programs_stale_ = false;
   int depth_view_proj_ = -1;
   struct FlareUniforms {
-    int view_proj, camera_pos, camera_right, camera_up, strength;
+    int view_proj, camera_pos, camera_right, camera_up;
   } fu_{};
   struct SkyUniforms {
-    int inverse_view_proj, zenith, horizon, ground, sun_dir, sun_color, sun_size, cloud_cover, time;
+    int inverse_view_proj, zenith, horizon, ground, sun_dir, sun_color, sun_size, cloud_cover, time, alpha;
   } su_{};
   uint32_t sky_vao_ = 0;
   ShaderProgram contact_program_;

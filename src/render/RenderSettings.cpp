@@ -32,7 +32,9 @@ RenderSettings render_settings(QualityPreset preset, bool software_renderer) {
       break;
   }
   if (software_renderer) {
-    s.anisotropy = std::min(s.anisotropy, s.preset == QualityPreset::High ? 2.0f : 1.0f);
+    // Off: llvmpipe's anisotropic filter spins for minutes on some frames (seen at 8x in the menu,
+    // and at 2x with 4x multisampling in a night level).
+    s.anisotropy = 1.0f;
     // FXAA would be a full-screen pass more on a renderer that has no time for one.
     if (s.anti_aliasing == AntiAliasing::Fxaa) s.anti_aliasing = AntiAliasing::Off;
   }

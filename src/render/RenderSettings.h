@@ -1,6 +1,6 @@
 // What each quality preset spends: the 3D view's resolution scale, shadows, anti-aliasing,
-// texture filtering and the lighting's extras. Software renderers (Mesa's llvmpipe) get at
-// most 2x anisotropic filtering: at 8x its filter once span for minutes on one frame.
+// texture filtering and the lighting's extras. Software renderers (Mesa's llvmpipe) get no
+// anisotropic filtering: its filter spins for minutes on some frames, at 8x and at 2x alike.
 #pragma once
 
 #include "engine/graphics/GraphicsQuality.h"

@@ -54,6 +54,7 @@ uniform sampler2DShadow u_shadow_map;
 // SPOTS, REFLECTIONS, CLEARCOAT), so a cheap preset runs none of the richer code.
 uniform int u_mode;  // for FLAT: 1 unlit, 2 additive
 uniform int u_shadow_mode;  // 0: no shadow map this frame
+uniform bool u_opaque;      // drawn without blending: alpha is free to mark the glow (GLOW)
 uniform bool u_detail;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
@@ -126,10 +127,13 @@ void main() {
   // Unlit and additive colours show as authored.
   vec3 rgb = base.rgb + v_emission * texture(u_emission_tex, v_uv).rgb;
   float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos)) : 0.0;
-  if (u_mode == 2)
-    o_color = vec4(rgb * base.a * (1.0 - fog), 1.0);
-  else
-    o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), base.a);
+  if (u_mode == 2) {
+    rgb *= base.a * (1.0 - fog);
+    // With the glow on, alpha marks what glows: added light glows by its brightness.
+    o_color = vec4(rgb, GLOW == 1 ? clamp(max(rgb.r, max(rgb.g, rgb.b)) * 0.6, 0.0, 1.0) : 1.0);
+  } else {
+    o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), GLOW == 1 && u_opaque ? 0.0 : base.a);
+  }
 #else
   // Authored colours are sRGB: light them in linear space (a square is close enough to the curve).
   vec3 albedo = base.rgb * base.rgb;
@@ -192,8 +196,13 @@ void main() {
   alpha = a;
 #endif
   vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
-  rgb += glow * glow * 2.2;
+  glow *= glow * 2.2;
+  rgb += glow;
   float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, dist) : 0.0;
+#if GLOW
+  // Opaque surfaces write how much they glow into alpha, which the glow pass picks out.
+  if (u_opaque) alpha = clamp(dot(glow, vec3(0.5)) * (1.0 - fog), 0.0, 1.0);
+#endif
   o_color = vec4(sqrt(tone_map(mix(rgb, u_fog_color, fog))), alpha);
 #endif
 }
@@ -222,6 +231,7 @@ uniform vec3 u_sun_color;
 uniform float u_sun_size;
 uniform float u_cloud_cover;
 uniform float u_time;
+uniform float u_alpha;  // 1, or 0 when alpha marks what glows (the sun disc does)
 out vec4 o_color;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
@@ -256,7 +266,8 @@ void main() {
   } else {
     rgb = mix(u_horizon, u_ground, min(-d.y * 6.0, 1.0));
   }
-  o_color = vec4(sqrt(tone_map(rgb)), 1.0);
+  float sun_glow = d.y >= 0.0 && u_sun_size > 0.0 ? pow(max(dot(d, u_sun_dir), 0.0), 400.0 / u_sun_size) : 0.0;
+  o_color = vec4(sqrt(tone_map(rgb)), max(u_alpha, sun_glow * 0.7));
 }
 )";
 
@@ -338,14 +349,14 @@ void main() {
 const char* const kFlareFragment = R"(
 in vec2 v_corner;
 in vec3 v_color;
-uniform float u_strength;
 out vec4 o_color;
 void main() {
   float r2 = dot(v_corner, v_corner);
   if (r2 >= 1.0) discard;
   float halo = exp(-r2 * 5.0) * (1.0 - r2);
   float core = exp(-r2 * 40.0);
-  o_color = vec4(v_color * (halo * 0.85 + core * 1.2) * u_strength, 1.0);
+  vec3 rgb = v_color * (halo * 0.85 + core * 1.2);
+  o_color = vec4(rgb, clamp(max(rgb.r, max(rgb.g, rgb.b)) * 0.5, 0.0, 1.0));
 }
 )";
 

@@ -65,6 +65,8 @@ bool UiRenderer::init(float scale, std::string& error) {
 
 void UiRenderer::render(const Engine& engine, int width, int height) {
   cover_ = {};
+  last_full_end_ = -1;
+  merged_rects_ = 0;
   if (!context_ || width <= 0 || height <= 0) return;
   screen_ = Vec2(float(width), float(height));
   ImGui::SetCurrentContext(context_);
@@ -170,9 +172,31 @@ void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, con
     if (image.fill_amount() <= 0.0f) return;
     list_->PushClipRect(iv(a), ImVec2(a.x + (b.x - a.x) * image.fill_amount(), b.y), true);
   }
-  if (!pic.texture && !cut && a.x <= 0.5f && a.y <= 0.5f && b.x >= screen_.x - 0.5f && b.y >= screen_.y - 0.5f) {
-    if (color.w >= 0.999f && rounding <= 0.5f) cover_.opaque = true;
+  const bool full_screen =
+      !pic.texture && !cut && a.x <= 0.5f && a.y <= 0.5f && b.x >= screen_.x - 0.5f && b.y >= screen_.y - 0.5f;
+  if (full_screen && rounding <= 0.5f) {
+    // Backdrops stacked straight on each other (a panel's dimming over another's) become one
+    // rectangle of their combined colour: on a CPU renderer each full-screen layer costs a pass.
+    const ImVec2 clip_min = list_->GetClipRectMin(), clip_max = list_->GetClipRectMax();
+    const Vec4 clip(clip_min.x, clip_min.y, clip_max.x, clip_max.y);
+    if (last_full_end_ == list_->VtxBuffer.Size && last_full_end_ >= 4 && clip == last_full_clip_) {
+      const Vec4 under = last_full_color_;
+      const float alpha = color.w + under.w * (1.0f - color.w);
+      Vec3 rgb = alpha > 0.0f ? (Vec3(color) * color.w + Vec3(under) * under.w * (1.0f - color.w)) / alpha : Vec3(0.0f);
+      last_full_color_ = Vec4(rgb, alpha);
+      const ImU32 merged = to_u32(last_full_color_);
+      for (int i = last_full_end_ - 4; i < last_full_end_; ++i) list_->VtxBuffer[i].col = merged;
+      ++merged_rects_;
+      color = last_full_color_;
+    } else {
+      list_->AddRectFilled(iv(a), iv(b), col, 0.0f);
+      last_full_end_ = list_->VtxBuffer.Size;
+      last_full_color_ = color;
+      last_full_clip_ = clip;
+    }
+    if (color.w >= 0.999f) cover_.opaque = true;
     cover_.dim = std::max(cover_.dim, color.w);
+    return;
   }
   if (pic.texture) {
     list_->AddImageRounded(pic.texture, iv(a), iv(b), iv(pic.uv0), iv(pic.uv1), col, rounding);

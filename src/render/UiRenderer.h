@@ -49,6 +49,8 @@ class UiRenderer {
     float dim = 0.0f;  // the highest alpha of a full-screen translucent rectangle
   };
   ScreenCover screen_cover() const { return cover_; }
+  // Full-screen translucent rectangles drawn straight over another and merged into it, last render.
+  int merged_rects() const { return merged_rects_; }
   // Draw calls issued by the last render.
   int draw_calls() const { return gl_.draw_calls(); }
   // Forgets cached pictures (after a scene change, or when pictures were added).
@@ -108,6 +110,11 @@ class UiRenderer {
   long frame_ = 0;
   ScreenCover cover_;
   Vec2 screen_{0.0f};
+  // The last full-screen plain rectangle: where its vertices end in the draw list, and its colour.
+  int last_full_end_ = -1;
+  Vec4 last_full_color_{0.0f};
+  Vec4 last_full_clip_{0.0f};
+  int merged_rects_ = 0;
 };
 
 }  // namespace engine

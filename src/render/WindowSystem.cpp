@@ -7,6 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "render/GlRenderer.h"
 #include "render/PngWriter.h"
+#include "render/PostPass.h"
 #include "render/RenderTarget.h"
 #include "render/TextureCache.h"
 #include "render/TextureLibrary.h"
@@ -42,6 +43,7 @@ void WindowSystem::destroy() {
   // GL objects go while their context is current.
   if (window_) window_->make_current();
   ui_.reset();
+  post_.reset();
   scene_.reset();
   textures_.reset();
   target_.reset();
@@ -69,7 +71,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   target_ = std::make_unique<RenderTarget>();
   Vec2 d = window_->drawable_size();
   std::string why;
-  if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
+  post_ = std::make_unique<PostPass>();
+  if (!scene_->init(why) || !post_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
     destroy();
@@ -99,11 +102,11 @@ void WindowSystem::set_quality(QualityPreset preset) {
   use_preset(remembered.value_or(auto_start_preset(software_)), true);
 }
 
-void WindowSystem::use_preset(QualityPreset preset, bool choosing) {
+void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
   settings_ = render_settings(preset, software_);
   scene_->set_settings(settings_);
   textures_->set_anisotropy(settings_.anisotropy);
-  governor_.restart(settings_.max_scale, settings_.min_scale, settings_.max_scale, choosing);
+  governor_.restart(scale > 0.0f ? scale : settings_.max_scale, settings_.min_scale, settings_.max_scale, choosing);
 }
 
 void WindowSystem::govern(double busy_ms) {
@@ -119,7 +122,8 @@ void WindowSystem::govern(double busy_ms) {
   if (next != now) {
     log(std::string("quality auto: ") + std::string(quality_name(static_cast<QualityPreset>(next))) +
         " (frames too " + (step < 0 ? "slow" : "fast") + " for " + std::string(quality_name(settings_.preset)) + ")");
-    use_preset(static_cast<QualityPreset>(next), still_choosing);
+    // A cheaper preset starts at the scale reached; from there the governor may raise it again.
+    use_preset(static_cast<QualityPreset>(next), still_choosing, step < 0 ? governor_.scale() : 0.0f);
   }
   if (KeyValueStore* store = engine_.store();
       store && (!still_choosing || next != now) &&
@@ -192,10 +196,11 @@ void WindowSystem::render() {
   if (drew_scene_) scene_calls_ = scene_->draw_calls();
   if (covered_last_) scene_calls_ = 0;
   draw_calls_ = scene_calls_ + ui_->draw_calls();
-  auto swapped = std::chrono::steady_clock::now();
-  // Only frames that drew the 3D view tell what the preset and the scale cost.
+  // Only frames that drew the 3D view tell what the preset and the scale cost. The swap is left out:
+  // with vsync it waits for the display, which says nothing about the frame's own cost (a CPU
+  // renderer's work is in the time up to `drawn`, after its glFinish; a GPU's is not measured).
   if (drew_scene_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0)
-    govern(std::chrono::duration<double, std::milli>(swapped - last_end_).count());
+    govern(std::chrono::duration<double, std::milli>(drawn - last_end_).count());
   limiter_.wait();
   auto now = std::chrono::steady_clock::now();
   double frame_ms = last_present_ == std::chrono::steady_clock::time_point{}
@@ -209,6 +214,8 @@ void WindowSystem::render() {
 void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
   const float scale = governor_.scale();
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
+  const bool fxaa = settings_.anti_aliasing == AntiAliasing::Fxaa;
+  const bool post = settings_.glow || fxaa;
   drew_scene_ = false;
   drew_direct_ = false;
   if (destination == 0) covered_last_ = covered_;
@@ -219,7 +226,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (!dimmed_ && scale >= 0.999f && samples == 0) {
+  } else if (!dimmed_ && scale >= 0.999f && samples == 0 && !post) {
     cached_scene_ = false;
     drew_direct_ = drew_scene_ = true;
     scene_->render(engine_, destination, w, h);
@@ -235,7 +242,11 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
       target_->resolve();
       cached_scene_ = drew_scene_ = true;
     }
-    target_->copy_to(destination, w, h);
+    if (post)
+      post_->draw(target_->scene_texture(), target_->width(), target_->height(), destination, w, h, settings_.glow,
+                  fxaa);
+    else
+      target_->copy_to(destination, w, h);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, destination);
   glViewport(0, 0, w, h);

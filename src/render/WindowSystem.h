@@ -24,6 +24,7 @@ namespace engine {
 
 class Engine;
 class GlRenderer;
+class PostPass;
 class RenderTarget;
 class TextureCache;
 class UiRenderer;
@@ -86,8 +87,9 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   void destroy();
   // Draws the 3D view and the interface into framebuffer `destination` (0: the window) of w x h pixels.
   void draw_frame(uint32_t destination, int w, int h);
-  // Applies the settings of `preset` (Low, Medium or High) from the next frame.
-  void use_preset(QualityPreset preset, bool choosing);
+  // Applies the settings of `preset` (Low, Medium or High) from the next frame, the 3D view at
+  // `scale` (0: the preset's full scale).
+  void use_preset(QualityPreset preset, bool choosing, float scale = 0.0f);
   // After each frame: the governor's verdict on the resolution scale and Auto's preset.
   void govern(double busy_ms);
   Engine& engine_;
@@ -95,6 +97,7 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   std::unique_ptr<Window> window_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<GlRenderer> scene_;
+  std::unique_ptr<PostPass> post_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTarget> target_;
   SdlInput input_;

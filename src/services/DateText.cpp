@@ -71,6 +71,7 @@ std::optional<TimePoint> from_round_trip(std::string_view s) {
       !digits(s, pos, 2, day) || !expect(s, pos, 'T') || !digits(s, pos, 2, hour) || !expect(s, pos, ':') ||
       !digits(s, pos, 2, minute) || !expect(s, pos, ':') || !digits(s, pos, 2, second))
     return std::nullopt;
+  if (year < kFirstReadableYear || year > kLastReadableYear) return std::nullopt;
   if (month < 1 || month > 12 || day < 1 || static_cast<unsigned>(day) > days_in_month(year, month) || hour > 23 ||
       minute > 59 || second > 59)
     return std::nullopt;

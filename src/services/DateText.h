@@ -4,7 +4,8 @@
 //   no zone at all (local time), also reads back;
 // - the culture's general form, short date and long time ("12/23/26, 5:30:53 PM" in en_US,
 //   "23.12.26, 17:30:53" in de_DE), as older saves hold it.
-// Readers return nullopt for anything else (truncated, tampered, another culture).
+// Readers return nullopt for anything else (truncated, tampered, another culture, a year
+// outside kFirstReadableYear..kLastReadableYear).
 #pragma once
 
 #include <chrono>
@@ -15,6 +16,11 @@
 namespace services {
 
 using TimePoint = std::chrono::system_clock::time_point;
+
+// The years a stored date may name: anything else (a tampered "9999-12-31..." or "0001-01-01...")
+// reads as unreadable, so the timers' arithmetic on a date and the clock never overflows.
+inline constexpr int kFirstReadableYear = 1970;
+inline constexpr int kLastReadableYear = 2199;
 
 // `when` in the round-trip form, in the machine's time zone.
 std::string to_round_trip(TimePoint when);

@@ -18,7 +18,7 @@ namespace {
 TEST(CommandLineTest, GoodLinesAreUnderstood) {
   auto r = app::parse_command_line({"--headless", "--data-dir", "/tmp/x", "--level", "12", "--autopilot", "--seconds",
                                     "2.5", "--ads", "none", "--locale", "de_DE", "--seed", "9", "--verify-levels",
-                                    "1-10", "--verify-scenes", "--bench"});
+                                    "1-10", "--bench"});
   ASSERT_TRUE(r.ok()) << r.error;
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.data_dir, "/tmp/x");
@@ -29,8 +29,8 @@ TEST(CommandLineTest, GoodLinesAreUnderstood) {
   EXPECT_EQ(r.options.locale, "de_DE");
   EXPECT_EQ(r.options.seed, 9u);
   EXPECT_EQ(r.options.verify_levels, std::make_pair(1, 10));
-  EXPECT_TRUE(r.options.verify_scenes);
   EXPECT_TRUE(r.options.bench);
+  EXPECT_TRUE(app::parse_command_line({"--verify-scenes"}).options.verify_scenes);
   EXPECT_EQ(app::parse_command_line({"--window", "2400x1080"}).options.window_size, std::make_pair(2400, 1080));
 }
 
@@ -82,6 +82,23 @@ TEST(CommandLineTest, BadLinesAreRefusedWithAReason) {
   for (const auto& line : bad) {
     auto r = app::parse_command_line(line);
     EXPECT_FALSE(r.ok()) << line[0];
+  }
+}
+
+TEST(CommandLineTest, ARepeatedOrConflictingOptionIsAUsageError) {
+  struct Case {
+    std::vector<std::string> line;
+    const char* error;
+  } cases[] = {
+      {{"--level", "1", "--level", "2"}, "--level is given twice"},
+      {{"--headless", "--headless"}, "--headless is given twice"},
+      {{"--help", "-h"}, "-h is given twice"},
+      {{"--verify-scenes", "--monkey", "5"}, "--verify-scenes and --monkey cannot be used together"},
+      {{"--verify-levels", "1-2", "--verify-scenes"}, "--verify-scenes and --verify-levels cannot be used together"},
+  };
+  for (const Case& c : cases) {
+    auto r = app::parse_command_line(c.line);
+    EXPECT_EQ(r.error, c.error);
   }
 }
 
@@ -215,6 +232,54 @@ TEST(GameRunTest, ASecondCopyOnTheSameDataFolderSavesNothingAndSaysSo) {
   EXPECT_EQ(after->get_int("coins", 0), 900);
   EXPECT_FALSE(after->has("tutorial"));
   std::filesystem::remove_all(dir);
+}
+
+// What a run promised and could not do fails it: a screenshot not written (a full disk, a
+// missing folder), a scene file that could not be built (its fault named on standard error).
+TEST(GameRunTest, AScreenshotNotWrittenOrAFaultySceneFileFailsTheRunWithALine) {
+  if (!std::getenv("SDL_VIDEODRIVER")) ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  for (const char* path : {"/dev/full", "/nonexistent-folder/shot.png"}) {
+    app::Options o;
+    o.headless = false;
+    o.level = 1;
+    o.seconds = 0.5;
+    o.window_size = std::make_pair(320, 240);
+    o.screenshot = path;
+    const auto dir = std::filesystem::temp_directory_path() / ("marvane-shot-" + std::to_string(::getpid()));
+    o.data_dir = dir.string();
+    std::ostringstream out, err;
+    const int code = app::run_game(o, out, err);
+    std::filesystem::remove_all(dir);
+    if (code == 3 && err.str().find("window") != std::string::npos) GTEST_SKIP() << "no window here: " << err.str();
+    EXPECT_EQ(code, 1) << path;
+    EXPECT_NE(err.str().find(std::string("marvane: could not write the screenshot ") + path), std::string::npos)
+        << err.str();
+  }
+
+  // A copy of the assets whose menu file names a panel it does not have.
+  const auto assets = std::filesystem::temp_directory_path() / ("marvane-faulty-assets-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(assets);
+  std::filesystem::copy(std::string(MARVANE_SOURCE_DIR) + "/assets", assets, std::filesystem::copy_options::recursive);
+  {
+    std::ifstream in(assets / "scenes" / "MainMenu.json");
+    auto menu = nlohmann::json::parse(in);
+    menu["objects"][0]["components"][1]["garage_panel"] = "Canvas/NoSuchPanel";
+    std::ofstream(assets / "scenes" / "MainMenu.json") << menu.dump();
+  }
+  const char* before = std::getenv("MARVANE_ASSETS_DIR");
+  const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("MARVANE_ASSETS_DIR", assets.c_str(), 1);
+  app::Options o;
+  o.frames = 300;  // through the start-up scenes into the menu
+  RunResult r = run(o, "faulty-menu");
+  if (saved) ::setenv("MARVANE_ASSETS_DIR", saved->c_str(), 1);
+  else ::unsetenv("MARVANE_ASSETS_DIR");
+  std::filesystem::remove_all(assets);
+  EXPECT_EQ(r.code, 3);
+  EXPECT_NE(r.err.find("marvane: assets/scenes/MainMenu.json: field 'objects[0].components[1].garage_panel': no "
+                       "object 'Canvas/NoSuchPanel'\n"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(GameRunTest, AHeadlessRunThroughTheStartUpScenesEndsInTheMenuWithItsSummary) {

@@ -34,12 +34,12 @@ TEST(ScriptedPlayTest, LevelOneIsWonAndLostByKeyboardAndByThePedals) {
     const char* outcome;
     int coins;  // 200 to start, 25 for a first win of level 1
     int unlocked;
-    const char* touched;  // a loss's kind
+    const char* touched = "cone";  // a loss's touched kind (the losing scripts swerve into cones)
   } cases[] = {
-      {"level1_win_keyboard.txt", "won", 225, 1, ""},
-      {"level1_lose_keyboard.txt", "lost", 200, 0, "cone"},  // the losing scripts swerve into cones
-      {"level1_win_touch.txt", "won", 225, 1, ""},
-      {"level1_lose_touch.txt", "lost", 200, 0, "cone"},
+      {"level1_win_keyboard.txt", "won", 225, 1},
+      {"level1_lose_keyboard.txt", "lost", 200, 0},
+      {"level1_win_touch.txt", "won", 225, 1},
+      {"level1_lose_touch.txt", "lost", 200, 0},
       // Off the open back edge: decided, not playing for ever.
       {"level1_reverse_off_the_lot.txt", "lost", 200, 0, "lot's edge"},
   };

@@ -10,6 +10,7 @@
 
 #include "ContentFixture.h"
 #include "content/CarLibrary.h"
+#include "content/CarPaint.h"
 #include "engine/graphics/MeshCheck.h"
 #include "vehicle/BodyLoft.h"
 #include "vehicle/PartMeshes.h"
@@ -184,6 +185,25 @@ TEST(CarModelMeshes, FifteenSilhouettes) {
       for (size_t k = 0; k < outlines[a].size(); ++k) most = std::max(most, std::abs(outlines[a][k] - outlines[b][k]));
       EXPECT_GT(most, 0.01f) << "cars " << a + 1 << " and " << b + 1 << " share a silhouette";
     }
+}
+
+// The siren lights one lens at a time: the red map lights the left lens alone, the blue map the right.
+TEST(CarModelMeshes, EachSirenMapLightsItsOwnLens) {
+  const MeshGeometry bar = engine::light_bar_geometry(Vec3(1.2f, 0.12f, 0.28f));
+  for (const bool red : {true, false}) {
+    const auto map = lens_map(red);
+    ASSERT_NE(map, nullptr);
+    int lit = 0;
+    for (const auto& v : bar.vertices) {
+      const int x = std::clamp(static_cast<int>(v.uv.x * static_cast<float>(map->width)), 0, map->width - 1);
+      const int y = std::clamp(static_cast<int>(v.uv.y * static_cast<float>(map->height)), 0, map->height - 1);
+      const uint8_t* p = &map->rgba[(static_cast<size_t>(y) * static_cast<size_t>(map->width) + static_cast<size_t>(x)) * 4];
+      if (std::max({p[0], p[1], p[2]}) < 40) continue;
+      ++lit;
+      EXPECT_EQ(v.position.x < 0.0f, red) << (red ? "red" : "blue") << " lights the other side";
+    }
+    EXPECT_GT(lit, 20);
+  }
 }
 
 }  // namespace

@@ -30,18 +30,21 @@ TEST(LossCause, EachKindOfPieceIsNamedWithThePartOfTheCarThatTouchedIt) {
   struct Case {
     json piece;
     bool reverse;
+    const char* name;  // the piece's object, as the verifier's own probe saw it
     const char* kind;
     const char* part;
   };
   const Case cases[] = {
-      {{{"kind", "cone"}}, false, "cone", "front bumper"},
-      {{{"kind", "cone"}}, true, "cone", "rear bumper"},
-      {{{"kind", "wall"}, {"heading", 90}, {"size", {0.3, 8}}, {"height", 1.2}}, false, "wall", "front bumper"},
-      {{{"kind", "kerb"}, {"heading", 90}, {"size", {0.3, 8}}}, true, "kerb", "rear bumper"},
-      {{{"kind", "parked_car"}, {"heading", 90}}, false, "parked car", "front bumper"},
-      {{{"kind", "lamp_post"}}, false, "lamp post", "front bumper"},
-      {{{"kind", "fail_zone"}, {"size", {6, 2}}, {"style", "water"}}, false, "water", "front bumper"},
-      {{{"kind", "fail_zone"}, {"size", {6, 2}}}, true, "hatched zone", "rear bumper"},
+      {{{"kind", "cone"}}, false, "hit Cone_1", "cone", "front bumper"},
+      {{{"kind", "cone"}}, true, "hit Cone_1", "cone", "rear bumper"},
+      {{{"kind", "wall"}, {"heading", 90}, {"size", {0.3, 8}}, {"height", 1.2}}, false, "hit Wall_1", "wall",
+       "front bumper"},
+      {{{"kind", "kerb"}, {"heading", 90}, {"size", {0.3, 8}}}, true, "hit Kerb_1", "kerb", "rear bumper"},
+      {{{"kind", "parked_car"}, {"heading", 90}}, false, "hit ParkedCar_1", "parked car", "front bumper"},
+      {{{"kind", "lamp_post"}}, false, "hit LampPost_1", "lamp post", "front bumper"},
+      {{{"kind", "fail_zone"}, {"size", {6, 2}}, {"style", "water"}}, false, "entered FailZone_1", "water",
+       "front bumper"},
+      {{{"kind", "fail_zone"}, {"size", {6, 2}}}, true, "entered FailZone_1", "hatched zone", "rear bumper"},
   };
   for (const Case& c : cases) {
     TempAssets assets;
@@ -51,6 +54,7 @@ TEST(LossCause, EachKindOfPieceIsNamedWithThePartOfTheCarThatTouchedIt) {
     options.time_limit = 15.0;
     const app::LevelResult r = app::run_level(1, options);
     EXPECT_FALSE(r.passed) << c.kind;
+    EXPECT_EQ(r.reason.rfind(c.name, 0), 0u) << r.reason;
     EXPECT_EQ(r.touched, c.kind) << r.reason;
     EXPECT_EQ(r.part, c.part) << c.kind << (c.reverse ? " backing" : "");
   }

@@ -47,7 +47,7 @@ TEST(RewardSettings, ABrokenFileIsRefusedNamingItsField) {
       {"promotions.json", R"({"promotions": []})", "needs at least one promotion"},
       {"daily_prizes.json", R"({"prizes": [{"unit": "COINS", "reward": 5, "sprite": "coin", "key": "coins"}]})",
        "needs at least 8 prizes"},
-      {"daily_prizes.json", "{\"prizes\": [", "not a JSON object"},
+      {"daily_prizes.json", "{\"prizes\": [", "not valid JSON"},
   };
   for (const Case& c : cases) {
     fs::path saved = dir / (std::string(c.file) + ".good");

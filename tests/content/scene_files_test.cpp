@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneBuilder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/play/GameManager.h"
 #include "game/state/SaveData.h"
@@ -77,7 +78,11 @@ TEST_F(BrokenSceneTest, EachFaultIsRefusedWithItsFileAndField) {
   };
   const std::string manager = R"({"name": "GameManager", "components": [{"type": "GameManager", )";
   const Case cases[] = {
-      {"truncated", R"({"objects": [{"name": "A")", f + "not valid JSON (truncated or mistyped)"},
+      {"truncated", R"({"objects": [{"name": "A")", f + "not valid JSON (truncated or mistyped, byte 26)"},
+      {"nested beyond reason", R"({"objects": [)" + std::string(25000, '[') + std::string(25000, ']') + "]}",
+       f + "nested deeper than 200 levels"},
+      {"a number no double holds", R"({"objects": [{"name": "A", "components": [{"type": "Text", "font_size": 1e400}]}]})",
+       f + "not valid JSON (a number out of range)"},
       {"no object list", R"({"things": []})", f + "field 'things': not a key of a scene file"},
       {"object without a name", R"({"objects": [{"components": []}]})", f + "field 'objects[0].name': missing"},
       {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})",
@@ -134,6 +139,17 @@ TEST_F(BrokenSceneTest, EachFaultIsRefusedWithItsFileAndField) {
        f + "field 'prototypes.Row.components[0].prototype': prototype 'Row' contains itself"},
       {"unknown part", R"({"objects": [{"name": "A", "parts": ["Pedals"]}]})",
        f + "field 'objects[0].parts[0]': no part 'Pedals'"},
+      // The code reaches the buy button's price and a variant tile's owned mark by position.
+      {"buy button without its price text",
+       R"({"objects": [{"name": "M", "components": [{"type": "MainMenu", "buy_button": "B"}]},
+           {"name": "B", "children": [{"name": "Row", "children": [{"name": "Price"}]}]}]})",
+       f + "field 'objects[0].components[0].buy_button': 'B' has no Text on child 0/0 (the code reaches it by position)"},
+      {"variant tile without its owned mark",
+       R"({"objects": [{"name": "S", "components": [{"type": "Customs", "rimPanel": "P"}]},
+           {"name": "P", "children": [{"name": "T", "components": [{"type": "Button"}],
+             "children": [{"name": "Face", "children": [
+               {"name": "Tag", "children": [{"name": "Price", "components": [{"type": "Text"}]}]}]}]}]}]})",
+       f + "field 'objects[0].components[0].rimPanel': 'P' has no child 0/0/1 (the code reaches it by position)"},
   };
   for (const auto& c : cases) EXPECT_EQ(problem(c.text), c.error) << c.what;
 }
@@ -180,6 +196,37 @@ TEST_F(BrokenSceneTest, AnIncludedFileStandsInItsPlaceAndItsFaultsNameIt) {
   EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json", "overrides": {"Corner/Image.color": "$white"}}]})"), "");
   EXPECT_EQ(problem(R"({"objects": [{"include": "Part/Card.json", "overrides": {"Side/Image.color": "$white"}}]})"),
             f + "field 'objects[0].overrides.Side/Image.color': no child 'Side' in 'Card'");
+}
+
+// A value the scene takes from a settings file is named where it is written, entry and all.
+TEST_F(BrokenSceneTest, AFaultInASettingsFileIsNamedAgainstThatFileAndEntry) {
+  auto path = assets_.dir() / "settings" / "menu.json";
+  auto settings = read_json(path);
+  settings["VehicleCurrency"][5] = "zzz";
+  write_text(path, settings.dump());
+  ContentEngine ce;
+  std::string error;
+  EXPECT_FALSE(check_scene_file(ce.engine, "MainMenu.json", error));
+  EXPECT_EQ(error, "assets/settings/menu.json: field 'VehicleCurrency[5]': expected a whole number");
+}
+
+// A faulty menu has no menu to go back to: the player reads the fault where the menu would be.
+TEST_F(BrokenSceneTest, AFaultyMenuFileShowsItsFileAndFieldOnScreen) {
+  auto path = assets_.dir() / "scenes" / "MainMenu.json";
+  auto scene = read_json(path);
+  scene["objects"][0]["components"][1]["garage_panel"] = "Canvas/NoSuchPanel";
+  write_text(path, scene.dump());
+  take_scene_faults();
+
+  ContentEngine ce;
+  ce.engine.set_build_order(build_order());
+  ce.engine.load_scene_now(kMenuScene);
+  const std::string fault =
+      "assets/scenes/MainMenu.json: field 'objects[0].components[1].garage_panel': no object 'Canvas/NoSuchPanel'";
+  const engine::SceneObject* shown = ce.engine.find("SceneFaultText");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown->get_component<engine::Text>()->text.find(fault), std::string::npos);
+  EXPECT_EQ(take_scene_faults(), std::vector<std::string>{fault});
 }
 
 TEST_F(BrokenSceneTest, AFaultyGameplayFileBuildsNothingAndGoesBackToTheMenuWithOneLine) {

@@ -59,6 +59,18 @@ TEST_F(TimedTest, AnInvocationRunsOnceAfterItsDelayInGameTime) {
   EXPECT_EQ(t->pings, 1);
 }
 
+TEST_F(TimedTest, CodeInvokesAndCancelsByMemberTheEntriesScenesNameByText) {
+  ASSERT_TRUE(t->invoke(&Timed::Ping, 0.5f));
+  EXPECT_TRUE(t->is_invoking("Ping"));  // the same entry as the name
+  t->cancel_invoke(&Timed::Ping);
+  EXPECT_FALSE(t->is_invoking("Ping"));
+  ASSERT_TRUE(t->invoke(&Timed::Say, 0.25f, std::string("hi")));
+  EXPECT_FALSE(t->invoke(&Timed::Say, 0.25f));  // a text method without its text
+  engine.simulate(0.3f);
+  EXPECT_EQ(t->words, std::vector<std::string>{"hi"});
+  EXPECT_EQ(t->pings, 0);
+}
+
 TEST_F(TimedTest, AnUnknownOrMistypedMethodNameIsRefusedWhenTheInvocationIsMade) {
   engine::LogCapture log;
   EXPECT_FALSE(t->invoke("ping", 0.1f));  // names are exact, case included

@@ -319,7 +319,8 @@ TEST_F(DailyCalendarTest, AnAdvertClaimsTheNextDayAtOnceAndMovesTheClockADay) {
 }
 
 TEST_F(DailyCalendarTest, AnUnreadableLastClaimStartsAgainAtDayOne) {
-  for (const char* text : {"garbage", "2026-12-2", "12/23/2026 10:00:00 AM"}) {
+  for (const char* text : {"garbage", "2026-12-2", "12/23/2026 10:00:00 AM", "9999-12-31T23:59:59.9999999+14:00",
+                           "0001-01-01T00:00:00.0000000+00:00"}) {
     saved_claim(4, 30.0);
     store().set_string("LastRewardTime", text);
     engine::LogCapture log;

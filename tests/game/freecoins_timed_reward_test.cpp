@@ -104,7 +104,10 @@ TEST_F(TimedRewardTest, TheCoinsAndTheNextDateAreCommittedTogether) {
 
 TEST_F(TimedRewardTest, UnreadableSavedDatesMakeTheRewardAvailableWithALogLine) {
   const std::string german = services::to_general("de_DE", now() + hours(5));
-  for (std::string text : {std::string("garbage"), std::string("2026-12-2"), german, std::string()}) {
+  // The last two name years whose distance from now overflows the clock's arithmetic.
+  for (std::string text : {std::string("garbage"), std::string("2026-12-2"), german, std::string(),
+                           std::string("9999-12-31T23:59:59.9999999+14:00"),
+                           std::string("0001-01-01T00:00:00.0000000-14:00")}) {
     store().set_string("SavedDate", text);
     engine::LogCapture log;
     open_menu();

@@ -130,6 +130,18 @@ TEST_F(LossReplayTest, ALossOnTheFirstFrameStillReplaysWhatThereIs) {
   EXPECT_TRUE(shown(gm()._level_fail_panel));
 }
 
+TEST_F(LossReplayTest, WithTheKeyboardTheFocusStartsOnSkipAndEnterReturnsToTheLostPanel) {
+  start();
+  body().on_collision_enter(contact_with(level_object("Wall")));
+  watch_to_the_end();
+  engine_->input().set_key(engine::Key::Enter, true);
+  frame();
+  engine_->input().set_key(engine::Key::Enter, false);
+  frame();
+  EXPECT_FALSE(replay().playing());
+  EXPECT_TRUE(shown(gm()._level_fail_panel));
+}
+
 TEST_F(LossReplayTest, TheLostPanelNamesThePieceAndThePart) {
   start();
   engine::SceneObject& wall = level_object("Wall");

@@ -144,9 +144,22 @@ TEST_F(LevelPagesTest, AFlingDecaysByAQuarterPerFrameAndATapStopsIt) {
   frame();
   EXPECT_FLOAT_EQ(scroll()._deltaValue, 0.0f);
   const float held = x();
+  EXPECT_GT(held, -520.0f);  // less than half a page on
   release(engine::Vec2(640.0f, 140.0f));
-  simulate(0.2f);
-  EXPECT_FLOAT_EQ(x(), held);
+  // At rest, the content settles on the nearest whole page: the first.
+  simulate(0.5f);
+  EXPECT_FLOAT_EQ(x(), 0.0f);
+}
+
+TEST_F(LevelPagesTest, ThePageArrowsTurnOnePageAndBack) {
+  open_pages(0);
+  ASSERT_TRUE(click("NextPage"));
+  simulate(1.0f);
+  EXPECT_EQ(frame_numbers(0).substr(0, 3), "13!");  // the frames renumbered one page on
+  EXPECT_FLOAT_EQ(x(), 0.0f);
+  ASSERT_TRUE(click("PrevPage"));
+  simulate(1.0f);
+  EXPECT_EQ(frame_numbers(0).substr(0, 2), "1 ");
 }
 
 TEST_F(LevelPagesTest, ScrollingAPageOnRenumbersTheFramesAndTheirButtons) {

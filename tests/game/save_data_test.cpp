@@ -298,6 +298,15 @@ TEST_F(SaveDataTest, TamperedValuesAreRepairedOnceWithOneLineEach) {
        },
        "default_vehicle", 4, 1},
       {"the tutorial as a float", [](KeyValueStore& s) { s.set_float("tutorial", 1.0f); }, "tutorial", 1, 1},
+      {"a calendar day beyond the last", [](KeyValueStore& s) { s.set_int("LastReward", int_max); }, "LastReward", 8,
+       1},
+      {"a negative calendar day", [](KeyValueStore& s) { s.set_int("LastReward", -4); }, "LastReward", 0, 1},
+      {"a calendar day stays", [](KeyValueStore& s) { s.set_int("LastReward", 5); }, "LastReward", 5, 0},
+      {"an hour offset of centuries", [](KeyValueStore& s) { s.set_int("DebugTime", int_max); }, "DebugTime",
+       10 * 366 * 24, 1},
+      {"an hour offset of centuries back", [](KeyValueStore& s) { s.set_int("DebugTime", -int_max); }, "DebugTime",
+       -10 * 366 * 24, 1},
+      {"an hour offset as text", [](KeyValueStore& s) { s.set_string("DebugTime", "48"); }, "DebugTime", 48, 1},
   };
   for (const Tampered& c : cases) {
     SCOPED_TRACE(c.what);

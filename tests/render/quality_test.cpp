@@ -47,10 +47,10 @@ TEST(RenderSettingsTest, PresetsSpendMoreAsTheyRise) {
   EXPECT_EQ(engine::render_settings(QualityPreset::Auto, false).preset, QualityPreset::Medium);
 }
 
-TEST(RenderSettingsTest, SoftwareRenderersFilterAtMostTwiceAndSkipTheExtraPass) {
+TEST(RenderSettingsTest, SoftwareRenderersNeverFilterAnisotropicallyAndSkipTheExtraPass) {
   for (auto p : {QualityPreset::Low, QualityPreset::Medium, QualityPreset::High}) {
     auto s = engine::render_settings(p, true);
-    EXPECT_LE(s.anisotropy, 2.0f) << engine::quality_name(p);
+    EXPECT_EQ(s.anisotropy, 1.0f) << engine::quality_name(p);
     EXPECT_NE(s.anti_aliasing, AntiAliasing::Fxaa) << engine::quality_name(p);
   }
   EXPECT_GT(engine::render_settings(QualityPreset::High, false).anisotropy, 2.0f);
@@ -187,6 +187,26 @@ TEST_F(QualityWindowTest, AnOpaqueFullScreenPanelHidesTheSceneWhichIsThenNotDraw
   EXPECT_GE(drawn, 1) << "a dimmed backdrop shows the scene, redrawn now and then";
   Vec2 box = project(Vec3(0.0f, 0.5f, -0.5f));
   EXPECT_GT(f.at(int(box.x), int(box.y)).x, 0.2f) << "the red box shows through the backdrop";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QualityWindowTest, StackedFullScreenBackdropsDrawAsOneOfTheirCombinedColour) {
+  open(kWidth, kHeight);
+  auto& cv = canvas();
+  auto& white = widget(cv, "White", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  white.add_component<engine::Image>().color = Vec4(1.0f);
+  auto& first = widget(cv, "Dim", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  first.add_component<engine::Image>().color = Vec4(0.0f, 0.0f, 0.0f, 0.5f);
+  auto& second = widget(cv, "Tint", Vec2(-2000.0f, 0.0f), Vec2(6000.0f, 720.0f));
+  second.add_component<engine::Image>().color = Vec4(1.0f, 0.0f, 0.0f, 0.5f);
+  rtk::Frame f = frame();
+  EXPECT_EQ(window_->ui_renderer()->merged_rects(), 2) << "three full-screen layers, one rectangle";
+  // White, half black over it, half red over that: (0.75, 0.25, 0.25).
+  EXPECT_TRUE(rtk::near_color(f.at(kWidth / 2, kHeight / 2), {0.75f, 0.25f, 0.25f}, 0.03f))
+      << f.at(kWidth / 2, kHeight / 2).x << " " << f.at(kWidth / 2, kHeight / 2).y;
 }
 
 }  // namespace

@@ -69,9 +69,17 @@ TEST(DateText, OtherRoundTripSpellingsReadAndBrokenTextsAreRefused) {
   EXPECT_EQ(services::from_round_trip("2026-12-23T17:05:09.5Z"), whole + milliseconds(500));
   for (const char* bad : {"", "2026-12-23", "2026-12-23T17:05:0", "2026-12-23T17:05:09.1234567+01",
                           "2026-02-30T10:00:00Z", "2026-12-23T24:00:00Z", "2026-12-23T17:05:09.Z",
-                          "2026-12-23T17:05:09Zjunk", "12/23/2026 5:05:09 PM", "tomorrow"}) {
+                          "2026-12-23T17:05:09Zjunk", "12/23/2026 5:05:09 PM", "tomorrow",
+                          // years whose distance from now overflows a clock's arithmetic
+                          "9999-12-31T23:59:59.9999999+14:00", "0001-01-01T00:00:00.0000000+00:00",
+                          "1969-12-31T23:59:59Z", "2200-01-01T00:00:00Z"}) {
     EXPECT_FALSE(services::from_round_trip(bad).has_value()) << '"' << bad << '"';
   }
+  // The readable years' ends.
+  EXPECT_EQ(services::from_round_trip("1970-01-01T00:00:00Z"), TimePoint{});
+  EXPECT_EQ(services::from_round_trip("2199-12-31T23:59:59Z"),
+            TimePoint(sys_days{year{2199} / 12 / 31} + hours(23) + minutes(59) + seconds(59)));
+  EXPECT_FALSE(services::from_general("en_US", "12/31/9999, 11:59:59 PM").has_value());
 }
 
 TEST(DateText, CultureTextsOfOlderSavesReadBackInTheirCultureOnly) {

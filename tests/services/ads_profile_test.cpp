@@ -71,6 +71,7 @@ TEST_F(ProfileFile, EveryFaultNamesTheFileAndTheField) {
   };
   const Case cases[] = {
       {"not JSON", "{\"first\": ", "not valid JSON"},
+      {"a number no double holds", R"({"first": {"banner": {"fill": 1e400}}})", "not valid JSON (a number out of range)"},
       {"a share above 1", R"({"first": {"banner": {"fill": 1.5}}})", "field first.banner.fill: a share from 0 to 1"},
       {"text for a number", R"({"second": {"rewarded": {"show_seconds": "long"}}})", "field second.rewarded.show_seconds"},
       {"a range the wrong way round", R"({"first": {"rewarded": {"load_seconds": [3, 1]}}})", "field first.rewarded.load_seconds"},

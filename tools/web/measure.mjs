@@ -1,5 +1,5 @@
 // The web page's figures in headless chromium (docs/performance.md): navigation to the first
-// frame and to the menu, level 1's frame times with --bench, and the tab's memory.
+// frame and to the menu, level 1's frame intervals, and the tab's memory.
 //   node --experimental-websocket measure.mjs DEVTOOLS_URL SITE_URL [RUNS]
 // Prints one JSON line per run and the medians. The site is served by tools/web/serve.mjs.
 import {DevTools, Page} from "../../tests/web/devtools.mjs";
@@ -25,14 +25,19 @@ for (let run = 0; run < runs; ++run) {
   await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
   // The game's "first frame" is the one after its first scene is built; the log says when that is.
   const figures = {ready_ms: stamps.ready - t0, first_frame_ms: stamps.first_frame - t0, menu_ms: stamps.menu - t0};
-  await page.navigate(site + "?level=1&autopilot&seconds=10&bench");
-  const bench = await page.line((l) => l.startsWith('{"bench"'), 120);
-  if (bench) {
-    const b = JSON.parse(bench).bench;
-    figures.level1_frame_median_ms = b.frame_ms.median;
-    figures.level1_frame_p99_ms = b.frame_ms.p99;
-    figures.frames = b.frames;
-  }
+  // Level 1 with the autopilot: the browser's frame intervals over 5 s of driving, as a player sees them.
+  await page.navigate(site + "?level=1&autopilot&seconds=60");
+  await page.line((l) => l.startsWith("scene loaded: GamePlay"), 60);
+  await new Promise((r) => setTimeout(r, 2000));
+  const {result} = await page.send("Runtime.evaluate", {awaitPromise: true, returnByValue: true, expression: `
+    new Promise((resolve) => {
+      const times = [];
+      const step = (t) => { times.push(t); if (t - times[0] < 5000) requestAnimationFrame(step); else resolve(times); };
+      requestAnimationFrame(step);
+    })`});
+  const gaps = result.value.slice(1).map((t, i) => t - result.value[i]).sort((a, b) => a - b);
+  figures.level1_frame_median_ms = Math.round(median(gaps) * 10) / 10;
+  figures.level1_frame_p99_ms = Math.round(gaps[Math.floor(gaps.length * 0.99)] * 10) / 10;
   const metrics = Object.fromEntries((await page.send("Performance.getMetrics").catch(() => ({metrics: []}))).metrics
                                          .map((m) => [m.name, m.value]));
   figures.wasm_memory_mb = Math.round((await page.evaluate("HEAP8.length")) / 1048576);

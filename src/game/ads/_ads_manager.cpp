@@ -106,7 +106,7 @@ void _ads_manager::HandleInitCompleteAction(const services::AdInitStatus&) {
 
 void _ads_manager::OnInitializationComplete() {
   if (!alive()) return;
-  invoke("InitializeAds", 0.25f);
+  invoke(&_ads_manager::InitializeAds, 0.25f);
   PrintStatus("Kavri Ads initialization complete.");
 }
 

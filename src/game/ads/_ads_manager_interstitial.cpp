@@ -104,7 +104,7 @@ void _ads_manager::AdsClosed() {
   report_deadline_.reset();
   if (SaveData::is_pause_ad) {
     SaveData::is_pause_ad = false;
-    invoke("gamePause", 0.000015f);
+    invoke(&_ads_manager::gamePause, 0.000015f);
   } else if (SaveData::is_fail_ad) {
     SaveData::is_fail_ad = false;
     if (GameManager* manager = GameManager::_instance.get()) manager->MissionFail(0.025f);
@@ -166,7 +166,7 @@ void _ads_manager::OnKavriAdsShowComplete(const std::string& placement, services
     if (second) second->load(_kavri_interstitial_PlaceHolder, as_listener<services::KavriLoadListener>());
   } else if (placement == _kavri_rewarded_PlaceHolder) {
     if (state == services::KavriShowCompletionState::Completed) {
-      invoke("GetReward", 0.5f);
+      invoke(&_ads_manager::GetReward, 0.5f);
       if (second) second->load(_kavri_rewarded_PlaceHolder, as_listener<services::KavriLoadListener>());
     }
   }

@@ -29,7 +29,7 @@ std::optional<RewardRequest> reward_offered(int kind) {
   if (GameManager* manager = GameManager::_instance.get()) {
     r.level = SaveData::_current_level_selected;
     r.level_manager = manager->ref<GameManager>();
-    if (manager->win_stored()) {
+    if (manager->win_stored() || SaveData::is_game_completed) {
       r.pays = RewardRequest::Pays::LevelDoubling;
       r.coins = manager->won_bonus();
     } else {
@@ -64,7 +64,7 @@ void _ads_manager::ShowRewardedVideo(int kind) {
   }
   show_reward_panel_notice(false);
   show_reward_panel(true);
-  invoke("ShowREWARD", 2.0f);
+  invoke(&_ads_manager::ShowREWARD, 2.0f);
 }
 
 void _ads_manager::ShowREWARD() {
@@ -87,8 +87,8 @@ void _ads_manager::ShowREWARD() {
 void _ads_manager::show_no_video_notice() {
   show_reward_panel(true);
   show_reward_panel_notice(true);
-  cancel_invoke("HideRewardPanel");
-  invoke("HideRewardPanel", 2.0f);
+  cancel_invoke(&_ads_manager::HideRewardPanel);
+  invoke(&_ads_manager::HideRewardPanel, 2.0f);
 }
 
 void _ads_manager::HideRewardPanel() {

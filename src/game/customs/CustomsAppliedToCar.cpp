@@ -12,7 +12,7 @@
 
 namespace game {
 
-void CustomsAppliedToCar::on_start() { invoke("init", kDelaySeconds); }
+void CustomsAppliedToCar::on_start() { invoke(&CustomsAppliedToCar::init, kDelaySeconds); }
 
 engine::SceneObject* CustomsAppliedToCar::car() const {
   GameManager* manager = GameManager::_instance.get();

@@ -1,5 +1,6 @@
 #include "game/daily/DailyRewards.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cstdlib>
@@ -45,7 +46,7 @@ void DailyRewards::on_start() {
     return;
   }
   const engine::KeyValueStore* store = engine::KeyValueStore::current();
-  debugTime = std::chrono::hours(store ? store->get_int(kDebugTimeKey, 0) : 0);
+  debugTime = std::chrono::hours(std::clamp(store ? store->get_int(kDebugTimeKey, 0) : 0, -kMaxDebugHours, kMaxDebugHours));
   CheckRewards();
   onInitialize.raise(false, "");
 }
@@ -59,7 +60,7 @@ void DailyRewards::CheckRewards() {
   tick_clock();
   engine::KeyValueStore* store = engine::KeyValueStore::current();
   const std::string saved = store ? store->get_string(kLastRewardTimeKey, "") : std::string();
-  lastReward = store ? store->get_int(kLastRewardKey, 0) : 0;
+  lastReward = std::clamp(store ? store->get_int(kLastRewardKey, 0) : 0, 0, static_cast<int>(rewards.size()));
   if (saved.empty()) {
     availableReward = 1;
     return;

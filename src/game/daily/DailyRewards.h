@@ -28,6 +28,8 @@ class DailyRewards : public DailyRewardsCore {
   // The day whose item, once owned, is replaced by coins, and their amount.
   static constexpr int kItemDay = 8;
   static constexpr int kOwnedItemCoins = 5000;
+  // The stored hour offset is read within ten years either way (each advert claim adds a day).
+  static constexpr int kMaxDebugHours = 10 * 366 * 24;
 
   // The prizes, at least eight (a scene file gives them as columns: "rewards.unit", ...).
   std::vector<Reward> rewards;

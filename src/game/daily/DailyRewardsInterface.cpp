@@ -209,7 +209,7 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
   // The menu shows the balance, the badges and the selected car afresh.
   if (MainMenu* menu = MainMenu::instance.get()) menu->on_start();
   if (day == kLastDay) {
-    invoke("reset", kResetDelay);
+    invoke(&DailyRewardsInterface::reset, kResetDelay);
     if (!dailyRewardsUI.empty())
       if (DailyRewardUI* first = dailyRewardsUI.front().get()) point_time_due_at(first->textDay);
   }
@@ -269,7 +269,7 @@ void DailyRewardsInterface::GetRewradAD() {
   DailyRewards* rewards = dailyRewards.get();
   if (!rewards) return;
   rewards->debugTime += std::chrono::hours(24);
-  invoke("claimRewardAd", kAdClaimDelay);
+  invoke(&DailyRewardsInterface::claimRewardAd, kAdClaimDelay);
 }
 
 void DailyRewardsInterface::reset() {

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graphics/Camera.h"
 #include "engine/graphics/Material.h"
 #include "engine/graphics/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
@@ -50,6 +51,15 @@ void make_exhibit(engine::SceneObject& car) {
 }  // namespace
 
 void build_garage_studio(engine::Engine& e, engine::SceneObject& parent) {
+  // A soft studio light: a pale sky without sun disc or clouds, the floor's grey below.
+  auto& sky = parent.add_component<engine::SkySettings>();
+  sky.zenith = Vec3(0.66f, 0.72f, 0.82f);
+  sky.horizon = Vec3(0.86f, 0.89f, 0.94f);
+  sky.ground = Vec3(0.6f, 0.62f, 0.66f);
+  sky.sun_size = 0.0f;
+  sky.cloud_cover = 0.0f;
+  sky.fog_start = 60.0f;
+  sky.fog_end = 400.0f;
   solid(e, "Floor", parent, engine::MeshShape::Plane, Vec3(60.0f, 1.0f, 60.0f), Vec3(0.0f), Vec4(0.62f, 0.64f, 0.68f, 1.0f));
   solid(e, "BackWall", parent, engine::MeshShape::Box, Vec3(40.0f, 12.0f, 0.4f), Vec3(0.0f, 6.0f, 14.0f),
         Vec4(0.74f, 0.77f, 0.83f, 1.0f));

@@ -17,8 +17,8 @@ void InHouse_Ads::ChangeAD() {
   if (index >= static_cast<int>(n)) index = static_cast<int>(n) - 1;
   if (AdImage) AdImage->picture = AdsSprites[static_cast<size_t>(index)];
   // One cycle only, however often the banner is enabled.
-  cancel_invoke("ChangeAD");
-  invoke("ChangeAD", kPeriodSeconds);
+  cancel_invoke(&InHouse_Ads::ChangeAD);
+  invoke(&InHouse_Ads::ChangeAD, kPeriodSeconds);
 }
 
 void InHouse_Ads::OnAdClick() {

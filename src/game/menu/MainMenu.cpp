@@ -123,6 +123,14 @@ void MainMenu::set_current(engine::SceneObject& panel) {
   set_shown(back_button, !is(MenuPanel, &panel));
 }
 
+void MainMenu::show_banner_of(const engine::SceneObject& panel) {
+  auto listed = [&](const std::vector<engine::Ref<engine::SceneObject>>& list) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p.get() == &panel; });
+  };
+  if (listed(banner2_hidden_on)) ShowSmallBanner2(0);
+  else if (listed(banner2_shown_on)) ShowSmallBanner2(1);
+}
+
 bool MainMenu::history_holds() const {
   if (Panels.empty() || Panels.back().get() != currentPanel.get() || !currentPanel) return false;
   if (!currentPanel->active_self()) return false;
@@ -193,8 +201,8 @@ void MainMenu::Back() {
       if (!shown) return;
     }
     set_current(*shown);
+    show_banner_of(*shown);
     if (is(MenuPanel, shown)) {
-      ShowSmallBanner2(0);
       const int selected = SaveData::playable_vehicle(car_count());
       if (selected == SaveData::Vehicle_index) return;
       show_car(SaveData::Vehicle_index, false);
@@ -204,16 +212,8 @@ void MainMenu::Back() {
       set_shown(select_button, true);
       SaveData::Vehicle_index = selected;
       set_shown(lock_Panel, false);
-      click();
-    } else if (is(modification_panel, shown) || is(Freecoins_panel, shown)) {
-      ShowSmallBanner2(0);
-      click();
-    } else if (is(garage_panel, shown)) {
-      ShowSmallBanner2(1);
-      click();
-    } else {
-      click();
     }
+    click();
     return;
   }
   if (engine::SceneObject* quit = QuitPanel.get()) {
@@ -266,7 +266,7 @@ void MainMenu::_load_level(int level) {
   set_shown(level_panel_parent, false);
   set_shown(back_button, false);
   set_shown(loading_panel, true);
-  invoke("ChangeScene", kChangeSceneDelay);
+  invoke(&MainMenu::ChangeScene, kChangeSceneDelay);
 }
 
 void MainMenu::ChangeScene() {
@@ -274,7 +274,7 @@ void MainMenu::ChangeScene() {
   ShowInterstitial();
 }
 
-void MainMenu::_change_scene() { invoke("LoadScene", kLoadSceneDelay); }
+void MainMenu::_change_scene() { invoke(&MainMenu::LoadScene, kLoadSceneDelay); }
 
 void MainMenu::LoadScene() {
   if (load_requested_) return;
@@ -434,11 +434,11 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("Freecoins_panel", &T::Freecoins_panel),
                                                 FieldTable::field<T>("specifications", &T::specifications),
                                                 FieldTable::field<T>("modification_panel", &T::modification_panel),
-                                                FieldTable::field<T>("RewadPanel", &T::RewadPanel),
+                                                FieldTable::shaped(FieldTable::field<T>("RewadPanel", &T::RewadPanel), {"1:Text"}),
                                                 FieldTable::field<T>("loading_panel", &T::loading_panel),
                                                 FieldTable::field<T>("QuitPanel", &T::QuitPanel),
                                                 FieldTable::field<T>("_vehicles", &T::_vehicles),
-                                                FieldTable::field<T>("buy_button", &T::buy_button),
+                                                FieldTable::shaped(FieldTable::field<T>("buy_button", &T::buy_button), {"0/0:Text"}),
                                                 FieldTable::field<T>("select_button", &T::select_button),
                                                 FieldTable::field<T>("CoinsText", &T::CoinsText, "Text"),
                                                 FieldTable::field<T>("_click_Clip", &T::_click_Clip),
@@ -447,6 +447,8 @@ const engine::FieldTable* MainMenu::fields() const {
                                                 FieldTable::field<T>("level_panel_parent", &T::level_panel_parent),
                                                 FieldTable::field<T>("daily_panel", &T::daily_panel),
                                                 FieldTable::field<T>("settings_panel", &T::settings_panel),
+                                                FieldTable::field<T>("banner2_shown_on", &T::banner2_shown_on),
+                                                FieldTable::field<T>("banner2_hidden_on", &T::banner2_hidden_on),
                                                 FieldTable::field<T>("daily_rewards", &T::daily_rewards,
                                                                      "DailyRewardsInterface"),
                                                 FieldTable::field<T>("rateRewardCoin", &T::rateRewardCoin),

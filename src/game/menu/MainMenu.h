@@ -83,6 +83,10 @@ class MainMenu : public engine::Component {
   engine::Ref<engine::SceneObject> daily_panel;
   // The settings panel (volumes, window, quality, keys, language).
   engine::Ref<engine::SceneObject> settings_panel;
+  // What Back does with the second small banner on landing on a panel: shown at the bottom for
+  // the panels of the first list, hidden for those of the second, left alone for the others.
+  std::vector<engine::Ref<engine::SceneObject>> banner2_shown_on;
+  std::vector<engine::Ref<engine::SceneObject>> banner2_hidden_on;
   engine::Ref<DailyRewardsInterface> daily_rewards;
   // The coin badges on the rate and share buttons of the free-coins panel.
   engine::Ref<engine::SceneObject> rateRewardCoin;
@@ -156,6 +160,8 @@ class MainMenu : public engine::Component {
   engine::SceneObject* current_panel() const { return currentPanel.get(); }
   // True when the history's last entry is the panel shown now and no other history panel is shown.
   bool history_holds() const;
+  // The second small banner as the panel lists give it for `panel`.
+  void show_banner_of(const engine::SceneObject& panel);
 
   const engine::MethodTable* methods() const override;
   const engine::FieldTable* fields() const override;

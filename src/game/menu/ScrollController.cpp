@@ -179,9 +179,28 @@ void ScrollController::on_update() {
   } else if (p > 0.0f) {
     p = 0.0f;
   }
+  // Once a fling has all but died, the content settles on the nearest whole page.
+  if (!_isDrag && !_isSpringBackZero && !_isSpringBackMax && std::fabs(_deltaValue) < kSnapBelow && w > 0.0f &&
+      vw < cw) {
+    const float page = std::clamp(std::round(p / w) * w, 0.0f, std::max(L, 0.0f));
+    p += (page - p) * kSnapShare;
+    if (std::fabs(page - p) < 0.5f) p = page;
+  }
   // 7, 8.
   rect->anchored_position = engine::Vec2(s * p, 0.0f);
   if (_index != _applyIndex) apply_index();
+}
+
+void ScrollController::NextPage() { _deltaValue = sign() * _width * (1.0f - 0.75f); }
+void ScrollController::PrevPage() { _deltaValue = -sign() * _width * (1.0f - 0.75f); }
+
+const engine::MethodTable* ScrollController::methods() const {
+  using engine::MethodTable;
+  static const MethodTable table("ScrollController", {
+                                                         MethodTable::method("NextPage", &ScrollController::NextPage),
+                                                         MethodTable::method("PrevPage", &ScrollController::PrevPage),
+                                                     });
+  return &table;
 }
 
 const engine::FieldTable* ScrollController::fields() const {

@@ -72,6 +72,14 @@ class ScrollController : public engine::PointerHandler {
   // Numbers every frame from _index.
   void init();
 
+  // The page arrows: a fling of exactly one page on or back (the snap then settles it).
+  void NextPage();
+  void PrevPage();
+  // Below this speed (units per frame) the content eases by kSnapShare a frame onto the nearest page.
+  static constexpr float kSnapBelow = 2.0f;
+  static constexpr float kSnapShare = 0.25f;
+
+  const engine::MethodTable* methods() const override;
   const engine::FieldTable* fields() const override;
 
  private:

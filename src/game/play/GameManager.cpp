@@ -144,11 +144,11 @@ void GameManager::_buttons(const std::string& command) {
     set_shown(_HUD, false);
     set_shown(_level_pause_panel, true);
     pause_vehicle_audio();
-    invoke("GamePauseAd", 0.0025f);
+    invoke(&GameManager::GamePauseAd, 0.0025f);
   } else if (command == "resume") {
     if (!paused_ || leaving_) return;
     paused_ = false;
-    cancel_invoke("GamePauseAd");
+    cancel_invoke(&GameManager::GamePauseAd);
     engine().time().set_time_scale(1.0f);
     set_shown(_level_pause_panel, false);
     // A level decided while the panel was up keeps its HUD hidden and its car quiet.
@@ -165,7 +165,7 @@ void GameManager::_buttons(const std::string& command) {
     if (!begin_leaving()) return;
     engine().time().set_time_scale(1.0f);
     set_shown(_loading_panel, true);
-    invoke("ChangeScene", 1.0f);
+    invoke(&GameManager::ChangeScene, 1.0f);
     if (_ads_manager* ads = _ads_manager::Instance()) {
       ads->HideSmallBanner();
       ads->HideSmallBanner2();
@@ -406,14 +406,14 @@ void GameManager::HomeInterstitial() {
   if (!begin_leaving()) return;
   // The wait is in game time: it must run even when called from a paused state.
   engine().time().set_time_scale(1.0f);
-  invoke("ChangeScene", 1.0f);
+  invoke(&GameManager::ChangeScene, 1.0f);
   _ads_manager::show_or_request(nullptr);
 }
 
 void GameManager::_change_scene() {
   if (!begin_leaving()) return;
   engine().time().set_time_scale(1.0f);
-  invoke("LoadScene", 1.0f);
+  invoke(&GameManager::LoadScene, 1.0f);
 }
 
 void GameManager::LoadScene() {
@@ -474,7 +474,7 @@ bool GameManager::begin_leaving() {
   if (leaving_) return false;
   leaving_ = true;
   paused_ = false;
-  cancel_invoke("GamePauseAd");
+  cancel_invoke(&GameManager::GamePauseAd);
   return true;
 }
 
@@ -578,7 +578,7 @@ const engine::FieldTable* GameManager::fields() const {
                                                    FieldTable::field<T>("_level_complete_panel", &T::_level_complete_panel),
                                                    FieldTable::field<T>("_level_fail_panel", &T::_level_fail_panel),
                                                    FieldTable::field<T>("_current_level_info", &T::_current_level_info),
-                                                   FieldTable::field<T>("RewadPanel", &T::RewadPanel),
+                                                   FieldTable::shaped(FieldTable::field<T>("RewadPanel", &T::RewadPanel), {"1:Text"}),
                                                    FieldTable::field<T>("SirenImage", &T::SirenImage, "Image"),
                                                    FieldTable::field<T>("_camera", &T::_camera),
                                                    FieldTable::field<T>("alert_material", &T::alert_material),

@@ -143,7 +143,7 @@ void VehicleBody::win(const engine::SceneObject& finish) {
   // The unlock, the coins and the stars are stored now, before any panel or advert.
   if (manager) manager->store_win();
   if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL COMPLETE")));
-  invoke("_completed", kHandOverSeconds);
+  invoke(&VehicleBody::_completed, kHandOverSeconds);
   release_camera();
   freeze();
   if (manager) play_on_manager(manager->CompleteClip);
@@ -153,21 +153,20 @@ void VehicleBody::win(const engine::SceneObject& finish) {
 }
 
 void VehicleBody::zone_loss(engine::SceneObject& zone) {
+  SaveData::is_game_failed = true;
   loss_cause.kind = touched_kind(&zone);
   loss_cause.piece = zone.name();
   loss_cause.touched = zone.ref();
   loss_cause.point = nearest_point_of(zone, transform().position());
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
-  drive_in_loss();
+  drove_out(GameManager::_instance.get());
 }
 
-void VehicleBody::drive_in_loss() {
-  GameManager* manager = GameManager::_instance.get();
-  SaveData::is_game_failed = true;
+void VehicleBody::drove_out(GameManager* manager) {
   report_loss();
   if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
-  invoke("_failed", kHandOverSeconds);
+  invoke(&VehicleBody::_failed, kHandOverSeconds);
   release_camera();
   if (manager) manager->isFailed = true;
   vec = transform().position();
@@ -199,7 +198,7 @@ void VehicleBody::collision_loss(const engine::Contact& contact) {
   Current_blinkObject = obstacle ? obstacle->ref() : engine::Ref<engine::SceneObject>();
   engine::MeshRenderer* renderer = renderer_of(obstacle);
   Non_blinkingMat = renderer ? renderer->shared_material() : nullptr;
-  invoke("_failed", kHandOverSeconds);
+  invoke(&VehicleBody::_failed, kHandOverSeconds);
   _alert_on();
   release_camera();
   freeze();
@@ -224,12 +223,14 @@ bool VehicleBody::off_the_lot() const {
 
 void VehicleBody::off_lot_loss() {
   engine::log("GamePlay: the car left the lot; the level is lost");
+  SaveData::is_game_failed = true;
   loss_cause = LossCause{};
   loss_cause.kind = "lot's edge";
   loss_cause.point = transform().position();
   loss_cause.part = part_at(loss_cause.point);
   loss_cause.drove_in = true;
-  drive_in_loss();
+  drove_out(GameManager::_instance.get());
+  // Held where it left, not tumbling through the void under the loss camera.
   freeze();
 }
 
@@ -242,12 +243,12 @@ void VehicleBody::on_disable() {
 
 void VehicleBody::_alert_on() {
   if (engine::MeshRenderer* r = renderer_of(Current_blinkObject.get())) r->set_material(Non_blinkingMat);
-  invoke("_alert_off", kBlinkSeconds);
+  invoke(&VehicleBody::_alert_off, kBlinkSeconds);
 }
 
 void VehicleBody::_alert_off() {
   if (engine::MeshRenderer* r = renderer_of(Current_blinkObject.get())) r->set_material(ChangeableMaterial);
-  invoke("_alert_on", kBlinkSeconds);
+  invoke(&VehicleBody::_alert_on, kBlinkSeconds);
 }
 
 void VehicleBody::_failed() {

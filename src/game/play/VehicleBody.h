@@ -25,6 +25,8 @@ class SceneObject;
 
 namespace game {
 
+class GameManager;
+
 class VehicleBody : public engine::Component {
  public:
   // Seconds from the end of a level to the hand-over, and of each blink of a hit obstacle.
@@ -85,14 +87,14 @@ class VehicleBody : public engine::Component {
  private:
   void win(const engine::SceneObject& finish);
   void zone_loss(engine::SceneObject& zone);
-  // The loss of a car that drove into something (a zone, off the lot), once `loss_cause` is set.
-  void drive_in_loss();
   // The part of this car nearest `world` (a point on or near its body).
   std::string part_at(engine::Vec3 world) const;
   // Hands the loss to the run summary and to the replay.
   void report_loss();
   void collision_loss(const engine::Contact& contact);
   void off_lot_loss();
+  // The rest of a loss by driving (into a zone, off the lot): the report, the text, the hand-over.
+  void drove_out(GameManager* manager);
   // Stops the package's camera rig on the pivot's parent from following the car.
   void release_camera();
   void freeze();

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void Inro::on_start() { invoke("LoadLevel", loadingTime); }
+void Inro::on_start() { invoke(&Inro::LoadLevel, loadingTime); }
 
 void Inro::LoadLevel() { engine().load_scene(engine().active_scene()->build_index() + 1); }
 

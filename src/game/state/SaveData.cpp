@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/menu/CoinGrant.h"
+#include "game/daily/DailyRewards.h"
 #include "game/state/LevelStars.h"
 #include "game/state/Purchase.h"
 
@@ -129,6 +130,12 @@ int SaveData::repair_stored_values(int car_count) {
     store->set_int(default_vehicle_key, 0);
     ++repairs;
   }
+  // The calendar's day and hour offset, before any time arithmetic uses them.
+  const int last_day = read_repairing_type(*store, DailyRewards::kLastRewardKey, 0, repairs);
+  hold_within(*store, DailyRewards::kLastRewardKey, last_day, 0, DailyRewards::kItemDay, repairs);
+  const int offset = read_repairing_type(*store, DailyRewards::kDebugTimeKey, 0, repairs);
+  hold_within(*store, DailyRewards::kDebugTimeKey, offset, -DailyRewards::kMaxDebugHours, DailyRewards::kMaxDebugHours,
+              repairs);
   repairs += repair_stored_stars(*store, last_level);
   if (repairs > 0) store->save();
   return repairs;

@@ -74,7 +74,8 @@ class SaveData {
   // at start-up, with one log line per repair; saves when it repaired anything. A value stored
   // as a float or text is read as the whole number it spells (a text that spells none gives
   // the default); coins below 0 become 0; "LevelsUnlocked" is held within 0..500; a selected
-  // car that does not exist or is not owned becomes car 0. Returns the number of repairs.
+  // car that does not exist or is not owned becomes car 0; the calendar's "LastReward" is held
+  // within 0..8 and "DebugTime" within ten years of hours. Returns the number of repairs.
   static int repair_stored_values(int car_count);
 
   // Clears every bool run flag; _current_level_selected and Vehicle_index stay.

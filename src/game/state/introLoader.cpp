@@ -5,7 +5,7 @@
 
 namespace game {
 
-void introLoader::on_start() { invoke("LoadScene", LoadingTime); }
+void introLoader::on_start() { invoke(&introLoader::LoadScene, LoadingTime); }
 
 void introLoader::LoadScene() { engine().load_scene(engine().active_scene()->build_index() + 1); }
 

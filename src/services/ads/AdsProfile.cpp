@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/ads/KavriAds.h"
+#include "services/JsonText.h"
 
 namespace services {
 namespace {
@@ -186,12 +187,9 @@ AdsProfile::Loaded AdsProfile::load(const std::string& name_or_file) {
   if (!in) return {out.profile, name_or_file + ": cannot be read"};
   std::stringstream text;
   text << in.rdbuf();
-  json root;
-  try {
-    root = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    return {out.profile, name_or_file + ": not valid JSON (byte " + std::to_string(e.byte) + ")"};
-  }
+  std::string problem;
+  json root = parse_json(text.str(), &problem);
+  if (root.is_discarded()) return {out.profile, name_or_file + ": " + problem};
   try {
     read_profile(root, out.profile);
   } catch (const FieldError& e) {

@@ -44,6 +44,10 @@ std::optional<TimePoint> from_general(std::string_view locale, std::string_view 
   icu::ParsePosition pp(0);
   UDate ms = f->parse(u, pp);
   if (pp.getErrorIndex() >= 0 || pp.getIndex() != u.length()) return std::nullopt;
+  // Within the readable years (1970-01-01 to the end of 2199, UTC); NaN fails too.
+  constexpr double kLastReadableMs = 84006.0 * 86400000.0;
+  static_assert(kFirstReadableYear == 1970 && kLastReadableYear == 2199, "update the bounds with the years");
+  if (!(ms >= 0.0 && ms < kLastReadableMs)) return std::nullopt;
   return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double, std::milli>(ms)));
 }
 

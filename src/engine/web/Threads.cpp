@@ -1,4 +1,4 @@
-#include "render/host/Threads.h"
+#include "engine/host/Threads.h"
 
 namespace engine {
 
