@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri xvfb xauth xdg-utils
   help2man dpkg-dev desktop-file-utils appstream lintian
+  gettext
   emscripten chromium
 )
 

@@ -18,7 +18,9 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_DATADIR
     "(${CMAKE_INSTALL_DATADIR}) must be relative, the program's folder one level below the prefix like games/: "
     "the program finds its assets from its own place")
 endif()
-target_compile_definitions(marvane_content PRIVATE MARVANE_ASSETS_RELATIVE="${MARVANE_ASSETS_RELATIVE}")
+file(RELATIVE_PATH MARVANE_LOCALE_RELATIVE /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_LOCALEDIR})
+target_compile_definitions(marvane_content PRIVATE MARVANE_ASSETS_RELATIVE="${MARVANE_ASSETS_RELATIVE}"
+                                                   MARVANE_LOCALE_RELATIVE="${MARVANE_LOCALE_RELATIVE}")
 foreach(program_dir src/app tests bench tools)
   cmake_path(ABSOLUTE_PATH MARVANE_ASSETS_RELATIVE BASE_DIRECTORY ${PROJECT_BINARY_DIR}/${program_dir}
              NORMALIZE OUTPUT_VARIABLE link)

@@ -1,12 +1,13 @@
 # The web page in build-web/site/: index.html (packaging/web/), marvane.js and marvane.wasm, and
 # marvane.data, the packed assets with the DejaVu fonts at the installed layout's place from the
-# program's file (engine/host/WebPaths.h).
+# program's file (engine/host/WebPaths.h), and the message catalogues.
 set(site ${PROJECT_BINARY_DIR}/site)
 set(web_program_dir /marvane/bin)
 set(MARVANE_WEB_ASSETS_RELATIVE ../share/marvane)
 cmake_path(ABSOLUTE_PATH MARVANE_WEB_ASSETS_RELATIVE BASE_DIRECTORY ${web_program_dir} NORMALIZE
            OUTPUT_VARIABLE web_assets)
-target_compile_definitions(marvane_content PRIVATE MARVANE_ASSETS_RELATIVE="${MARVANE_WEB_ASSETS_RELATIVE}")
+target_compile_definitions(marvane_content PRIVATE MARVANE_ASSETS_RELATIVE="${MARVANE_WEB_ASSETS_RELATIVE}"
+                                                   MARVANE_LOCALE_RELATIVE="../share/locale")
 
 set(fonts_dir /usr/share/fonts/truetype/dejavu)
 set_target_properties(marvane PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX .js)
@@ -21,7 +22,9 @@ target_link_options(marvane PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-functions.json
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@${web_assets}"
   "SHELL:--preload-file ${fonts_dir}/DejaVuSans.ttf@${web_assets}/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${fonts_dir}/DejaVuSans-Bold.ttf@${web_assets}/fonts/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${fonts_dir}/DejaVuSans-Bold.ttf@${web_assets}/fonts/DejaVuSans-Bold.ttf"
+  # The message catalogues po/ compiles, where the program looks for them (../share/locale).
+  "SHELL:--preload-file ${PROJECT_BINARY_DIR}/share/locale@/marvane/share/locale")
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET marvane APPEND PROPERTY LINK_DEPENDS ${packed_assets})
 add_custom_command(TARGET marvane POST_BUILD

@@ -1,5 +1,6 @@
 // What the picture tools share: "OUT_DIR [WIDTH HEIGHT]" from the command line, and an engine
-// with a hidden window (offscreen without a display), physics, the game's clips, content and scenes.
+// with a hidden window (offscreen without a display), physics, the game's clips, content and scenes,
+// speaking the environment's language (LANG=de_DE marvane_scene_shots ...).
 #pragma once
 
 #include <cstdlib>
@@ -10,13 +11,16 @@
 #include <string>
 
 #include "audio/ClipSynthesis.h"
+#include "content/AssetsDir.h"
 #include "content/ContentTemplates.h"
 #include "content/StartupScenes.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "physics/PhysicsSystem.h"
 #include "render/WindowSystem.h"
+#include "services/Language.h"
 
 namespace tools {
 
@@ -45,6 +49,8 @@ inline std::optional<ShotArgs> shot_args(int argc, char** argv, const char* prog
 // Sets `e` up to draw the game's scenes in a hidden window; null (the fault printed) without one.
 inline engine::WindowSystem* open_shot_engine(engine::Engine& e, const engine::WindowOptions& wo, const char* program) {
   engine::attach_log_sink([](std::string_view line) { std::cerr << line << "\n"; });
+  engine::Messages::set_folder(content::locale_dir());
+  services::Language::apply(services::Language::resolve(nullptr, std::nullopt));
   e.set_store(std::shared_ptr<engine::KeyValueStore>(engine::KeyValueStore::in_memory()));
   engine::synthesize_clips(e.clips());
   auto ws = std::make_unique<engine::WindowSystem>(e);

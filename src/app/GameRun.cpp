@@ -45,6 +45,8 @@
 #include "game/state/SaveData.h"
 #include "services/Analytics.h"
 #include "services/Culture.h"
+#include "services/Language.h"
+#include "engine/text/Messages.h"
 #include "game/settings/PlayerSettings.h"
 #include "game/settings/SettingsApply.h"
 #include "services/DesktopDevice.h"
@@ -183,7 +185,6 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   if (dir.writable() && !engine::open_log_file((dir.path / "marvane.log").string()))
     err << "marvane: cannot write the log " << (dir.path / "marvane.log").string() << "\n";
   engine::log("marvane " MARVANE_VERSION " starting; data directory " + dir.path.string());
-  services::Culture::set_current(services::Culture::resolve(o.locale));
   services::Analytics::open(dir.path);
   engine::seed_random(o.seed);
   engine::WallClock::set_offset(engine::WallClock::hours(o.clock_offset_hours));
@@ -217,6 +218,8 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   const auto prefs = dir.path / "prefs.sqlite3";
   engine.set_store(std::shared_ptr<engine::KeyValueStore>(
       another_copy ? engine::KeyValueStore::open_without_saving(prefs) : engine::KeyValueStore::open(prefs)));
+  engine::Messages::set_folder(content::locale_dir());
+  services::Language::apply(services::Language::resolve(engine.store(), o.locale));
   if (no_saving.empty() && !engine.store()->saving()) no_saving = "the store cannot be written (see marvane.log)";
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";

@@ -19,6 +19,11 @@ fs::path assets_dir_for(const fs::path& program, std::string_view env_override) 
   return (program.parent_path() / MARVANE_ASSETS_RELATIVE).lexically_normal();
 }
 
+fs::path locale_dir() {
+  if (const char* env = std::getenv("MARVANE_LOCALE_DIR"); env && *env) return fs::path(env);
+  return (engine::program_file().parent_path() / MARVANE_LOCALE_RELATIVE).lexically_normal();
+}
+
 std::optional<std::string> assets_fault(const fs::path& dir) {
   const std::string where = "cannot read the game's assets in " + dir.string() + ": ";
   std::error_code ec;

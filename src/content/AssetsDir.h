@@ -16,6 +16,11 @@ std::filesystem::path assets_dir();
 // empty, else `env_override`.
 std::filesystem::path assets_dir_for(const std::filesystem::path& program, std::string_view env_override);
 
+// The folder of the message catalogues (<lang>/LC_MESSAGES/marvane.mo): $MARVANE_LOCALE_DIR when
+// set, else MARVANE_LOCALE_RELATIVE ("../share/locale") from the running program, where the
+// install rules put them and the build compiles them.
+std::filesystem::path locale_dir();
+
 // Why the game cannot start from the assets in `dir` (one line naming the folder), or nothing
 // when its levels/ and cars/ folders can be listed.
 std::optional<std::string> assets_fault(const std::filesystem::path& dir);

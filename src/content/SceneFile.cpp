@@ -329,6 +329,10 @@ class SceneFile::Reader {
       }
       if (!set_field(*cls, d, it.key(), it.value(), key_path(path, it.key()))) return false;
     }
+    // How far texts may shrink to fit is the theme's, unless a text says otherwise.
+    if (d.class_name == "Text" && !d.find("shrink_limit"))
+      if (auto limit = owner_.theme_.find("text_shrink_limit"); limit != owner_.theme_.end() && limit->is_number())
+        d.fields.push_back({"shrink_limit", limit->get<float>(), key_path(path, "shrink_limit")});
     return true;
   }
 

@@ -101,6 +101,8 @@ class Component : public Lifetime, public std::enable_shared_from_this<Component
   virtual void on_collision_exit(const Contact&) {}
   virtual void on_app_pause(bool /*paused*/) {}
   virtual void on_app_focus(bool /*focused*/) {}
+  // The player's language changed (engine::retranslate): rewrite the texts this component wrote.
+  virtual void on_language_changed() {}
   virtual void on_destroy() {}
 
  protected:

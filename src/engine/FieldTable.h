@@ -100,6 +100,10 @@ struct FieldEntry {
   std::function<void(Component&, const FieldInput&)> set;
   // Column fields: the list of records the column fills ("rewards" for "rewards.unit").
   std::string list;
+  // Text and text-list fields whose values the player reads: messages for the translators,
+  // found by the scene-text extractor, in `message_context` (Text widgets name their own).
+  bool message = false;
+  std::string message_context;
   // Object fields the code reaches into by child position: each rule a path of child
   // indices ("0/1"; "*" for every child) and the class the last one must carry (":Text"),
   // checked when the scene is built, so a layout that differs is refused by file and field.
@@ -147,6 +151,23 @@ class FieldTable {
   template <class T, class D, class R, class M>
   static FieldEntry column(const std::string& list_name, std::vector<R> D::*list, const std::string& member_name,
                            M R::*member);
+  // A text the player reads (see FieldEntry::message), handed to `set` as the file gives it.
+  static FieldEntry message(std::string name, std::string context,
+                            std::function<void(Component&, const std::string&)> set) {
+    FieldEntry e;
+    e.name = std::move(name);
+    e.type = FieldType::Text;
+    e.message = true;
+    e.message_context = std::move(context);
+    e.set = [set = std::move(set)](Component& c, const FieldInput& in) { set(c, std::get<std::string>(in.data)); };
+    return e;
+  }
+  // Marks a text or text-list row (a field or a column) as a message in `context`.
+  static FieldEntry message(FieldEntry e, std::string context) {
+    e.message = true;
+    e.message_context = std::move(context);
+    return e;
+  }
   // A row with its own setter (clamping setters, flags behind accessors).
   // The entry with child-position rules (see FieldEntry::shape): shaped(field<T>("rimPanel", ...), {"*/0/1"}).
   static FieldEntry shaped(FieldEntry entry, std::initializer_list<std::string> rules) {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "engine/Log.h"
+#include "engine/text/MessageFile.h"
+#include "engine/text/Messages.h"
 #include "engine/graphics/PictureNames.h"
 #include "render/TextureLibrary.h"
 
@@ -26,6 +29,34 @@ const ImWchar kFullRanges[] = {0x0020, 0x017F, 0x2010, 0x205E, 0x20A0, 0x20BF, 0
                                0x2713, 0x2718, 0};
 const ImWchar kLargeRanges[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2018, 0x201D, 0x2026, 0x2026, 0x20AC, 0x20AC,
                                 0x2605, 0x2605, 0x2713, 0x2714, 0};
+// What a character no font holds draws as.
+constexpr ImWchar kReplacement = 0xFFFD;
+
+bool covered(const ImWchar* ranges, char32_t c) {
+  for (; ranges[0]; ranges += 2)
+    if (c >= ranges[0] && c <= ranges[1]) return true;
+  return false;
+}
+
+// `base` and the current language's characters: at small sizes each one's aligned block of 128
+// (dates and countdowns use letters of the same script the messages may not), at large sizes
+// the characters alone; and the replacement character.
+std::vector<ImWchar> ranges_for(const ImWchar* base, const std::vector<char32_t>& characters, bool blocks) {
+  std::vector<ImWchar> out;
+  for (const ImWchar* r = base; r[0]; r += 2) out.insert(out.end(), {r[0], r[1]});
+  char32_t last_block = 0;
+  for (char32_t c : characters) {
+    if (c > 0xFFFF || c < 0x20 || covered(base, c)) continue;  // ImGui's glyph ranges are 16-bit
+    if (!blocks) {
+      out.insert(out.end(), {static_cast<ImWchar>(c), static_cast<ImWchar>(c)});
+    } else if ((c | 0x7F) != last_block) {
+      last_block = c | 0x7F;
+      out.insert(out.end(), {static_cast<ImWchar>(c & ~char32_t{0x7F}), static_cast<ImWchar>(last_block)});
+    }
+  }
+  out.insert(out.end(), {kReplacement, kReplacement, 0});
+  return out;
+}
 
 // Pictures are packed at this many pixels per canvas unit of their largest common drawn size, with a
 // clear margin so that filtering never reaches a neighbour.
@@ -82,7 +113,7 @@ FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)), atlas_(std::make_u
 FontSet::~FontSet() = default;
 
 bool FontSet::needs_rebuild(float scale) const {
-  if (scale_ <= 0.0f) return true;
+  if (scale_ <= 0.0f || language_generation_ != Messages::generation()) return true;
   float ratio = scale / scale_;
   return ratio > 1.12f || ratio < 0.89f;
 }
@@ -90,6 +121,10 @@ bool FontSet::needs_rebuild(float scale) const {
 void FontSet::build(float scale) {
   scale = std::clamp(scale, 0.1f, 8.0f);
   scale_ = scale;
+  language_generation_ = Messages::generation();
+  const std::vector<char32_t> characters = Messages::characters();
+  full_ranges_ = ranges_for(kFullRanges, characters, true);
+  large_ranges_ = ranges_for(kLargeRanges, characters, false);
   atlas_->Clear();
   fonts_.clear();
   atlas_->TexGlyphPadding = 1;
@@ -119,8 +154,8 @@ void FontSet::build(float scale) {
     s.bold = bold_data_.empty() ? s.regular : add(bold_data_, px, ranges);
     fonts_.push_back(s);
   };
-  for (float c : kSmallSizes) add_size(c, kFullRanges);
-  for (float c : kLargeSizes) add_size(c, kLargeRanges);
+  for (float c : kSmallSizes) add_size(c, full_ranges_.data());
+  for (float c : kLargeSizes) add_size(c, large_ranges_.data());
   pack_pictures();
   if (!atlas_->Build()) {
     if (!logged_) log("font atlas could not be built; using ImGui's built-in font");
@@ -136,6 +171,33 @@ void FontSet::build(float scale) {
   }
   paint_pictures();
   changed_ = true;
+  for (const auto& f : fonts_) {
+    if (!f.regular) continue;
+    for (char32_t c : characters) {
+      if (c < 0x20 || std::find(missing_logged_.begin(), missing_logged_.end(), c) != missing_logged_.end()) continue;
+      if (c <= 0xFFFF && f.regular->FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
+      missing_logged_.push_back(c);
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      log(std::string("the font has no glyph for ") + code + " (language " + Messages::language() +
+          "); it draws as U+FFFD");
+    }
+    break;  // the smallest size holds every glyph the others may
+  }
+}
+
+void FontSet::note_missing(std::string_view utf8) {
+  if (fonts_.empty() || !fonts_.front().regular) return;
+  std::vector<char32_t> cps;
+  decode_utf8(utf8, cps);
+  for (char32_t c : cps) {
+    if (c < 0x20 || (c <= 0xFFFF && fonts_.front().regular->FindGlyphNoFallback(static_cast<ImWchar>(c)))) continue;
+    if (std::find(missing_logged_.begin(), missing_logged_.end(), c) != missing_logged_.end()) continue;
+    missing_logged_.push_back(c);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    log(std::string("the font has no glyph for ") + code + " in \"" + std::string(utf8) + "\"; it draws as U+FFFD");
+  }
 }
 
 void FontSet::pack_pictures() {

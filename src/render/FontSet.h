@@ -2,11 +2,15 @@
 // current window scale, so text stays crisp. A missing font file is logged with its
 // path and ImGui's built-in font stands in. The built-in interface pictures (icons,
 // the coin, the padlock) are packed into the same texture at a size suited to the
-// scale, so a screen of text, cards and icons draws from one texture.
+// scale, so a screen of text, cards and icons draws from one texture. The glyphs are
+// Latin-1 and Latin Extended-A, punctuation and signs, and the blocks of every character
+// the current language's translations use (Cyrillic for Russian); a character the font
+// lacks draws as U+FFFD, with one log line.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImFont;
@@ -26,10 +30,14 @@ class FontSet {
   FontSet(const FontSet&) = delete;
   FontSet& operator=(const FontSet&) = delete;
 
-  // Rasterises the fonts for `scale` pixels per canvas unit (drawable height / 720).
+  // Rasterises the fonts for `scale` pixels per canvas unit (drawable height / 720), with the
+  // glyphs of the current language (engine::Messages).
   void build(float scale);
-  // True when `scale` differs enough from the built one that text would look soft.
+  // True when `scale` differs enough from the built one that text would look soft, or the
+  // language changed since the build.
   bool needs_rebuild(float scale) const;
+  // Logs, once per character, each character of `utf8` that no built font holds.
+  void note_missing(std::string_view utf8);
   float scale() const { return scale_; }
   // The rasterised font that suits text of `pixel_size` pixels.
   ImFont* pick(float pixel_size, bool bold) const;
@@ -63,6 +71,9 @@ class FontSet {
   bool fallback_ = false;
   bool changed_ = false;
   bool logged_ = false;
+  unsigned language_generation_ = 0;
+  std::vector<unsigned short> full_ranges_, large_ranges_;  // ImWchar pairs, 0-ended
+  std::vector<char32_t> missing_logged_;
 };
 
 }  // namespace engine

@@ -92,6 +92,29 @@ float TextLayout::width() const {
   return w;
 }
 
+bool TextLayout::fits(Vec2 box) const {
+  for (const auto& l : lines_)
+    if (l.width > box.x + 0.5f) return false;
+  // A single line may stand over a low rectangle, as labels always have.
+  return lines_.size() <= 1 || height() <= box.y + 0.5f;
+}
+
+TextLayout::Fit TextLayout::layout_to_fit(const std::vector<TextRun>& runs, const FontSet& fonts, float scale,
+                                          Vec2 box, float shrink_limit) {
+  const float limit = std::clamp(shrink_limit, 0.1f, 1.0f);
+  Fit fit;
+  for (bool wrap : {false, true}) {
+    fit.wrap = wrap;
+    for (fit.share = 1.0f;; fit.share = std::max(fit.share - 0.05f, limit)) {
+      layout_as(runs, fonts, scale, box, fit);
+      if (fits(box)) return fit;
+      if (fit.share <= limit) break;
+    }
+  }
+  fit.fits = false;
+  return fit;
+}
+
 float TextLayout::height() const {
   float h = 0.0f;
   for (const auto& l : lines_) h += l.ascent + l.descent;

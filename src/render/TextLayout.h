@@ -38,6 +38,24 @@ class TextLayout {
   // Lays out `runs` (sizes in canvas units, times `scale` pixels per unit); `max_width` in pixels,
   // 0 for no wrapping. The runs must outlive the drawing.
   void layout(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, float max_width);
+  // How a text was made to fit its box: the share of its size, and whether it wraps.
+  struct Fit {
+    float share = 1.0f;
+    bool wrap = false;
+    bool fits = true;  // false: not even the smallest wrapped size fits (a layout fault)
+  };
+  // Lays `runs` out to fit a `box` of pixels: on its own lines at full size, else smaller step by
+  // step down to `shrink_limit` of it, else wrapped between words at the box's width at those same
+  // sizes. The layout is left as the returned fit says (the smallest wrapped one when none fits).
+  Fit layout_to_fit(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, Vec2 box,
+                    float shrink_limit);
+  // Lays `runs` out as `fit` found for a `box` of pixels.
+  void layout_as(const std::vector<TextRun>& runs, const FontSet& fonts, float scale, Vec2 box, const Fit& fit) {
+    layout(runs, fonts, scale * fit.share, fit.wrap ? box.x : 0.0f);
+  }
+  // True when the laid-out text lies inside `box` (pixels): no line wider, and a text of more
+  // than one line no taller.
+  bool fits(Vec2 box) const;
   // Replaces every piece's colour by `fn` of it (pressed and greyed looks).
   template <class Fn>
   void recolor(Fn fn) {

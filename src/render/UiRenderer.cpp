@@ -254,16 +254,26 @@ void UiRenderer::pie(Vec2 a, Vec2 b, float amount, unsigned color, const Picture
 void UiRenderer::draw_text(const Text& text, const Rect& r, const Xf& xf, const Paint& paint) {
   if (text.text.empty()) return;
   ParsedText& p = parsed_[&text];
-  if (p.runs.empty() || p.source != text.text || p.size != text.font_size || p.color != text.color || p.bold != text.bold) {
+  if (p.runs.empty() || p.source != text.text || p.size != text.font_size || p.color != text.color ||
+      p.bold != text.bold) {
     p.source = text.text;
     p.size = text.font_size;
     p.color = text.color;
     p.bold = text.bold;
     p.runs = parse_rich_text(text.text, text.font_size, text.color, text.bold);
+    p.box = Vec2(-1.0f);
+    fonts_.note_missing(text.text);
   }
   p.frame = frame_;
   Vec2 a = xf(r.min), b = xf(r.max());
-  layout_.layout(p.runs, fonts_, xf.k, std::max(b.x - a.x, 0.0f));
+  const Vec2 box = glm::max(b - a, Vec2(0.0f));
+  // The fitting size is searched again only when the text or its rectangle changed.
+  if (glm::any(glm::greaterThan(glm::abs(box - p.box), Vec2(0.5f)))) {
+    p.box = box;
+    p.fit = layout_.layout_to_fit(p.runs, fonts_, xf.k, box, text.shrink_limit);
+  } else {
+    layout_.layout_as(p.runs, fonts_, xf.k, box, p.fit);
+  }
   layout_.recolor(paint);
   layout_.draw(*list_, a, b - a, text.align);
 }

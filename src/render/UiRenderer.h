@@ -102,6 +102,8 @@ class UiRenderer {
     bool bold = false;
     std::vector<TextRun> runs;
     long frame = 0;
+    Vec2 box{-1.0f};      // the pixel rectangle the fit below was found for
+    TextLayout::Fit fit;  // how the text fits the box
   };
   std::unordered_map<const Text*, ParsedText> parsed_;
   TextLayout layout_;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -58,8 +59,9 @@ void add_line(Engine& engine, SceneObject& widget, const char* name, const char*
   auto& o = engine.create_object(name, &widget);
   place(o, Vec2(0.5f, anchor_y), position, size).pivot = Vec2(0.5f, pivot_y);
   auto& t = o.add_component<Text>();
-  t.text = text;
   t.font_size = font_size;
+  t.shrink_limit = 0.7f;
+  t.show_message(text);
   t.bold = true;
   t.color = color;
   t.align = TextAlign::Center;
@@ -74,6 +76,7 @@ void add_note(Engine& engine, SceneObject& widget, const char* text, float width
   add_line(engine, widget, "Note", text, 0.0f, 1.0f, Vec2(0.0f, -6.0f), Vec2(width, 22.0f), 15.0f, kSoftWhite);
 }
 
+// TRANSLATORS: the labels under the on-screen pedals and steering buttons, and the note over the brake.
 struct PedalLook {
   const char* name;
   PedalRole role;
@@ -104,12 +107,13 @@ void add_pedal(Engine& engine, SceneObject& group, int mode, const PedalLook& lo
 
 // Gas and brake/reverse, bottom right: the gas pedal in the corner, the brake inside it.
 void add_gas_and_brake(Engine& engine, SceneObject& group, int mode) {
-  add_pedal(engine, group, mode,
-            {"Brake", PedalRole::Brake, kBottomRight, Vec2(-(kMargin + kGasSize.x + kGap), -kMargin), kPedalSize,
-             kBrakeRed, kWhite, "icon_brake", "BRAKE", "AT A STOP: REVERSE"});
   add_pedal(
       engine, group, mode,
-      {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas", "GAS", ""});
+      {"Brake", PedalRole::Brake, kBottomRight, Vec2(-(kMargin + kGasSize.x + kGap), -kMargin), kPedalSize, kBrakeRed,
+       kWhite, "icon_brake", engine::tr_noop("BRAKE").data(), engine::tr_noop("AT A STOP: REVERSE").data()});
+  add_pedal(engine, group, mode,
+            {"Gas", PedalRole::Gas, kBottomRight, Vec2(-kMargin, -kMargin), kGasSize, kGasGreen, kWhite, "icon_gas",
+             engine::tr_noop("GAS").data(), ""});
 }
 
 SceneObject& add_group(Engine& engine, SceneObject& root, const char* name, MobileControl mode) {
@@ -130,10 +134,10 @@ SceneObject& build_drive_controls(Engine& engine, SceneObject& hud_parent) {
     auto& g = add_group(engine, root, "TouchButtonControls", MobileControl::TouchButtons);
     add_pedal(engine, g, mode,
               {"SteerLeft", PedalRole::SteerLeft, kBottomLeft, Vec2(kMargin, -kMargin), kPedalSize, kNavy, kSoftWhite,
-               "icon_left", "LEFT", ""});
+               "icon_left", engine::tr_noop("LEFT").data(), ""});
     add_pedal(engine, g, mode,
               {"SteerRight", PedalRole::SteerRight, kBottomLeft, Vec2(kMargin + kPedalSize.x + kGap, -kMargin),
-               kPedalSize, kNavy, kSoftWhite, "icon_right", "RIGHT", ""});
+               kPedalSize, kNavy, kSoftWhite, "icon_right", engine::tr_noop("RIGHT").data(), ""});
     add_gas_and_brake(engine, g, mode);
   }
   {

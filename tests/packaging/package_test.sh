@@ -52,6 +52,8 @@ install)
            share/doc/marvane/copyright share/doc/marvane/changelog.gz; do
     has "$f" "$files"
   done
+  # Every translation ships, where gettext looks for it.
+  for language in $(grep -v '^#' "$source/po/LINGUAS"); do has "share/locale/$language/LC_MESSAGES/marvane.mo" "$files"; done
   # The whole assets tree ships, whatever folders it grows.
   while read -r f; do has "share/marvane/$f" "$files"; done <<< "$(asset_files)"
   # Outside /usr the fonts are copies, so the tree can move to a machine without them.
@@ -79,6 +81,9 @@ install)
     --screenshot "$tmp/shot.png" > /dev/null || fail "the installed copy did not open its window"
   [ "$(png_size "$tmp/shot.png")" = "1280x720" ] || fail "screenshot is $(png_size "$tmp/shot.png")"
   ! grep -q "font not found" "$tmp/data/marvane.log" || fail "$(grep "font not found" "$tmp/data/marvane.log")"
+  # The moved copy finds its catalogues beside it.
+  "$tmp/moved/bin/marvane" --headless --frames 1 --locale ru_RU --data-dir "$tmp/data" > /dev/null || fail "a run in Russian"
+  ! grep -q "catalogue" "$tmp/data/marvane.log" || fail "$(grep "catalogue" "$tmp/data/marvane.log")"
   # A headless run never maps SDL: the window and sound back ends are in the module.
   libs=$(LD_DEBUG=files "$tmp/moved/bin/marvane" --headless --level 1 --frames 1 --data-dir "$tmp/data" 2>&1 >/dev/null)
   ! grep -q "libSDL2" <<< "$libs" || fail "a headless run loaded SDL: $(grep libSDL2 <<< "$libs" | head -1)"

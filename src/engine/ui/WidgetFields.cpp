@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
+#include "engine/text/Messages.h"
 
 namespace engine {
 
@@ -45,7 +46,18 @@ const FieldTable* Image::fields() const {
 const FieldTable* Text::fields() const {
   using T = Text;
   static const FieldTable table("Text", {
-                                            FieldTable::field<T>("text", &TextDef::text),
+                                            FieldTable::message("text", {},
+                                                                [](Component& c, const std::string& v) {
+                                                                  auto& t = static_cast<Text&>(c);
+                                                                  t.source = v;
+                                                                  t.translate();
+                                                                }),
+                                            FieldTable::custom("context", FieldType::Text,
+                                                               [](Component& c, const FieldInput& in) {
+                                                                 auto& t = static_cast<Text&>(c);
+                                                                 t.context = std::get<std::string>(in.data);
+                                                                 t.translate();
+                                                               }),
                                             FieldTable::field<T>("font_size", &TextDef::font_size),
                                             FieldTable::field<T>("color", &TextDef::color),
                                             FieldTable::choice<T>("align", &TextDef::align,
@@ -53,8 +65,26 @@ const FieldTable* Text::fields() const {
                                                                    "right", "bottom_left", "bottom", "bottom_right"}),
                                             FieldTable::field<T>("bold", &TextDef::bold),
                                             FieldTable::field<T>("blocks_pointer", &TextDef::blocks_pointer),
+                                            FieldTable::field<T>("shrink_limit", &TextDef::shrink_limit),
                                         });
   return &table;
+}
+
+void Text::show_message(std::string_view english, std::string_view message_context) {
+  source = english;
+  context = message_context;
+  translate();
+  if (source.empty()) text.clear();
+}
+
+void Text::translate() {
+  if (source.empty()) return;
+  shown_ = tr(context, source);
+  text = shown_;
+}
+
+void Text::retranslate() {
+  if (!source.empty() && text == shown_) translate();
 }
 
 }  // namespace engine

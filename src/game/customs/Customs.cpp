@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -325,7 +326,9 @@ void Customs::buy(Item item) {
     const engine::SceneObject* car = car_on_show();
     std::string name = car ? car->name() : std::string();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    line->text = name.empty() ? std::string() : "FOR " + name;
+    // TRANSLATORS: on the purchase confirmation, under the price; {0} is the car's name.
+    // xgettext:python-brace-format
+    line->text = name.empty() ? std::string() : engine::format_message(engine::tr("shop", "FOR {0}"), {name});
   }
   if (engine::Button* button = ConfirmBuyButton.get()) {
     button->remove_listeners();

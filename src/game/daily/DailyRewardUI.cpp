@@ -3,17 +3,32 @@
 #include "engine/FieldTable.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "game/ads/_ads_manager.h"
+#include "services/Culture.h"
 
 namespace game {
 
+std::string DailyRewardUI::day_text(int day) {
+  // TRANSLATORS: on a card of the daily calendar; {0} is the day's number.
+  // xgettext:python-brace-format
+  return engine::format_message(engine::tr("calendar", "Day {0}"),
+                                {services::Culture::current().n0(static_cast<long long>(day))});
+}
+
+void DailyRewardUI::on_language_changed() {
+  // A card that shows the countdown gets it back at the next second.
+  Initialize();
+}
+
 void DailyRewardUI::Initialize() {
-  if (textDay) textDay->text = "Day " + std::to_string(day);
-  const std::string amount = std::to_string(reward.reward);
+  if (textDay) textDay->text = day_text(day);
+  const std::string amount = std::to_string(reward.reward);  // plain decimal, as the calendar always wrote it
+  const std::string unit = engine::tr("prize", reward.unit);
   if (reward.is_item()) {
-    if (textReward) textReward->text = reward.unit;
+    if (textReward) textReward->text = unit;
   } else if (showRewardName) {
-    if (textReward) textReward->text = amount + " " + reward.unit;
+    if (textReward) textReward->text = amount + " " + unit;
   } else {
     if (textReward) textReward->text = amount;
     if (ButtonRewardAdText) ButtonRewardAdText->text = amount;

@@ -40,6 +40,10 @@ class DailyRewardUI : public engine::Component {
 
   // Writes the day, the prize text and picture, and names the advertisement button.
   void Initialize();
+  // Writes the card's texts again in the new language.
+  void on_language_changed() override;
+  // "Day 3" in the player's language.
+  static std::string day_text(int day);
   // Colours the card and its texts for its state; a claimable card hides its advertisement button.
   void Refresh();
   // Asks the advertising service for a rewarded video of `kind` (1 claims the next day).

@@ -157,15 +157,17 @@ void DailyRewards::Reset() {
 const engine::FieldTable* DailyRewards::fields() const {
   using engine::FieldTable;
   using T = DailyRewards;
-  static const FieldTable table("DailyRewards",
-                                {
-                                    FieldTable::column<T>("rewards", &T::rewards, "unit", &Reward::unit),
-                                    FieldTable::column<T>("rewards", &T::rewards, "reward", &Reward::reward),
-                                    // Plain texts: prize pictures such as "prize_car" are painted by the renderer,
-                                    // outside the engine's picture names.
-                                    FieldTable::column<T>("rewards", &T::rewards, "sprite", &Reward::sprite),
-                                    FieldTable::column<T>("rewards", &T::rewards, "prefsName", &Reward::prefsName),
-                                });
+  static const FieldTable table(
+      "DailyRewards",
+      {
+          // The prizes' names are what the cards show: messages.
+          FieldTable::message(FieldTable::column<T>("rewards", &T::rewards, "unit", &Reward::unit), "prize"),
+          FieldTable::column<T>("rewards", &T::rewards, "reward", &Reward::reward),
+          // Plain texts: prize pictures such as "prize_car" are painted by the renderer,
+          // outside the engine's picture names.
+          FieldTable::column<T>("rewards", &T::rewards, "sprite", &Reward::sprite),
+          FieldTable::column<T>("rewards", &T::rewards, "prefsName", &Reward::prefsName),
+      });
   return &table;
 }
 

@@ -7,12 +7,14 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/PooledList.h"
 #include "engine/ui/UiRect.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
 #include "game/menu/MainMenu.h"
 #include "game/state/SaveData.h"
+#include "services/Culture.h"
 
 namespace game {
 namespace {
@@ -141,13 +143,27 @@ void DailyRewardsInterface::UpdateUI() {
     SnapToReward();
     set_active(buttonClose, false);
     set_active(buttonClaim, true);
-    if (textTimeDue) textTimeDue->text = "DAY " + std::to_string(available);
+    show_day_due(available);
     readyToClaim = true;
   } else {
     set_active(buttonClose, true);
     set_active(buttonClaim, false);
     readyToClaim = false;
   }
+}
+
+void DailyRewardsInterface::show_day_due(int day) {
+  day_due_ = day;
+  if (!textTimeDue) return;
+  // TRANSLATORS: the calendar's header when a prize is waiting; {0} is the day's number.
+  // xgettext:python-brace-format
+  textTimeDue->text = engine::format_message(engine::tr("calendar", "DAY {0}"),
+                                             {services::Culture::current().n0(static_cast<long long>(day))});
+}
+
+void DailyRewardsInterface::on_language_changed() {
+  // While counting down, the next second writes the countdown anyway.
+  if (readyToClaim && day_due_ > 0) show_day_due(day_due_);
 }
 
 void DailyRewardsInterface::point_time_due_at(const engine::Ref<engine::Text>& text) {
@@ -159,7 +175,8 @@ void DailyRewardsInterface::point_time_due_at(const engine::Ref<engine::Text>& t
   // The text it leaves shows what it showed before the countdown: a card its day, the header nothing.
   old->text.clear();
   for (const auto& ref : dailyRewardsUI)
-    if (DailyRewardUI* card = ref.get(); card && card->textDay.get() == old) old->text = "Day " + std::to_string(card->day);
+    if (DailyRewardUI* card = ref.get(); card && card->textDay.get() == old)
+      old->text = DailyRewardUI::day_text(card->day);
   textTimeDue = text;
 }
 
@@ -186,7 +203,9 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
   const Reward& prize = rewards->GetReward(day);
   set_active(panelReward, true);
   if (imageReward) imageReward->picture = prize.sprite;
-  if (textReward) textReward->text = prize.is_item() ? prize.unit : std::to_string(prize.reward) + " " + prize.unit;
+  const std::string unit = engine::tr("prize", prize.unit);
+  if (textReward)
+    textReward->text = prize.is_item() ? unit : std::to_string(prize.reward) + " " + unit;
   // The menu shows the balance, the badges and the selected car afresh.
   if (MainMenu* menu = MainMenu::instance.get()) menu->on_start();
   if (day == kLastDay) {

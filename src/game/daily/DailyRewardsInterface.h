@@ -76,6 +76,8 @@ class DailyRewardsInterface : public engine::Component {
   void on_start() override;
   // The countdown; at zero the next day becomes claimable.
   void on_update() override;
+  // Writes the header's "DAY 3" again in the new language.
+  void on_language_changed() override;
 
   void UpdateUI();
   void OnInitialize(bool error, const std::string& message);
@@ -103,6 +105,9 @@ class DailyRewardsInterface : public engine::Component {
   void count_down();
   void build_cards();
   void bind_card(engine::SceneObject& item, int day);
+  // Shows "DAY `day`" in the header, the day waiting to be claimed.
+  void show_day_due(int day);
+  int day_due_ = 0;
   int on_claim_id_ = 0;
   // The calendar's own countdown text, which textTimeDue leaves for a card's while a day waits.
   engine::Ref<engine::Text> header_time_due_;

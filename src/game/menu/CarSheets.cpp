@@ -1,11 +1,11 @@
 #include "game/menu/CarSheets.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PooledList.h"
 #include "engine/ui/Text.h"
@@ -58,6 +58,10 @@ void CarSheets::on_enable() {
   else show_prices();
 }
 
+void CarSheets::on_language_changed() {
+  if (filled_) fill();
+}
+
 void CarSheets::fill() {
   const MainMenu* menu = MainMenu::instance.get();
   const auto* list = object().get_component<engine::PooledList>();
@@ -75,10 +79,13 @@ void CarSheets::fill() {
     engine::SceneObject* sheet = list->item(i);
     if (!sheet) continue;
     const Figures& f = all[i];
-    char speed[48];
-    std::snprintf(speed, sizeof speed, "TOP SPEED  %.0f km/h", static_cast<double>(f.top_kmh));
+    const auto& culture = services::Culture::current();
     set_text(*sheet, "CarName", f.name);
-    set_text(*sheet, "TopSpeed", speed);
+    // TRANSLATORS: on a car's stats sheet in the garage; {0} is the speed in km/h.
+    // xgettext:python-brace-format
+    set_text(*sheet, "TopSpeed",
+             engine::format_message(engine::tr("garage", "TOP SPEED  {0} km/h"),
+                                    {culture.f0(static_cast<double>(f.top_kmh))}));
     set_bar(*sheet, "AccelerationBar", best_push > 0.0f ? f.push / best_push : 0.0f);
     set_bar(*sheet, "HandlingBar", best_grip > 0.0f ? f.grip / best_grip : 0.0f);
   }
@@ -95,8 +102,9 @@ void CarSheets::show_prices() {
     const int price = i < menu->VehicleCurrency.size() ? menu->VehicleCurrency[i] : 0;
     // A car the player has needs no price: the sheet says so instead.
     const bool owned = SaveData::owns_vehicle(static_cast<int>(i));
-    const std::string text = owned        ? std::string("OWNED")
-                             : price == 0 ? std::string("FREE")
+    // TRANSLATORS: on a car's stats sheet in the garage, for a car the player has and for one that costs nothing.
+    const std::string text = owned        ? engine::tr("garage", "OWNED")
+                             : price == 0 ? engine::tr("garage", "FREE")
                                           : services::Culture::current().n0(static_cast<long long>(price));
     set_text(*sheet, "Price", text);
     if (engine::SceneObject* coin = sheet->find_descendant("PriceCoin")) coin->set_active(!owned);

@@ -11,6 +11,8 @@ namespace game {
 class CarSheets : public engine::Component {
  public:
   void on_enable() override;
+  // Fills the sheets again in the new language.
+  void on_language_changed() override;
   // Fills every sheet now.
   void fill();
   // Writes each sheet's price, or OWNED for a car the player has.

@@ -11,6 +11,7 @@
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
@@ -373,7 +374,14 @@ std::string MainMenu::completion_text(int levels, int total) {
   const float percent = total > 0 ? static_cast<float>(levels) / static_cast<float>(total) * 100.0f : 0.0f;
   char number[32];
   std::snprintf(number, sizeof number, "%.7g", static_cast<double>(percent));
-  return std::string("<size=20 >%") + number + "</size> \nCOMPLETED";
+  // TRANSLATORS: under the level pages; {0} is the share of levels won, <size=20 >...</size> draws it
+  // smaller. Write the percent sign where your language does ("{0} %", "%{0}").
+  // xgettext:python-brace-format
+  return engine::format_message(engine::tr("menu", "<size=20 >%{0}</size> \nCOMPLETED"), {number});
+}
+
+void MainMenu::on_language_changed() {
+  if (engine::Text* text = completionText.get()) text->text = completion_text(SaveData::level(), TotalLevels);
 }
 
 void MainMenu::UnlockLevels() {

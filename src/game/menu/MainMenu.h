@@ -107,6 +107,8 @@ class MainMenu : public engine::Component {
 
   void on_create() override;
   void on_start() override;
+  // Writes the completion text again in the new language.
+  void on_language_changed() override;
   void on_update() override;
 
   // Opens `panel` on top of the history (nothing when it is shown already); the dialogs

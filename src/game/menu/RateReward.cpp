@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "game/menu/CoinGrant.h"
+#include "services/Culture.h"
 
 namespace game {
 namespace {
@@ -35,8 +37,20 @@ void RateReward::rateReward() {
   if (!grant_coins(kCoins, [](engine::KeyValueStore& s) { s.set_int(kRewardRateKey, 1); })) return;
   set_active(rateRewardCoin, false);
   set_active(GiftPanel, true);
-  if (GiftPanelText) GiftPanelText->text = std::to_string(kCoins) + " COINS";
+  show_gift_text();
   set_active(GiftObj, true);
+}
+
+void RateReward::show_gift_text() {
+  if (!GiftPanelText) return;
+  // TRANSLATORS: the gift shown after rating the game; {0} is the number of coins.
+  // xgettext:python-brace-format
+  GiftPanelText->text = engine::format_message(engine::trn("reward", "{0} COIN", "{0} COINS", kCoins),
+                                               {services::Culture::current().n0(static_cast<long long>(kCoins))});
+}
+
+void RateReward::on_language_changed() {
+  if (GiftPanel && GiftPanel->active_self()) show_gift_text();
 }
 
 void RateReward::CloseGift() { set_active(GiftPanel, false); }

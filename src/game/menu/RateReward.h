@@ -37,9 +37,14 @@ class RateReward : public engine::Component {
   void rateReward();
   // Hides the gift pop-up.
   void CloseGift();
+  // Writes the shown gift's text again in the new language.
+  void on_language_changed() override;
 
   const engine::MethodTable* methods() const override;
   const engine::FieldTable* fields() const override;
+ private:
+  // The gift pop-up's "500 COINS" in the player's language.
+  void show_gift_text();
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "game/menu/CoinGrant.h"
 
 namespace game {
@@ -28,8 +29,10 @@ bool ShareApp::CheckIfAppInstalled() {
 }
 
 std::string ShareApp::share_text() const {
-  return "I challenge you to finish all levels before me. Download the app Right now!.\n\nANDROID: \n" + android_page +
-         "\n\nIOS: \n" + ios_page + (desktop_page.empty() ? "" : "\n\nDESKTOP: \n" + desktop_page);
+  // TRANSLATORS: the message a player shares with a friend, followed by the store addresses.
+  return engine::tr("share", "I challenge you to finish all levels before me. Download the app Right now!.") +
+         "\n\nANDROID: \n" + android_page + "\n\nIOS: \n" + ios_page +
+         (desktop_page.empty() ? "" : "\n\nDESKTOP: \n" + desktop_page);
 }
 
 engine::Routine ShareApp::ShareTextInAnroid() {

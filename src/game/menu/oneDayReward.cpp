@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Button.h"
 #include "game/menu/CoinGrant.h"
 #include "services/Culture.h"
@@ -58,7 +59,8 @@ engine::Routine oneDayReward::CheckTimer() {
   }
   if (RewardButton) RewardButton->set_active(true);
   set_button_interactable(true);
-  if (txt_timer) txt_timer->text = "Collect Reward!!";
+  // TRANSLATORS: on the free-coins panel once the daily reward can be collected again.
+  if (txt_timer) txt_timer->show_message(engine::tr_noop("Collect Reward!!"));
   engine::log("StopCoroutine");
 }
 
@@ -86,7 +88,9 @@ std::string oneDayReward::countdown_text(Duration remaining) {
   if (remaining < Duration::zero()) remaining = Duration::zero();
   const long long total = std::chrono::duration_cast<std::chrono::seconds>(remaining).count();
   // The wait is held within 24 hours, so the whole hours never need a days part (24:0:0 at most).
-  return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" + std::to_string(total % 60);
+  const auto& culture = services::Culture::current();
+  return culture.f0(static_cast<double>(total / 3600)) + ":" + culture.f0(static_cast<double>(total / 60 % 60)) + ":" +
+         culture.f0(static_cast<double>(total % 60));
 }
 
 const engine::MethodTable* oneDayReward::methods() const {

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/settings/SettingsApply.h"
@@ -25,16 +26,31 @@ std::string names_of(engine::DriveAction a) {
 }  // namespace
 
 std::string DriveReadout::speed_text(float kmh, bool reverse) {
-  return std::string(reverse ? "R" : "D") + "  " + std::to_string(static_cast<int>(std::lround(std::fabs(kmh)))) +
-         " km/h";
+  // TRANSLATORS: the speed readout while driving; {0} is the gear as a shifter shows it ("D" or
+  // "R"), {1} the speed.
+  // xgettext:python-brace-format
+  return engine::format_message(engine::tr("hud", "{0}  {1} km/h"),
+                                {reverse ? "R" : "D", std::to_string(static_cast<int>(std::lround(std::fabs(kmh))))});
 }
 
 std::string DriveReadout::keys_text(bool controller) {
-  if (controller) return "RIGHT TRIGGER DRIVES  -  STICK STEERS  -  START PAUSES\nLEFT TRIGGER BRAKES, AND AT A STOP REVERSES";
+  if (controller)
+    // TRANSLATORS: the first levels' hint with a game controller plugged in.
+    return engine::tr(
+        "hud", "RIGHT TRIGGER DRIVES  -  STICK STEERS  -  START PAUSES\nLEFT TRIGGER BRAKES, AND AT A STOP REVERSES");
   using A = engine::DriveAction;
-  return names_of(A::Throttle) + " DRIVES  -  " + names_of(A::SteerLeft) + ", " + names_of(A::SteerRight) +
-         " STEER  -  ESCAPE PAUSES\n" + names_of(A::Brake) + " BRAKES  -  " + names_of(A::Reverse) +
-         " BRAKES, AND AT A STOP REVERSES";
+  // TRANSLATORS: the first levels' hint on a keyboard; {0} to {4} are key names ("UP/W") for
+  // driving, steering left, steering right, braking and reversing.
+  // xgettext:python-brace-format
+  return engine::format_message(
+      engine::tr("hud",
+                 "{0} DRIVES  -  {1}, {2} STEER  -  ESCAPE PAUSES\n{3} BRAKES  -  {4} BRAKES, AND AT A STOP REVERSES"),
+      {names_of(A::Throttle), names_of(A::SteerLeft), names_of(A::SteerRight), names_of(A::Brake),
+       names_of(A::Reverse)});
+}
+
+void DriveReadout::on_language_changed() {
+  if (engine::Text* k = keys.get(); k && !k->text.empty()) k->text = keys_text(controller_);
 }
 
 void DriveReadout::on_start() {

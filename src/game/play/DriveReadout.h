@@ -28,6 +28,8 @@ class DriveReadout : public engine::Component {
 
   void on_start() override;
   void on_update() override;
+  // Writes the keys hint again in the new language (the speed is written every frame).
+  void on_language_changed() override;
 
   // "D  12 km/h" for `kmh` along the car (negative backwards) and `reverse` gear.
   static std::string speed_text(float kmh, bool reverse);

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Animation.h"
 #include "game/ads/_ads_manager.h"
 #include "game/menu/CoinGrant.h"
@@ -71,11 +72,7 @@ void GameManager::set_up_level() {
     level = clamped;
     SaveData::_current_level_selected = level;
   }
-  if (engine::SceneObject* info = _current_level_info.get()) {
-    engine::Text* label = info->get_component<engine::Text>();
-    if (!label) label = info->get_component_in_children<engine::Text>(true);
-    if (label) label->text = "LEVEL " + std::to_string(level);
-  }
+  show_level_number();
 
   const std::string level_path = "Levels/Level_" + std::to_string(level);
   if (!engine().instantiate(level_path)) {
@@ -234,17 +231,31 @@ void GameManager::Siren() {
   PlayerSettings::put_int(engine().store(), setting::siren, siren->isSiren ? 0 : 1);
 }
 
+void GameManager::show_level_number() {
+  engine::SceneObject* info = _current_level_info.get();
+  if (!info) return;
+  engine::Text* label = info->get_component<engine::Text>();
+  if (!label) label = info->get_component_in_children<engine::Text>(true);
+  const auto level = static_cast<long long>(SaveData::_current_level_selected);
+  if (!label) return;
+  // TRANSLATORS: the level label of the playing screen; {0} is the level number.
+  // xgettext:python-brace-format
+  label->text = engine::format_message(engine::tr("hud", "LEVEL {0}"), {services::Culture::current().n0(level)});
+}
+
+void GameManager::on_language_changed() { show_level_number(); }
+
 void GameManager::ShowLevelText(const std::string& text) {
   if (engine::Text* t = GameOver_Text.get()) {
     t->object().set_active(true);
-    t->text = text;
+    t->show_message(text);
   }
 }
 
 void GameManager::HideLevelText(const std::string& text) {
   if (engine::Text* t = GameOver_Text.get()) {
     t->object().set_active(false);
-    t->text = text;
+    t->show_message(text);
   }
 }
 

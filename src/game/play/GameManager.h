@@ -106,6 +106,8 @@ class GameManager : public engine::Component {
   void on_create() override;
   // The back key: "Pause" while the pause panel is hidden, "resume" while it is shown.
   void on_update() override;
+  // Writes the level label again in the new language.
+  void on_language_changed() override;
 
   // Runs the command word: "Pause", "resume", "restart", "home", "next", "skip" or
   // "rate", compared exactly; any other word does nothing.
@@ -186,6 +188,8 @@ class GameManager : public engine::Component {
   const engine::FieldTable* fields() const override;
 
  private:
+  // "LEVEL 12" on the level label, for the level being played.
+  void show_level_number();
   void set_up_level();
   // Logs `what` and returns to the menu scene instead of playing a level that cannot be built.
   void abandon_level(const std::string& what);

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Messages.h"
 #include "game/ads/_ads_manager.h"
 #include "game/play/GameManager.h"
 #include "game/play/LossReplay.h"
@@ -141,7 +142,7 @@ void VehicleBody::win(const engine::SceneObject& finish) {
   if (auto* run = engine().system<LevelRun>()) run->stars = stars;
   // The unlock, the coins and the stars are stored now, before any panel or advert.
   if (manager) manager->store_win();
-  if (manager) manager->ShowLevelText("LEVEL COMPLETE");
+  if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL COMPLETE")));
   invoke(&VehicleBody::_completed, kHandOverSeconds);
   release_camera();
   freeze();
@@ -164,7 +165,7 @@ void VehicleBody::zone_loss(engine::SceneObject& zone) {
 
 void VehicleBody::drove_out(GameManager* manager) {
   report_loss();
-  if (manager) manager->ShowLevelText("LEVEL FAILED");
+  if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
   invoke(&VehicleBody::_failed, kHandOverSeconds);
   release_camera();
   if (manager) manager->isFailed = true;
@@ -178,7 +179,7 @@ void VehicleBody::drove_out(GameManager* manager) {
 void VehicleBody::collision_loss(const engine::Contact& contact) {
   GameManager* manager = GameManager::_instance.get();
   SaveData::is_game_failed = true;
-  if (manager) manager->ShowLevelText("LEVEL FAILED");
+  if (manager) manager->ShowLevelText(std::string(engine::tr_noop("LEVEL FAILED")));
   engine::SceneObject* obstacle = contact.other_body_object.get();
   if (!obstacle) obstacle = contact.other_object.get();
   loss_cause.kind = touched_kind(contact.other_object.get());

@@ -10,20 +10,42 @@
 #include "engine/graphics/GraphicsQuality.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/settings/PlayerSettings.h"
 #include "game/settings/SettingsApply.h"
 #include "game/settings/SettingsPanel.h"
+#include "services/Language.h"
 
 namespace game {
 namespace {
 
-// The languages the game offers; "" is the environment's (English until translations ship).
-constexpr std::string_view kLanguages[] = {""};
+// The languages the game offers, "" (the device's) first.
+std::vector<std::string_view> language_codes() {
+  std::vector<std::string_view> codes = {""};
+  for (const auto& c : services::Language::choices()) codes.push_back(c.code);
+  return codes;
+}
 
-std::string language_name(const std::string& code) { return code.empty() ? "ENGLISH" : capitals(code); }
+std::string language_name(const std::string& code) {
+  // TRANSLATORS: the language setting's value when the game follows the device's language.
+  if (code.empty()) return engine::tr("settings", "AUTO");
+  for (const auto& c : services::Language::choices())
+    if (c.code == code) return c.name;
+  return capitals(code);
+}
+
+// A choice's value as the panel shows it; sizes such as "1280X720" as they are.
+std::string choice_name(const std::string& value) {
+  // TRANSLATORS: the graphics quality presets in the settings.
+  if (value == "auto") return engine::tr("settings", "AUTO");
+  if (value == "low") return engine::tr("settings", "LOW");
+  if (value == "medium") return engine::tr("settings", "MEDIUM");
+  if (value == "high") return engine::tr("settings", "HIGH");
+  return capitals(value);
+}
 
 }  // namespace
 
@@ -42,6 +64,8 @@ void SettingControl::on_create() {
 
 void SettingControl::on_enable() { refresh(); }
 
+void SettingControl::on_language_changed() { refresh(); }
+
 std::string SettingControl::shown_value() const {
   const SettingSpec* spec = PlayerSettings::find(key);
   if (!spec) return "";
@@ -55,11 +79,12 @@ std::string SettingControl::shown_value() const {
       return shown;
     }
     if (spec->kind == TextKind::Language) return language_name(v);
-    return capitals(v);
+    return choice_name(v);
   }
   if (key == setting::control_mode) return control_mode_name(PlayerSettings::get_int(store, key));
   if (spec->type == SettingType::Int && spec->min == 0.0f && spec->max == 1.0f)
-    return PlayerSettings::get_int(store, key) == 1 ? "ON" : "OFF";
+    // TRANSLATORS: a switch's value in the settings.
+    return PlayerSettings::get_int(store, key) == 1 ? engine::tr("settings", "ON") : engine::tr("settings", "OFF");
   const float v = PlayerSettings::get_float(store, key);
   // Volumes as a share of full; other numbers as a factor.
   if (spec->min == 0.0f && spec->max == 1.0f) return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%";
@@ -107,10 +132,13 @@ void SettingControl::press() {
   } else if (spec->type == SettingType::Text) {
     const std::string v = PlayerSettings::get_text(store, key);
     std::vector<std::string_view> choices = spec->choices;
-    if (spec->kind == TextKind::Language) choices.assign(std::begin(kLanguages), std::end(kLanguages));
+    if (spec->kind == TextKind::Language) choices = language_codes();
     auto it = std::find(choices.begin(), choices.end(), v);
     const size_t next = it == choices.end() ? 0 : (static_cast<size_t>(it - choices.begin()) + 1) % choices.size();
     if (!choices.empty()) PlayerSettings::set_text(store, key, choices[next]);
+    // Every screen speaks the new language at once, this panel too.
+    if (spec->kind == TextKind::Language && !choices.empty())
+      services::Language::choose(engine(), std::string(choices[next]));
   }
   if (key == setting::fullscreen || key == setting::window_size) apply_window_settings(engine());
   // The renderer shows the new preset from the next frame: the player sees it behind the panel.

@@ -29,6 +29,8 @@ class SettingControl : public engine::Component {
 
   void on_create() override;
   void on_enable() override;
+  // Shows the value again in the new language.
+  void on_language_changed() override;
 
   // Shows the stored value (after a change elsewhere: reset, a remapped key).
   void refresh();

@@ -5,6 +5,7 @@
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/text/Messages.h"
 #include "game/settings/PlayerSettings.h"
 #include "vehicle/ControlMode.h"
 
@@ -68,11 +69,12 @@ std::string capitals(std::string_view text) {
 
 std::string control_mode_name(int mode) {
   switch (mode) {
-    case 0: return "BUTTONS";
-    case 1: return "TILT";
-    case 2: return "WHEEL";
-    case 3: return "JOYSTICK";
-    default: return "BUTTONS";
+    // TRANSLATORS: the control modes of the settings: on-screen buttons, tilting the device, a
+    // steering wheel, a joystick.
+    case 1: return engine::tr("controls", "TILT");
+    case 2: return engine::tr("controls", "WHEEL");
+    case 3: return engine::tr("controls", "JOYSTICK");
+    default: return engine::tr("controls", "BUTTONS");
   }
 }
 

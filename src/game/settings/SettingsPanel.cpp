@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/MethodTable.h"
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
 #include "game/settings/PlayerSettings.h"
@@ -19,11 +20,12 @@ namespace {
 
 int g_capturing = 0;
 
-// "key_steer_left" -> "STEER LEFT".
+// "key_steer_left" -> "STEER LEFT", in the player's language: the panel's rows carry the same
+// English as their labels, so the catalogue has each one.
 std::string action_name(std::string_view key) {
   std::string s(key.substr(key.rfind("key_", 0) == 0 ? 4 : 0));
   for (char& c : s) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
+  return engine::tr("", s);
 }
 
 }  // namespace
@@ -45,7 +47,9 @@ void SettingsPanel::capture_for(SettingControl& row) {
   capture_ = row.ref<SettingControl>();
   // The press that asked (Enter, a click) is not the key to bind: listen from the next frame.
   armed_ = false;
-  say("PRESS A KEY FOR " + action_name(row.key) + " (ESCAPE: KEEP)");
+  // TRANSLATORS: while the settings wait for a key; {0} is what it will do ("STEER LEFT").
+  // xgettext:python-brace-format
+  say(engine::format_message(engine::tr("settings", "PRESS A KEY FOR {0} (ESCAPE: KEEP)"), {action_name(row.key)}));
 }
 
 bool SettingsPanel::bind_key(const std::string& key_name) {
@@ -57,12 +61,17 @@ bool SettingsPanel::bind_key(const std::string& key_name) {
   };
   const std::string_view other = PlayerSettings::action_using(engine().store(), key_name, row->key);
   if (!other.empty()) {
-    say(capitals(key_name) + " ALREADY " + action_name(other) + ": NOT CHANGED");
+    // TRANSLATORS: {0} is a key's name ("H"), {1} what it already does ("THROTTLE").
+    // xgettext:python-brace-format
+    say(engine::format_message(engine::tr("settings", "{0} ALREADY {1}: NOT CHANGED"),
+                               {capitals(key_name), action_name(other)}));
     stop();
     return false;
   }
   if (!PlayerSettings::set_text(engine().store(), row->key, key_name)) {
-    say(capitals(key_name) + " CANNOT BE BOUND");
+    // TRANSLATORS: {0} is a key's name.
+    // xgettext:python-brace-format
+    say(engine::format_message(engine::tr("settings", "{0} CANNOT BE BOUND"), {capitals(key_name)}));
     stop();
     return false;
   }
@@ -98,7 +107,10 @@ void SettingsPanel::on_update() {
     } else if (key == engine::Key::Enter || key == engine::Key::R || key == engine::Key::M || key == engine::Key::F5 ||
                key == engine::Key::F11) {
       // Enter confirms, R restarts, M mutes, F5 reloads and F11 switches fullscreen on every screen.
-      say(std::string(engine::key_name(key)) + " IS KEPT FOR THE GAME: PRESS ANOTHER");
+      // TRANSLATORS: {0} is a key's name ("R").
+      // xgettext:python-brace-format
+      say(engine::format_message(engine::tr("settings", "{0} IS KEPT FOR THE GAME: PRESS ANOTHER"),
+                                 {engine::key_name(key)}));
     } else {
       bind_key(std::string(engine::key_name(key)));
     }
@@ -133,7 +145,7 @@ void SettingsPanel::ResetKeys() {
   PlayerSettings::reset(engine().store(), PlayerSettings::action_keys());
   apply_player_settings(engine());
   refresh_rows();
-  say("KEYS BACK TO THEIR DEFAULTS");
+  say(engine::tr("settings", "KEYS BACK TO THEIR DEFAULTS"));
 }
 
 const engine::MethodTable* SettingsPanel::methods() const {

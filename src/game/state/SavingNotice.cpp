@@ -1,6 +1,7 @@
 #include "game/state/SavingNotice.h"
 
 #include "engine/SceneObject.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -11,14 +12,15 @@ std::string SavingNotice::text_for(SavingOff why) {
   switch (why) {
     case SavingOff::no:
       return {};
+    // TRANSLATORS: a notice over the menu when the player's progress cannot be saved.
     case SavingOff::for_this_run:
-      return "Marvane is already running with this progress; nothing you do here is saved";
+      return engine::tr("saving", "Marvane is already running with this progress; nothing you do here is saved");
     case SavingOff::locked:
-      return "Another program holds your progress file; nothing is saved until it lets go";
+      return engine::tr("saving", "Another program holds your progress file; nothing is saved until it lets go");
     case SavingOff::disk_full:
-      return "The disk is full; nothing is saved until there is room";
+      return engine::tr("saving", "The disk is full; nothing is saved until there is room");
     case SavingOff::cannot_write:
-      return "Your progress file cannot be written; nothing you do here is saved";
+      return engine::tr("saving", "Your progress file cannot be written; nothing you do here is saved");
   }
   return {};
 }

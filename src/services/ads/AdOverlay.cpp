@@ -9,6 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/text/Messages.h"
+#include "services/Culture.h"
 
 namespace services {
 namespace {
@@ -59,10 +61,11 @@ engine::Text& text(engine::Engine& e, engine::SceneObject& parent, const std::st
   t.font_size = font;
   t.color = color;
   t.bold = bold;
+  t.shrink_limit = 0.6f;  // a longer language's label shrinks into the advert's fixed layout
   return t;
 }
 
-std::string whole_seconds(double s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s)))); }
+std::string whole_seconds(double s) { return services::Culture::current().f0(std::ceil(std::max(0.0, s))); }
 
 }  // namespace
 
@@ -83,23 +86,31 @@ engine::SceneObject& AdOverlay::canvas(engine::Ref<engine::SceneObject>& slot, c
 int AdOverlay::add_banner(AdSize size, AdAnchor anchor, const std::string& ad_unit, std::function<void()> on_click) {
   const Vec2 a = anchor_point(anchor);
   const Vec2 sz(static_cast<float>(size.width), static_cast<float>(size.height));
-  auto& edge = image(engine_, canvas(banner_canvas_, "AdBanners", kOverlaySortOrder), "TestAdBanner", a, Vec2(0.0f), sz, kBannerEdge);
+  auto& edge = image(engine_, canvas(banner_canvas_, "AdBanners", kOverlaySortOrder), "TestAdBanner", a, Vec2(0.0f), sz,
+                     kBannerEdge);
   auto& strip = image(engine_, edge.object(), "TestAdStrip", Vec2(0.5f), Vec2(0.0f), sz - Vec2(4.0f), kBannerColor);
   strip.blocks_pointer = false;
   const bool large = size.height >= 100;
   const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
   if (large) {
-    text(engine_, strip.object(), "TestAdLabel", "TEST AD", Vec2(0.5f), Vec2(0.0f, -40.0f), Vec2(280.0f, 50.0f), 40.0f,
-         kInk, true);
-    text(engine_, strip.object(), "TestAdSize", label + " medium rectangle", Vec2(0.5f), Vec2(0.0f, 10.0f),
-         Vec2(280.0f, 30.0f), 20.0f, kInk, false);
+    // TRANSLATORS: the label of the stand-in advert shown where no advertising network runs.
+    text(engine_, strip.object(), "TestAdLabel", engine::tr("advert", "TEST AD"), Vec2(0.5f), Vec2(0.0f, -40.0f),
+         Vec2(280.0f, 50.0f), 40.0f, kInk, true);
+    // TRANSLATORS: the size of a stand-in banner advert; {0} is its size in units ("300x250").
+    // xgettext:python-brace-format
+    const std::string size_text = engine::format_message(engine::tr("advert", "{0} medium rectangle"), {label});
+    text(engine_, strip.object(), "TestAdSize", size_text, Vec2(0.5f), Vec2(0.0f, 10.0f), Vec2(280.0f, 30.0f), 20.0f,
+         kInk, false);
     text(engine_, strip.object(), "TestAdUnit", ad_unit, Vec2(0.5f), Vec2(0.0f, 50.0f), Vec2(280.0f, 30.0f), 14.0f,
          kInk, false);
   } else {
-    text(engine_, strip.object(), "TestAdLabel", "TEST AD", Vec2(0.0f, 0.5f), Vec2(10.0f, 0.0f), Vec2(110.0f, 40.0f),
-         22.0f, kInk, true);
-    text(engine_, strip.object(), "TestAdSize", label + " banner  " + ad_unit, Vec2(1.0f, 0.5f), Vec2(-8.0f, 0.0f),
-         Vec2(190.0f, 40.0f), 13.0f, kInk, false)
+    text(engine_, strip.object(), "TestAdLabel", engine::tr("advert", "TEST AD"), Vec2(0.0f, 0.5f), Vec2(10.0f, 0.0f),
+         Vec2(110.0f, 40.0f), 22.0f, kInk, true);
+    // TRANSLATORS: a stand-in banner advert; {0} is its size ("320x50"), {1} the advertising network's unit id.
+    // xgettext:python-brace-format
+    const std::string size_text = engine::format_message(engine::tr("advert", "{0} banner  {1}"), {label, ad_unit});
+    text(engine_, strip.object(), "TestAdSize", size_text, Vec2(1.0f, 0.5f), Vec2(-8.0f, 0.0f), Vec2(190.0f, 40.0f),
+         13.0f, kInk, false)
         .align = engine::TextAlign::Right;
   }
   if (on_click) edge.object().add_component<engine::Button>().add_listener(std::move(on_click));
@@ -126,18 +137,20 @@ bool AdOverlay::open(FullScreen advert) {
 }
 
 void AdOverlay::build_full_screen(const FullScreen& advert) {
-  auto& screen = engine_.create_object("TestAdFullScreen", &canvas(screen_canvas_, "AdFullScreen", kOverlaySortOrder + 1));
+  auto& screen =
+      engine_.create_object("TestAdFullScreen", &canvas(screen_canvas_, "AdFullScreen", kOverlaySortOrder + 1));
   screen.add_component<engine::UiRect>().stretch();
   screen.add_component<engine::Image>().color = kBackdrop;
   screen_ = screen.ref();
-  text(engine_, screen, "TestAdTitle", "TEST AD", Vec2(0.5f, 0.0f), Vec2(0.0f, 70.0f), Vec2(800.0f, 90.0f), 72.0f,
-       kYellow, true);
+  text(engine_, screen, "TestAdTitle", engine::tr("advert", "TEST AD"), Vec2(0.5f, 0.0f), Vec2(0.0f, 70.0f),
+       Vec2(800.0f, 90.0f), 72.0f, kYellow, true);
   text(engine_, screen, "TestAdKind", advert.title + "  " + advert.detail, Vec2(0.5f, 0.0f), Vec2(0.0f, 140.0f),
        Vec2(900.0f, 40.0f), 28.0f, kWhite, false);
-  auto& video = image(engine_, screen, "TestAdVideo", Vec2(0.5f), Vec2(0.0f, 30.0f), Vec2(640.0f, 300.0f), kVideo, 16.0f);
+  auto& video =
+      image(engine_, screen, "TestAdVideo", Vec2(0.5f), Vec2(0.0f, 30.0f), Vec2(640.0f, 300.0f), kVideo, 16.0f);
   video.blocks_pointer = false;
-  text(engine_, video.object(), "TestAdVideoText", "Simulated advert\nnothing to buy here", Vec2(0.5f), Vec2(0.0f),
-       Vec2(600.0f, 120.0f), 36.0f, kWhite, true);
+  text(engine_, video.object(), "TestAdVideoText", engine::tr("advert", "Simulated advert\nnothing to buy here"),
+       Vec2(0.5f), Vec2(0.0f), Vec2(600.0f, 120.0f), 36.0f, kWhite, true);
   countdown_ = text(engine_, screen, "TestAdCountdown", "", Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), Vec2(600.0f, 50.0f),
                     32.0f, kYellow, true)
                    .ref<engine::Text>();
@@ -149,9 +162,12 @@ void AdOverlay::build_full_screen(const FullScreen& advert) {
     face.object().add_component<engine::Button>().add_listener([this, press] { (this->*press)(); });
     return face.object().ref();
   };
-  close_ = make_button("AdClose", "CLOSE  X", Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), kWhite, &AdOverlay::press_close);
+  // TRANSLATORS: the buttons of a full-screen stand-in advert.
+  close_ = make_button("AdClose", engine::tr("advert", "CLOSE  X"), Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), kWhite,
+                       &AdOverlay::press_close);
   close_->set_active(false);
-  skip_ = make_button("AdSkip", "SKIP", Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), kGreen, &AdOverlay::press_skip);
+  skip_ = make_button("AdSkip", engine::tr("advert", "SKIP"), Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), kGreen,
+                      &AdOverlay::press_skip);
   skip_->set_active(advert.skippable);
   tick(0.0);
 }
@@ -195,10 +211,17 @@ void AdOverlay::tick(double seconds) {
   }
   if (engine::Text* t = countdown_.get()) {
     const std::string left = whole_seconds(current_->seconds - elapsed_);
-    if (countdown_done_)
-      t->text = current_->rewarded ? "Reward earned" : "";
-    else
-      t->text = (current_->rewarded ? "Reward in " : "Close in ") + left;
+    if (countdown_done_) {
+      t->text = current_->rewarded ? engine::tr("advert", "Reward earned") : "";
+    } else if (current_->rewarded) {
+      // TRANSLATORS: under a full-screen stand-in advert; {0} is the seconds left until the reward.
+      // xgettext:python-brace-format
+      t->text = engine::format_message(engine::tr("advert", "Reward in {0}"), {left});
+    } else {
+      // TRANSLATORS: under a full-screen stand-in advert; {0} is the seconds left until it may be closed.
+      // xgettext:python-brace-format
+      t->text = engine::format_message(engine::tr("advert", "Close in {0}"), {left});
+    }
   }
 }
 
