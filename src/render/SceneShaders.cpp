@@ -178,8 +178,8 @@ void main() {
   vec3 fresnel = f0;
   vec3 sky = ambient;
 #endif
-  vec3 spec = fresnel * (sky * u_smoothness + u_sun_color * lobe);
-  vec3 rgb = albedo * (1.0 - u_metallic) * light + spec;
+  vec3 specular = fresnel * (sky * u_smoothness + u_sun_color * lobe);
+  vec3 rgb = albedo * (1.0 - u_metallic) * light + specular;
 #if CLEARCOAT
   if (u_clearcoat > 0.0) {
     vec3 g = normalize(v_normal);
@@ -192,7 +192,7 @@ void main() {
   // Glass: the see-through share is the opacity, the reflection adds to it.
   float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
   float a = clamp(alpha + reflect_share * (1.0 - alpha), 0.0, 1.0);
-  rgb = (albedo * light * alpha + spec) / max(a, 1e-3);
+  rgb = (albedo * light * alpha + specular) / max(a, 1e-3);
   alpha = a;
 #endif
   vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;

@@ -44,11 +44,11 @@ TEST(PlayerSettingsTest, TamperedValuesReadAsTheDefaultWithOneLogLineEach) {
   for (const auto& c : cases) {
     store->remove_all();
     c.tamper(*store);
-    const SettingSpec& spec = *PlayerSettings::find(c.key);
+    const SettingSpec& entry = *PlayerSettings::find(c.key);
     const int before = log.count("settings: \"" + std::string(c.key) + "\" holds");
     for (int i = 0; i < 3; ++i) {
-      if (spec.type == SettingType::Text) EXPECT_EQ(PlayerSettings::get_text(store.get(), c.key), spec.text) << c.what;
-      else EXPECT_EQ(PlayerSettings::get_float(store.get(), c.key), spec.number) << c.what;
+      if (entry.type == SettingType::Text) EXPECT_EQ(PlayerSettings::get_text(store.get(), c.key), entry.text) << c.what;
+      else EXPECT_EQ(PlayerSettings::get_float(store.get(), c.key), entry.number) << c.what;
     }
     EXPECT_EQ(log.count("settings: \"" + std::string(c.key) + "\" holds") - before, 1) << c.what << "\n" << log.all();
   }

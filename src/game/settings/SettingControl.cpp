@@ -55,9 +55,9 @@ void SettingControl::on_create() {
     return;
   }
   if (engine::Slider* s = slider.get()) {
-    const SettingSpec& spec = *PlayerSettings::find(key);
-    s->min_value = spec.min;
-    s->max_value = spec.max;
+    const SettingSpec& entry = *PlayerSettings::find(key);
+    s->min_value = entry.min;
+    s->max_value = entry.max;
     s->add_listener([this](float v) { slid(v); });
   }
 }
@@ -67,27 +67,27 @@ void SettingControl::on_enable() { refresh(); }
 void SettingControl::on_language_changed() { refresh(); }
 
 std::string SettingControl::shown_value() const {
-  const SettingSpec* spec = PlayerSettings::find(key);
-  if (!spec) return "";
+  const SettingSpec* entry = PlayerSettings::find(key);
+  if (!entry) return "";
   const engine::KeyValueStore* store = engine().store();
-  if (spec->type == SettingType::Text) {
+  if (entry->type == SettingType::Text) {
     const std::string v = PlayerSettings::get_text(store, key);
-    if (spec->kind == TextKind::Keys) {
+    if (entry->kind == TextKind::Keys) {
       std::string shown;
       for (const auto& k : PlayerSettings::key_list(v).value_or(std::vector<std::string>{}))
         shown += (shown.empty() ? "" : " / ") + capitals(k);
       return shown;
     }
-    if (spec->kind == TextKind::Language) return language_name(v);
+    if (entry->kind == TextKind::Language) return language_name(v);
     return choice_name(v);
   }
   if (key == setting::control_mode) return control_mode_name(PlayerSettings::get_int(store, key));
-  if (spec->type == SettingType::Int && spec->min == 0.0f && spec->max == 1.0f)
+  if (entry->type == SettingType::Int && entry->min == 0.0f && entry->max == 1.0f)
     // TRANSLATORS: a switch's value in the settings.
     return PlayerSettings::get_int(store, key) == 1 ? engine::tr("settings", "ON") : engine::tr("settings", "OFF");
   const float v = PlayerSettings::get_float(store, key);
   // Volumes as a share of full; other numbers as a factor.
-  if (spec->min == 0.0f && spec->max == 1.0f) return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%";
+  if (entry->min == 0.0f && entry->max == 1.0f) return std::to_string(static_cast<int>(std::lround(v * 100.0f))) + "%";
   const int tenths = static_cast<int>(std::lround(v * 10.0f));
   return "x" + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
@@ -99,22 +99,22 @@ void SettingControl::refresh() {
 }
 
 void SettingControl::slid(float v) {
-  const SettingSpec& spec = *PlayerSettings::find(key);
-  v = std::clamp(v, spec.min, spec.max);
+  const SettingSpec& entry = *PlayerSettings::find(key);
+  v = std::clamp(v, entry.min, entry.max);
   // A drag sends many values; each one that lands on another step is one commit.
-  const float step = spec.max - spec.min > 1.0f ? 0.1f : 0.05f;
-  v = spec.min + std::round((v - spec.min) / step) * step;
+  const float step = entry.max - entry.min > 1.0f ? 0.1f : 0.05f;
+  v = entry.min + std::round((v - entry.min) / step) * step;
   if (std::fabs(v - PlayerSettings::get_float(engine().store(), key)) < step * 0.5f) return;
-  PlayerSettings::set_float(engine().store(), key, std::clamp(v, spec.min, spec.max));
+  PlayerSettings::set_float(engine().store(), key, std::clamp(v, entry.min, entry.max));
   apply_player_settings(engine());
   if (engine::Text* t = value.get()) t->text = shown_value();
 }
 
 void SettingControl::press() {
-  const SettingSpec* spec = PlayerSettings::find(key);
-  if (!spec) return;
+  const SettingSpec* entry = PlayerSettings::find(key);
+  if (!entry) return;
   engine::KeyValueStore* store = engine().store();
-  if (spec->type == SettingType::Text && spec->kind == TextKind::Keys) {
+  if (entry->type == SettingType::Text && entry->kind == TextKind::Keys) {
     for (engine::SceneObject* o = &object(); o; o = o->parent())
       if (auto* panel = o->get_component<SettingsPanel>()) {
         panel->capture_for(*this);
@@ -126,18 +126,18 @@ void SettingControl::press() {
     PlayerSettings::set_int(store, key,
                             next_default_control_mode(PlayerSettings::get_int(store, key),
                                                       engine().device().has_tilt_sensor()));
-  } else if (spec->type == SettingType::Int) {
+  } else if (entry->type == SettingType::Int) {
     const int v = PlayerSettings::get_int(store, key);
-    PlayerSettings::set_int(store, key, v >= static_cast<int>(spec->max) ? static_cast<int>(spec->min) : v + 1);
-  } else if (spec->type == SettingType::Text) {
+    PlayerSettings::set_int(store, key, v >= static_cast<int>(entry->max) ? static_cast<int>(entry->min) : v + 1);
+  } else if (entry->type == SettingType::Text) {
     const std::string v = PlayerSettings::get_text(store, key);
-    std::vector<std::string_view> choices = spec->choices;
-    if (spec->kind == TextKind::Language) choices = language_codes();
+    std::vector<std::string_view> choices = entry->choices;
+    if (entry->kind == TextKind::Language) choices = language_codes();
     auto it = std::find(choices.begin(), choices.end(), v);
     const size_t next = it == choices.end() ? 0 : (static_cast<size_t>(it - choices.begin()) + 1) % choices.size();
     if (!choices.empty()) PlayerSettings::set_text(store, key, choices[next]);
     // Every screen speaks the new language at once, this panel too.
-    if (spec->kind == TextKind::Language && !choices.empty())
+    if (entry->kind == TextKind::Language && !choices.empty())
       services::Language::choose(engine(), std::string(choices[next]));
   }
   if (key == setting::fullscreen || key == setting::window_size) apply_window_settings(engine());
