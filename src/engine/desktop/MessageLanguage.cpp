@@ -12,7 +12,7 @@ extern "C" int _nl_msg_cat_cntr;
 
 namespace engine {
 
-void use_message_language(const char* domain, const std::filesystem::path& folder, const std::string& language) {
+bool use_message_language(const char* domain, const std::filesystem::path& folder, const std::string& language) {
   bindtextdomain(domain, folder.c_str());
   bind_textdomain_codeset(domain, "UTF-8");
   // LANGUAGE is ignored while the messages locale is "C"; C.UTF-8 always exists and reads it.
@@ -21,6 +21,7 @@ void use_message_language(const char* domain, const std::filesystem::path& folde
     std::setlocale(LC_MESSAGES, "C.UTF-8");
   setenv("LANGUAGE", language.c_str(), 1);
   ++_nl_msg_cat_cntr;
+  return true;
 }
 
 }  // namespace engine

@@ -110,13 +110,17 @@ std::string Messages::set_language(std::string_view name) {
       characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
     }
   }
+  if (language != "en" && !use_message_language(kDomain, s.folder, language)) {
+    log("this build's C library cannot read catalogues; the game speaks English");
+    language = "en";
+    characters.clear();
+  }
   if (language == s.language && s.generation > 0) return language;
   s.language = language;
   s.characters = std::move(characters);
   s.cache.clear();
   s.logged.clear();
   ++s.generation;
-  if (language != "en") use_message_language(kDomain, s.folder, language);
   return language;
 }
 

@@ -1,15 +1,10 @@
 #include "engine/host/MessageLanguage.h"
 
-#include <libintl.h>
-
-#include <clocale>
-
 namespace engine {
 
-void use_message_language(const char* domain, const std::filesystem::path& folder, const std::string& language) {
-  bindtextdomain(domain, folder.c_str());
-  // musl's gettext takes the catalogue's language from the messages locale's name, any name.
-  std::setlocale(LC_MESSAGES, language.c_str());
-}
+// Emscripten's musl reads the catalogue but its lookups run out of the page's memory (seen in
+// chromium with German and Russian, the page's fonts with those languages' glyphs drawing fine);
+// until a reader of its own serves the page, it stays English.
+bool use_message_language(const char*, const std::filesystem::path&, const std::string&) { return false; }
 
 }  // namespace engine
