@@ -9,10 +9,13 @@ site=${1:-$here/../../build-web/site}
 shots=${2:-$here/../../build-web}
 work=$(mktemp -d)
 server_pid="" browser_pid=""
+# The run's own status is kept: a stopped process's status (143) is not the test's.
 stop() {
-  [ -n "$browser_pid" ] && kill "$browser_pid" 2>/dev/null && wait "$browser_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  local status=$?
+  if [ -n "$browser_pid" ]; then kill "$browser_pid" 2>/dev/null || true; wait "$browser_pid" 2>/dev/null || true; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   rm -rf "$work"
+  exit "$status"
 }
 trap stop EXIT
 
@@ -31,9 +34,13 @@ node "$here/../../tools/web/serve.mjs" "$site" > "$work/server.log" 2>&1 &
 server_pid=$!
 url=$(wait_for "$work/server.log" 'http://127\.0\.0\.1:[0-9]*/')
 
-# WebGL2 on the CPU: headless chromium draws with SwiftShader through ANGLE.
-chromium --headless=new --use-angle=swiftshader --enable-unsafe-swiftshader --no-sandbox \
+# WebGL2 on the CPU: headless chromium draws with SwiftShader through ANGLE. Chromium's sandbox
+# refuses to start as root only; nothing here reaches the network, so its background services stay off.
+sandbox=()
+[ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+chromium --headless=new --use-angle=swiftshader --enable-unsafe-swiftshader "${sandbox[@]}" \
   --no-first-run --no-default-browser-check --disable-gpu-sandbox --mute-audio \
+  --disable-background-networking --disable-component-update --disable-sync --disable-quic \
   --remote-debugging-address=127.0.0.1 --remote-debugging-port=0 --user-data-dir="$work/profile" \
   about:blank > "$work/browser.log" 2>&1 &
 browser_pid=$!
