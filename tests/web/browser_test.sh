@@ -18,6 +18,7 @@ stop() {
   exit "$status"
 }
 trap stop EXIT
+trap 'exit 143' INT TERM
 
 # Waits up to 30 s for a line matching $2 in file $1 and prints the match.
 wait_for() {
@@ -46,4 +47,5 @@ chromium --headless=new --use-angle=swiftshader --enable-unsafe-swiftshader "${s
 browser_pid=$!
 devtools=$(wait_for "$work/browser.log" 'ws://127\.0\.0\.1:[0-9]*/devtools/browser/[-0-9a-f]*')
 
-node --experimental-websocket --no-warnings "$here/browser_test.mjs" "$devtools" "$url" "$shots"
+# One bound on the whole run, so a page that never answers fails the test instead of holding CI.
+timeout 600 node --experimental-websocket --no-warnings "$here/browser_test.mjs" "$devtools" "$url" "$shots"
