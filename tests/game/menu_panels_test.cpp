@@ -267,15 +267,8 @@ TEST_F(MenuFocusTest, APanelOverTheMenuKeepsTheFocusInsideItselfAndATouchHidesTh
 namespace game::testing {
 namespace {
 
-class PanelKeysTest : public MenuTest {
- protected:
-  void key(engine::Key k) {
-    engine_->input().set_key(k, true);
-    frame();
-    engine_->input().set_key(k, false);
-    frame();
-  }
-};
+// The same key presses as the focus tests.
+class PanelKeysTest : public MenuFocusTest {};
 
 TEST_F(PanelKeysTest, TheFirstEnterPressesAButtonAtOnce) {
   open_menu();
