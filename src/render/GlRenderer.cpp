@@ -412,7 +412,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, bound_glow = glow);
     }
-    const GpuMesh& gm = meshes_.get(*g.mesh);
+    const GpuMesh& gm = meshes_.get(*g.mesh, g.far);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     MeshCache::point_instances(offsets_[i], sizeof(InstanceData));

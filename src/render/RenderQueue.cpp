@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "render/MeshCache.h"
 
 namespace engine {
 namespace {
@@ -243,8 +244,13 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
       bool blended = mat.shading == Shading::Additive || mat.shading == Shading::Glass || mat.color.w < 0.999f ||
                      (main && translucent(main));
       auto level = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 63.0f)); };
+      // Far away a detailed mesh's triangles are smaller than pixels: its coarse copy looks the same.
+      const Vec3 centre = (lo + hi) * 0.5f;
+      const float radius = glm::length(hi - lo) * 0.5f;
+      const bool far = geo.indices.size() > MeshCache::kFarCopyTriangles * 3 &&
+                       radius < kFarAngle * glm::length(centre - view_.position);
       uint32_t state = static_cast<uint32_t>(mat.shading) | (blended ? 4u : 0u) | (level(mat.smoothness) << 3) |
-                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15);
+                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15) | (far ? 1u << 21 : 0u);
       DrawGroup& g = group_for(groups_, Key{r->mesh->key(), main.get(), glow.get(), detail.get(), state});
       if (g.last_frame != frame_) {
         g.last_frame = frame_;
@@ -254,6 +260,7 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
         g.detail_normal = std::move(detail);
         g.shading = mat.shading;
         g.blended = blended;
+        g.far = far;
         g.smoothness = std::clamp(mat.smoothness, 0.0f, 1.0f);
         g.metallic = std::clamp(mat.metallic, 0.0f, 1.0f);
         g.clearcoat = std::clamp(mat.clearcoat, 0.0f, 1.0f);

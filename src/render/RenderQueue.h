@@ -37,6 +37,7 @@ struct DrawGroup {
   float metallic = 0.0f;
   float clearcoat = 0.0f;
   float depth = 0.0f;  // distance of its nearest instance from the camera, metres
+  bool far = false;    // drawn with the mesh's coarse copy (MeshCache::get)
   std::vector<InstanceData> instances;
   int last_frame = -1;
 };
@@ -125,6 +126,9 @@ class RenderQueue {
   // The spot lights nearest to the camera, at most kMaxSpots.
   const std::vector<SpotSetup>& spots() const { return spots_; }
   static constexpr size_t kMaxSpots = 4;
+  // A detailed mesh whose bounding sphere's radius is under this share of its distance draws its
+  // coarse copy (a grid cell of it then covers about a pixel at 720 lines).
+  static constexpr float kFarAngle = 0.025f;
   // The contact shadows nearest to the camera, at most kMaxContacts.
   const std::vector<ContactSetup>& contact_shadows() const { return contacts_; }
   static constexpr size_t kMaxContacts = 32;
