@@ -167,27 +167,28 @@ std::vector<CarBox> car_boxes(const engine::CarDefinition& d) {
   engine::Engine eng;
   eng.add_system(std::make_unique<engine::PhysicsSystem>(eng));
   std::vector<CarBox> boxes;
-  eng.set_build_order({engine::SceneDefinition{"Car", [&](engine::Engine& e) {
-                                                 engine::SceneObject& car = build_car(e, d, nullptr);
-                                                 std::vector<engine::BoxCollider*> found;
-                                                 car.get_components_in_children(found);
-                                                 for (const engine::BoxCollider* c : found) {
-                                                   Vec3 p = c->center;
-                                                   Quat q(1.0f, 0.0f, 0.0f, 0.0f);
-                                                   for (const engine::SceneObject* x = &c->object(); x != &car;
-                                                        x = x->parent()) {
-                                                     p = x->transform().local_position() +
-                                                         x->transform().local_rotation() * p;
-                                                     q = x->transform().local_rotation() * q;
-                                                   }
-                                                   boxes.push_back(CarBox{c->size, p, q, c->is_trigger});
-                                                 }
-                                               }}});
+  eng.set_build_order(
+      {engine::SceneDefinition{"Car", [&](engine::Engine& e) {
+                                 engine::SceneObject& car = build_car(e, d, nullptr);
+                                 std::vector<engine::BoxCollider*> found;
+                                 car.get_components_in_children(found);
+                                 for (const engine::BoxCollider* c : found) {
+                                   Vec3 p = c->center;
+                                   Quat q(1.0f, 0.0f, 0.0f, 0.0f);
+                                   for (const engine::SceneObject* x = &c->object(); x != &car; x = x->parent()) {
+                                     p = x->transform().local_position() + x->transform().local_rotation() * p;
+                                     q = x->transform().local_rotation() * q;
+                                   }
+                                   boxes.push_back(CarBox{c->size, p, q, c->is_trigger});
+                                 }
+                               }}});
   eng.load_scene_now(0);
   return boxes;
 }
 
-btTransform bt_pose(Vec3 at, Quat q) { return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z)); }
+btTransform bt_pose(Vec3 at, Quat q) {
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z));
+}
 
 class BareRaycaster : public btVehicleRaycaster {
  public:
@@ -291,9 +292,9 @@ void bare_bullet_step(benchmark::State& state) {
   const float sag = 9.81f / (4.0f * d.suspension_stiffness);
   for (int i = 0; i < 4; ++i) {
     const float x = (i % 2 == 0 ? -1.0f : 1.0f) * d.track / 2, z = (i < 2 ? 1.0f : -1.0f) * d.wheelbase / 2;
-    btWheelInfo& w = vehicle.addWheel(btVector3(x, d.wheel_radius - com + d.suspension_travel - sag, z),
-                                      btVector3(0, -1, 0), btVector3(-1, 0, 0), d.suspension_travel, d.wheel_radius,
-                                      tuning, i < 2);
+    btWheelInfo& w =
+        vehicle.addWheel(btVector3(x, d.wheel_radius - com + d.suspension_travel - sag, z), btVector3(0, -1, 0),
+                         btVector3(-1, 0, 0), d.suspension_travel, d.wheel_radius, tuning, i < 2);
     w.m_suspensionStiffness = d.suspension_stiffness;
     w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = d.suspension_damping;
     w.m_frictionSlip = d.wheel_friction;
