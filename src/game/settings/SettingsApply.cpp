@@ -23,6 +23,30 @@ engine::DriveKeys stored_drive_keys(const engine::KeyValueStore* store) {
   return keys;
 }
 
+engine::DrivePad stored_drive_pad(const engine::KeyValueStore* store) {
+  engine::DrivePad pad;
+  const auto actions = PlayerSettings::pad_action_keys();
+  for (size_t a = 0; a < actions.size() && a < engine::DrivePad::kActions; ++a) {
+    auto names = PlayerSettings::pad_list(PlayerSettings::get_text(store, actions[a]));
+    if (!names) continue;
+    pad.controls[a] = {engine::PadControl::Unknown, engine::PadControl::Unknown};
+    for (size_t i = 0; i < names->size() && i < 2; ++i) pad.controls[a][i] = *engine::pad_control_from_name((*names)[i]);
+  }
+  return pad;
+}
+
+std::string pad_control_shown(std::string_view name) {
+  // The glyphs printed on the common controllers; arrows for the stick's halves and the pad.
+  static constexpr std::pair<std::string_view, std::string_view> kShown[] = {
+      {"LS", "L3"},                {"RS", "R3"},
+      {"DpadUp", "D-PAD \u2191"},  {"DpadDown", "D-PAD \u2193"}, {"DpadLeft", "D-PAD \u2190"},
+      {"DpadRight", "D-PAD \u2192"}, {"StickLeft", "LS \u2190"},  {"StickRight", "LS \u2192"},
+      {"StickUp", "LS \u2191"},     {"StickDown", "LS \u2193"}};
+  for (const auto& [stored, shown] : kShown)
+    if (stored == name) return std::string(shown);
+  return capitals(name);
+}
+
 void apply_player_settings(engine::Engine& engine) {
   const engine::KeyValueStore* store = engine.store();
   engine::AudioLevels levels;
@@ -31,6 +55,7 @@ void apply_player_settings(engine::Engine& engine) {
   levels.music = PlayerSettings::get_float(store, setting::music_volume);
   engine.set_audio_levels(levels);
   engine::ControlMode::set_keys(stored_drive_keys(store));
+  engine::ControlMode::set_pad(stored_drive_pad(store));
   engine::ControlMode::set_steering_sensitivity(PlayerSettings::get_float(store, setting::steering_sensitivity));
 }
 
