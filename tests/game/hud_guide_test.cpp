@@ -51,6 +51,13 @@ TEST(DriveReadoutTest, TheSpeedNamesTheGearAndTheKeysFollowTheBindings) {
   EXPECT_EQ(DriveReadout::keys_text(false).rfind("H DRIVES", 0), 0u);
   engine::ControlMode::set_keys(engine::DriveKeys{});
   EXPECT_NE(DriveReadout::keys_text(true).find("LEFT TRIGGER"), std::string::npos);
+  // A rebound controller names its buttons.
+  engine::DrivePad pad;
+  pad.controls[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::PadControl::LB, engine::PadControl::Unknown};
+  engine::ControlMode::set_pad(pad);
+  EXPECT_EQ(DriveReadout::keys_text(true).rfind("LB DRIVES", 0), 0u) << DriveReadout::keys_text(true);
+  EXPECT_NE(DriveReadout::keys_text(true).find("START PAUSES\nLT BRAKES"), std::string::npos);
+  engine::ControlMode::set_pad(engine::DrivePad{});
 }
 
 TEST_F(GamePlayTest, TheKeysShowOnTheFirstThreeLevelsOnly) {
