@@ -11,27 +11,33 @@
 
 namespace game {
 
+namespace {
+
+// Each action's one or two names from the store into its slots; an unreadable entry keeps the
+// defaults. Control{} is the enums' Unknown, an empty slot.
+template <class Control, class List, class Parse>
+void read_bindings(const engine::KeyValueStore* store, std::span<const std::string_view> actions,
+                   std::array<std::array<Control, 2>, engine::DriveKeys::kActions>& slots, List list, Parse parse) {
+  for (size_t a = 0; a < actions.size() && a < slots.size(); ++a) {
+    auto names = list(PlayerSettings::get_text(store, actions[a]));
+    if (!names) continue;
+    slots[a] = {Control{}, Control{}};
+    for (size_t i = 0; i < names->size() && i < 2; ++i) slots[a][i] = *parse((*names)[i]);
+  }
+}
+
+}  // namespace
+
 engine::DriveKeys stored_drive_keys(const engine::KeyValueStore* store) {
   engine::DriveKeys keys;
-  const auto actions = PlayerSettings::action_keys();
-  for (size_t a = 0; a < actions.size() && a < engine::DriveKeys::kActions; ++a) {
-    auto names = PlayerSettings::key_list(PlayerSettings::get_text(store, actions[a]));
-    if (!names) continue;
-    keys.keys[a] = {engine::Key::Unknown, engine::Key::Unknown};
-    for (size_t i = 0; i < names->size() && i < 2; ++i) keys.keys[a][i] = *engine::key_from_name((*names)[i]);
-  }
+  read_bindings(store, PlayerSettings::action_keys(), keys.keys, PlayerSettings::key_list, engine::key_from_name);
   return keys;
 }
 
 engine::DrivePad stored_drive_pad(const engine::KeyValueStore* store) {
   engine::DrivePad pad;
-  const auto actions = PlayerSettings::pad_action_keys();
-  for (size_t a = 0; a < actions.size() && a < engine::DrivePad::kActions; ++a) {
-    auto names = PlayerSettings::pad_list(PlayerSettings::get_text(store, actions[a]));
-    if (!names) continue;
-    pad.controls[a] = {engine::PadControl::Unknown, engine::PadControl::Unknown};
-    for (size_t i = 0; i < names->size() && i < 2; ++i) pad.controls[a][i] = *engine::pad_control_from_name((*names)[i]);
-  }
+  read_bindings(store, PlayerSettings::pad_action_keys(), pad.controls, PlayerSettings::pad_list,
+                engine::pad_control_from_name);
   return pad;
 }
 
