@@ -13,6 +13,7 @@
 #include "render/TextureLibrary.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
+#include "render/host/VideoDriver.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,7 @@ constexpr float kMinDrawable = 8.0f;
 
 }  // namespace
 
-WindowSystem::WindowSystem(Engine& engine) : engine_(engine) {}
+WindowSystem::WindowSystem(Engine& engine) : engine_(engine), governor_(frame_budget_ms()) {}
 
 WindowSystem::~WindowSystem() {
   if (&engine_.display() == this) engine_.set_display(nullptr);
