@@ -94,6 +94,20 @@ try {
       "(e => e.style.display !== 'none' && e.textContent)(document.getElementById('notice'))");
   check('with storage refused the page says "progress will not be saved"',
         typeof notice === "string" && notice.includes("progress will not be saved"), String(notice));
+
+  // Two tabs of the site share its storage: the first one writes it, a second one plays without
+  // saving and says so.
+  await page.navigate(site + "?seconds=30");
+  const holding = await page.line((l) => l.startsWith("scene loaded: Splash"), 60);
+  const second = await Page.open(tools, 1280, 720);
+  await second.navigate(site + "?frames=30");
+  const secondRun = await second.summary(60);
+  check("a second tab plays without saving", holding && secondRun?.frames === 30 && secondRun.saving === false,
+        secondRun && `saving ${secondRun.saving}`);
+  const secondNotice = await second.evaluate("document.getElementById('notice').textContent");
+  check("the second tab says its progress will not be saved",
+        typeof secondNotice === "string" && secondNotice.includes("another tab"), String(secondNotice));
+  check("the first tab keeps the storage's lock", (await page.evaluate("Module.marvaneStorage.lock")) === "held");
 } finally {
   tools.close();
 }
