@@ -175,6 +175,30 @@ std::shared_ptr<Texture> concrete_texture() {
   });
 }
 
+std::shared_ptr<Texture> lot_concrete_texture() {
+  // Two by two slabs of kLotSlab metres: each its own tone, fine grain with coarser mottling,
+  // saw-cut joints with a light worn lip, and a few soft oil stains where cars stand.
+  constexpr int kSize = 256, kSlabPx = kSize / 2;
+  return cached("lot_concrete", kSize, kSize, [](int x, int y) {
+    const int sx = x / kSlabPx, sy = y / kSlabPx, lx = x % kSlabPx, ly = y % kSlabPx;
+    const int edge = std::min({lx, ly, kSlabPx - 1 - lx, kSlabPx - 1 - ly});
+    const float tone = 0.9f + 0.07f * noise(sx + 11, sy + 5);
+    float g = tone * (0.94f + 0.05f * noise(x, y) + 0.04f * (noise(x / 6, y / 6) - 0.5f) +
+                      0.03f * (noise(x / 24 + 40, y / 24 + 40) - 0.5f));
+    if (edge == 0) g *= 0.55f;  // the joint
+    else if (edge == 1) g *= 1.04f;  // its worn lip
+    // Stains: a soft dark patch in some slabs, off its middle.
+    if (noise(sx + 3, sy + 17) > 0.35f) {
+      const float cx = 30.0f + 68.0f * noise(sx + 7, sy + 1), cy = 30.0f + 68.0f * noise(sx + 2, sy + 9);
+      const float r = 10.0f + 14.0f * noise(sx + 5, sy + 13);
+      const float d = std::hypot(static_cast<float>(lx) - cx, (static_cast<float>(ly) - cy) * 1.4f) / r;
+      const float blotch = d < 1.0f ? (1.0f - d * d) * (0.75f + 0.25f * noise(x / 3, y / 3)) : 0.0f;
+      g *= 1.0f - 0.28f * blotch;
+    }
+    return Vec4(g, g * 0.995f, g * 0.975f, 1.0f);
+  });
+}
+
 std::shared_ptr<Texture> corrugated_texture() {
   return cached("corrugated", 64, 16, [](int x, int) {
     const float g = 0.78f + 0.22f * std::abs(std::sin(static_cast<float>(x) * 3.14159265f / 4.0f));

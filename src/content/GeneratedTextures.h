@@ -39,6 +39,10 @@ std::shared_ptr<engine::Texture> water_texture();
 inline constexpr engine::Vec2 kLightPoolSize{7.0f, 5.5f};
 inline constexpr float kLightPoolCentre = 1.8f;
 std::shared_ptr<engine::Texture> light_pool_texture();
+// A painted concrete lot surface (depot, harbour): two by two slabs of kLotSlab metres with
+// saw-cut joints, each slab its own tone, a few oil stains; it tiles every 2 * kLotSlab metres.
+inline constexpr float kLotSlab = 4.0f;
+std::shared_ptr<engine::Texture> lot_concrete_texture();
 // The world round the lot (tiled by the props' uv in metres, see LevelSurroundings.h):
 // a wall with one window of a 3 m storey (white wall, tinted by its material), the same cell's
 // window glow for night lots (lit or dark by a hash of nothing but the pixel row, so neighbours

@@ -11,6 +11,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "vehicle/BodyLoft.h"
 #include "vehicle/CarParts.h"
+#include "vehicle/DressedBody.h"
 #include "vehicle/PartMeshes.h"
 
 namespace engine {
@@ -68,10 +69,67 @@ SceneObject& part_child(SceneObject& parent, const char* name) {
   return o;
 }
 
-}  // namespace
+// `part` moved by `offset` onto the end of `into`; its uvs all on `uv` where given.
+void append(MeshGeometry& into, const MeshGeometry& part, Vec3 offset, const Vec2* uv = nullptr) {
+  const auto base = static_cast<uint32_t>(into.vertices.size());
+  for (MeshVertex v : part.vertices) {
+    v.position += offset;
+    if (uv) v.uv = *uv;
+    into.vertices.push_back(v);
+    into.bounds_min = glm::min(into.bounds_min, v.position);
+    into.bounds_max = glm::max(into.bounds_max, v.position);
+  }
+  for (uint32_t i : part.indices) into.indices.push_back(base + i);
+}
 
-BodyModel body_model(const CarDefinition& c) {
-  auto loft = std::make_shared<SharedLoft>(c);
+// The parts worn in the body's paint, merged into its mesh as they show: the spoiler variants
+// (bits 0..) and the parking sensor's eyes (the last bit), each at its anchor.
+struct Dress {
+  std::vector<Vec3> spoilers;  // each variant's place in the body's space
+  bool sensor = false;
+  Vec3 sensor_at{0.0f};
+  uint32_t sensor_bit() const { return 1u << spoilers.size(); }
+};
+
+std::shared_ptr<const Mesh> dressed_mesh(std::shared_ptr<SharedLoft> loft, const Dress& dress, uint32_t mask,
+                                         uint64_t key) {
+  const CarDefinition& c = loft->car;
+  const Vec3 size(c.body_width, c.body_height + c.cabin_height + 0.5f, c.body_length);
+  return std::make_shared<const Mesh>(
+      [loft, dress, mask] {
+        MeshGeometry g = loft->get().paint;
+        for (size_t i = 0; i < dress.spoilers.size(); ++i)
+          if (mask & (1u << i)) append(g, spoiler_geometry(static_cast<int>(i), loft->car.body_width), dress.spoilers[i]);
+        if (dress.sensor && (mask & dress.sensor_bit()))
+          append(g, sensor_eyes_geometry(loft->car.body_width), dress.sensor_at, &body_atlas::kTrimUv);
+        return g;
+      },
+      size, hash_of(7, {static_cast<float>(mask)}) ^ key);
+}
+
+// The body's renderer follows what the car wears (see DressedBody.h).
+void dress_body(SceneObject& rig, SceneObject& shell, MeshRenderer& renderer, std::shared_ptr<SharedLoft> loft,
+                uint64_t key) {
+  const CarDefinition& c = loft->car;
+  Dress dress;
+  auto& dressed = shell.add_component<DressedBody>();
+  dressed.renderer = renderer.ref<MeshRenderer>();
+  if (SceneObject* spoilers = car_part(rig, parts::kSpoilers))
+    for (int i = 0; i < c.spoiler_variants; ++i)
+      if (SceneObject* v = spoilers->find_child(parts::spoiler_variant(i))) {
+        dress.spoilers.push_back(shell.transform().inverse_transform_point(v->transform().position()));
+        dressed.parts.push_back(v->ref());
+      }
+  if (SceneObject* sensor = car_part(rig, parts::kParkingSensor)) {
+    dress.sensor = true;
+    dress.sensor_at = shell.transform().inverse_transform_point(sensor->transform().position());
+    dressed.parts.push_back(sensor->ref());
+  }
+  dressed.mesh_for = [loft, dress, key](uint32_t mask) { return dressed_mesh(loft, dress, mask, key); };
+}
+
+BodyModel model_of(const std::shared_ptr<SharedLoft>& loft) {
+  const CarDefinition& c = loft->car;
   const uint64_t key = shape_key(c);
   const Vec3 size(c.body_width, c.body_height + c.cabin_height, c.body_length);
   BodyModel m;
@@ -81,6 +139,10 @@ BodyModel body_model(const CarDefinition& c) {
   m.tyre = std::make_shared<const Mesh>([r, w] { return tyre_geometry(r, w); }, Vec3(w, 2 * r, 2 * r), hash_of(2, {r, w}));
   return m;
 }
+
+}  // namespace
+
+BodyModel body_model(const CarDefinition& c) { return model_of(std::make_shared<SharedLoft>(c)); }
 
 std::shared_ptr<const Mesh> rim_mesh(int variant, float radius, float width) {
   return std::make_shared<const Mesh>([=] { return rim_geometry(variant, radius, width); },
@@ -94,7 +156,8 @@ std::shared_ptr<const Mesh> spoiler_mesh(int variant, float width) {
 }
 
 void build_car_model(SceneObject& rig, const CarDefinition& c) {
-  const BodyModel body = body_model(c);
+  auto loft = std::make_shared<SharedLoft>(c);
+  const BodyModel body = model_of(loft);
   // The soft patch of shade under the car, on the ground at its origin.
   rig.add_component<ContactShadow>().size = Vec2(c.body_width + 0.15f, c.body_length + 0.2f);
   auto paint = material("BodyMaterial", c.body_colour, 0.7f);
@@ -102,25 +165,18 @@ void build_car_model(SceneObject& rig, const CarDefinition& c) {
   auto glass = material("GlassMaterial", Vec4(Vec3(c.glass_colour), 0.88f), 0.92f, Shading::Glass);
   auto tyre = material("TyreMaterial", Vec4(0.07f, 0.07f, 0.08f, 1.0f), 0.15f);
 
+  // The spoilers and the sensor's eyes are drawn as part of the body's paint mesh, as they show.
   if (SceneObject* shell = car_part(rig, parts::kBody)) {
     draw(*shell, body.paint, paint);
+    dress_body(rig, *shell, *shell->get_component<MeshRenderer>(), loft, shape_key(c));
     draw(part_child(*shell, parts::kGlass), body.glass, glass);
   }
-  if (SceneObject* spoilers = car_part(rig, parts::kSpoilers))
-    for (int i = 0; i < c.spoiler_variants; ++i)
-      if (SceneObject* v = spoilers->find_child(parts::spoiler_variant(i))) draw(*v, spoiler_mesh(i, c.body_width), paint);
   if (c.light_bar)
     if (SceneObject* bar = car_part(rig, parts::kLightBar)) {
       const Vec3 size(std::min(1.2f, c.cabin_width * 0.8f), 0.12f, 0.28f);
       draw(*bar, std::make_shared<const Mesh>([size] { return light_bar_geometry(size); }, size, hash_of(5, {size.x})),
            material("LightBarMaterial", c.light_bar_colour, 0.6f));
     }
-  if (SceneObject* sensor = car_part(rig, parts::kParkingSensor)) {
-    const float w = c.body_width;
-    draw(part_child(*sensor, "SensorEyes"),
-         std::make_shared<const Mesh>([w] { return sensor_eyes_geometry(w); }, Vec3(w, 0.06f, 0.03f), hash_of(6, {w})),
-         material("SensorMaterial", Vec4(0.12f, 0.13f, 0.15f, 1.0f), 0.6f));
-  }
   // Every rim variant is a whole wheel standing a little proud of the body's side so that the rims
   // and the camber show; the left wheels' are turned round so their faces look out.
   std::vector<std::shared_ptr<Material>> finishes;
