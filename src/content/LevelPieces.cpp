@@ -148,7 +148,7 @@ void build_parked_car(Engine& engine, SceneObject& parent, const LevelPiece& p, 
   const engine::BodyModel model = engine::body_model(d);
   auto body_m = material("parked_car", p.color, 0.6f);
   body_m->clearcoat = 0.6f;
-  if (auto paint = body_paint_texture(d)) {
+  if (auto paint = body_paint_texture(d, PaintScale::Parked)) {
     body_m->set_texture("_MainTex", paint);
     body_m->color = Vec4(1.0f);
   }
@@ -272,10 +272,11 @@ LevelMaterials LevelMaterials::make(Theme theme) {
   if (theme == Theme::Depot || theme == Theme::Harbour) {
     m.ground = material("lot_concrete", rgb(0xA3A19B) * Vec4(theme_look(theme).asphalt, 1.0f), 0.12f);
     m.ground->set_texture("_MainTex", lot_concrete_texture());
-    m.ground_tile = 2.0f * kLotSlab;
+    m.ground_tile = static_cast<float>(kLotSlabs) * kLotSlab;
   } else {
     m.ground = material("asphalt", rgb(0x6E6F71) * Vec4(theme_look(theme).asphalt, 1.0f), 0.1f);
     m.ground->set_texture("_MainTex", asphalt_texture());
+    m.ground_tile = kAsphaltTile;
   }
   m.paint = material("paint", rgb(0xF2F2EE));
   m.concrete = material("concrete", rgb(0x9C9A94));

@@ -19,7 +19,7 @@ namespace content {
 // The materials one level shares between its pieces.
 struct LevelMaterials {
   // The lot's surface: asphalt, or painted concrete slabs at the depot and the harbour, whose
-  // picture repeats every `ground_tile` metres (0: one picture over the whole ground).
+  // picture repeats every `ground_tile` metres.
   std::shared_ptr<engine::Material> ground;
   float ground_tile = 0.0f;
   std::shared_ptr<engine::Material> paint, concrete, kerb, cone, cone_band, tyre, glass, car_glass, rim,

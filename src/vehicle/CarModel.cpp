@@ -2,7 +2,9 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <functional>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -35,6 +37,20 @@ uint64_t shape_key(const CarDefinition& c) {
                      c.cabin_offset, c.ground_clearance, c.wheelbase, c.wheel_radius, s.bonnet_drop, s.boot_drop,
                      s.plan_round, s.section_round, s.side_bulge, s.windscreen_rake, s.rear_rake, s.tumblehome,
                      s.window_line, s.arch, s.bumper, s.roof_crown});
+}
+
+// Meshes of equal keys are one object while anything holds it, so equal cars (the parked cars of
+// one build, the garage's car and the same car in play) make their geometry once.
+std::mutex g_made_guard;
+std::unordered_map<uint64_t, std::weak_ptr<const Mesh>> g_made;
+
+std::shared_ptr<const Mesh> shared_mesh(uint64_t key, const std::function<std::shared_ptr<const Mesh>()>& make) {
+  std::lock_guard lock(g_made_guard);
+  std::weak_ptr<const Mesh>& slot = g_made[key];
+  if (auto mesh = slot.lock()) return mesh;
+  auto mesh = make();
+  slot = mesh;
+  return mesh;
 }
 
 // The body's two meshes come from one loft, made on the first draw of either.
@@ -91,26 +107,23 @@ struct Dress {
   uint32_t sensor_bit() const { return 1u << spoilers.size(); }
 };
 
-std::shared_ptr<const Mesh> dressed_mesh(std::shared_ptr<SharedLoft> loft, const Dress& dress, uint32_t mask,
-                                         uint64_t key) {
-  const CarDefinition& c = loft->car;
+std::shared_ptr<const Mesh> dressed_mesh(const CarDefinition& c, const Dress& dress, uint32_t mask, uint64_t key) {
   const Vec3 size(c.body_width, c.body_height + c.cabin_height + 0.5f, c.body_length);
+  // Its own loft, made when the look is first drawn (a change in the shop), and let go after.
   return std::make_shared<const Mesh>(
-      [loft, dress, mask] {
-        MeshGeometry g = loft->get().paint;
+      [c, dress, mask] {
+        MeshGeometry g = loft_body(c).paint;
         for (size_t i = 0; i < dress.spoilers.size(); ++i)
-          if (mask & (1u << i)) append(g, spoiler_geometry(static_cast<int>(i), loft->car.body_width), dress.spoilers[i]);
+          if (mask & (1u << i)) append(g, spoiler_geometry(static_cast<int>(i), c.body_width), dress.spoilers[i]);
         if (dress.sensor && (mask & dress.sensor_bit()))
-          append(g, sensor_eyes_geometry(loft->car.body_width), dress.sensor_at, &body_atlas::kTrimUv);
+          append(g, sensor_eyes_geometry(c.body_width), dress.sensor_at, &body_atlas::kTrimUv);
         return g;
       },
-      size, hash_of(7, {static_cast<float>(mask)}) ^ key);
+      size, key);
 }
 
 // The body's renderer follows what the car wears (see DressedBody.h).
-void dress_body(SceneObject& rig, SceneObject& shell, MeshRenderer& renderer, std::shared_ptr<SharedLoft> loft,
-                uint64_t key) {
-  const CarDefinition& c = loft->car;
+void dress_body(SceneObject& rig, SceneObject& shell, MeshRenderer& renderer, const CarDefinition& c) {
   Dress dress;
   auto& dressed = shell.add_component<DressedBody>();
   dressed.renderer = renderer.ref<MeshRenderer>();
@@ -125,39 +138,53 @@ void dress_body(SceneObject& rig, SceneObject& shell, MeshRenderer& renderer, st
     dress.sensor_at = shell.transform().inverse_transform_point(sensor->transform().position());
     dressed.parts.push_back(sensor->ref());
   }
-  dressed.mesh_for = [loft, dress, key](uint32_t mask) { return dressed_mesh(loft, dress, mask, key); };
-}
-
-BodyModel model_of(const std::shared_ptr<SharedLoft>& loft) {
-  const CarDefinition& c = loft->car;
-  const uint64_t key = shape_key(c);
-  const Vec3 size(c.body_width, c.body_height + c.cabin_height, c.body_length);
-  BodyModel m;
-  m.paint = std::make_shared<const Mesh>([loft] { return loft->get().paint; }, size, key);
-  m.glass = std::make_shared<const Mesh>([loft] { return loft->get().glass; }, size, key ^ 0x9e3779b97f4a7c15ull);
-  const float r = c.wheel_radius, w = c.wheel_width;
-  m.tyre = std::make_shared<const Mesh>([r, w] { return tyre_geometry(r, w); }, Vec3(w, 2 * r, 2 * r), hash_of(2, {r, w}));
-  return m;
+  dressed.mesh_for = [c, dress](uint32_t mask) {
+    if (mask == 0) return body_model(c).paint;
+    const uint64_t key = hash_of(7, {static_cast<float>(mask)}) ^ shape_key(c);
+    return shared_mesh(key, [&] { return dressed_mesh(c, dress, mask, key); });
+  };
 }
 
 }  // namespace
 
-BodyModel body_model(const CarDefinition& c) { return model_of(std::make_shared<SharedLoft>(c)); }
+BodyModel body_model(const CarDefinition& c) {
+  const uint64_t key = shape_key(c), glass_key = key ^ 0x9e3779b97f4a7c15ull;
+  const Vec3 size(c.body_width, c.body_height + c.cabin_height, c.body_length);
+  // Paint and glass come from one loft, let go once both are made.
+  std::shared_ptr<SharedLoft> loft;
+  auto loft_of = [&] { return loft ? loft : loft = std::make_shared<SharedLoft>(c); };
+  BodyModel m;
+  m.paint = shared_mesh(key, [&] {
+    return std::make_shared<const Mesh>([l = loft_of()] { return l->get().paint; }, size, key);
+  });
+  m.glass = shared_mesh(glass_key, [&] {
+    return std::make_shared<const Mesh>([l = loft_of()] { return l->get().glass; }, size, glass_key);
+  });
+  const float r = c.wheel_radius, w = c.wheel_width;
+  const uint64_t tyre_key = hash_of(2, {r, w});
+  m.tyre = shared_mesh(tyre_key, [&] {
+    return std::make_shared<const Mesh>([r, w] { return tyre_geometry(r, w); }, Vec3(w, 2 * r, 2 * r), tyre_key);
+  });
+  return m;
+}
 
 std::shared_ptr<const Mesh> rim_mesh(int variant, float radius, float width) {
-  return std::make_shared<const Mesh>([=] { return rim_geometry(variant, radius, width); },
-                                      Vec3(width, 1.4f * radius, 1.4f * radius),
-                                      hash_of(3, {static_cast<float>(variant), radius, width}));
+  const uint64_t key = hash_of(3, {static_cast<float>(variant), radius, width});
+  return shared_mesh(key, [&] {
+    return std::make_shared<const Mesh>([=] { return rim_geometry(variant, radius, width); },
+                                        Vec3(width, 1.4f * radius, 1.4f * radius), key);
+  });
 }
 
 std::shared_ptr<const Mesh> spoiler_mesh(int variant, float width) {
-  return std::make_shared<const Mesh>([=] { return spoiler_geometry(variant, width); }, Vec3(width, 0.4f, 0.45f),
-                                      hash_of(4, {static_cast<float>(variant), width}));
+  const uint64_t key = hash_of(4, {static_cast<float>(variant), width});
+  return shared_mesh(key, [&] {
+    return std::make_shared<const Mesh>([=] { return spoiler_geometry(variant, width); }, Vec3(width, 0.4f, 0.45f), key);
+  });
 }
 
 void build_car_model(SceneObject& rig, const CarDefinition& c) {
-  auto loft = std::make_shared<SharedLoft>(c);
-  const BodyModel body = model_of(loft);
+  const BodyModel body = body_model(c);
   // The soft patch of shade under the car, on the ground at its origin.
   rig.add_component<ContactShadow>().size = Vec2(c.body_width + 0.15f, c.body_length + 0.2f);
   auto paint = material("BodyMaterial", c.body_colour, 0.7f);
@@ -168,7 +195,7 @@ void build_car_model(SceneObject& rig, const CarDefinition& c) {
   // The spoilers and the sensor's eyes are drawn as part of the body's paint mesh, as they show.
   if (SceneObject* shell = car_part(rig, parts::kBody)) {
     draw(*shell, body.paint, paint);
-    dress_body(rig, *shell, *shell->get_component<MeshRenderer>(), loft, shape_key(c));
+    dress_body(rig, *shell, *shell->get_component<MeshRenderer>(), c);
     draw(part_child(*shell, parts::kGlass), body.glass, glass);
   }
   if (c.light_bar)

@@ -16,11 +16,8 @@ void DressedBody::refresh() {
   const uint32_t mask = showing();
   MeshRenderer* r = renderer.get();
   if (mask == shown_ || !r || !mesh_for) return;
-  // The plain body is the renderer's own from the start; other masks are made once and kept, so
-  // flicking through the shop's parts builds each look once.
-  if (!made_.count(shown_)) made_[shown_] = r->mesh;
-  auto& mesh = made_[mask];
-  if (!mesh) mesh = mesh_for(mask);
+  // Only the look worn is kept: flicking through the shop's parts makes each look as it shows.
+  auto mesh = mesh_for(mask);
   r->mesh = mesh;
   shown_ = mask;
 }

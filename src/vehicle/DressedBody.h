@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -22,7 +21,8 @@ class DressedBody : public Component {
  public:
   // The anchors watched: bit i of a mask is parts[i] showing.
   std::vector<Ref<SceneObject>> parts;
-  // The body's mesh with the parts of `mask` merged in (a mesh whose geometry is made on first draw).
+  // The body's mesh with the parts of `mask` merged in (a mesh whose geometry is made on first
+  // draw); mask 0 is the plain body.
   std::function<std::shared_ptr<const Mesh>(uint32_t mask)> mesh_for;
   Ref<MeshRenderer> renderer;
 
@@ -34,7 +34,6 @@ class DressedBody : public Component {
 
  private:
   uint32_t shown_ = 0;  // the renderer holds mesh_for(shown_)
-  std::unordered_map<uint32_t, std::shared_ptr<const Mesh>> made_;
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ class Mesh {
   int detail_;
   float param_;
   uint64_t custom_key_ = 0;
-  std::function<MeshGeometry()> generate_;
+  mutable std::function<MeshGeometry()> generate_;  // dropped once used, with whatever it holds
   mutable std::unique_ptr<MeshGeometry> geometry_;
 };
 
