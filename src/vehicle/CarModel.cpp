@@ -99,7 +99,8 @@ void append(MeshGeometry& into, const MeshGeometry& part, Vec3 offset, const Vec
 }
 
 // The parts worn in the body's paint, merged into its mesh as they show: the spoiler variants
-// (bits 0..) and the parking sensor's eyes (the last bit), each at its anchor.
+// (bits 0..) and the parking sensor's eyes (the last bit, painted in the body's colour against
+// the dark bumper), each at its anchor.
 struct Dress {
   std::vector<Vec3> spoilers;  // each variant's place in the body's space
   bool sensor = false;
@@ -116,7 +117,7 @@ std::shared_ptr<const Mesh> dressed_mesh(const CarDefinition& c, const Dress& dr
         for (size_t i = 0; i < dress.spoilers.size(); ++i)
           if (mask & (1u << i)) append(g, spoiler_geometry(static_cast<int>(i), c.body_width), dress.spoilers[i]);
         if (dress.sensor && (mask & dress.sensor_bit()))
-          append(g, sensor_eyes_geometry(c.body_width), dress.sensor_at, &body_atlas::kTrimUv);
+          append(g, sensor_eyes_geometry(c.body_width), dress.sensor_at, &body_atlas::kPaintUv);
         return g;
       },
       size, key);
