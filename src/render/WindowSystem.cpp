@@ -16,6 +16,7 @@
 #include "render/TextureLibrary.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
+#include "render/host/VideoDriver.h"
 
 namespace engine {
 namespace {
@@ -25,7 +26,7 @@ constexpr float kMinDrawable = 8.0f;
 
 }  // namespace
 
-WindowSystem::WindowSystem(Engine& engine) : engine_(engine) {}
+WindowSystem::WindowSystem(Engine& engine) : engine_(engine), governor_(frame_budget_ms()) {}
 
 WindowSystem::~WindowSystem() {
   if (&engine_.display() == this) engine_.set_display(nullptr);
@@ -103,7 +104,12 @@ void WindowSystem::set_quality(QualityPreset preset) {
   const KeyValueStore* store = engine_.store();
   auto remembered = store ? parse_quality(store->get_string(kQualityAutoKey, "")) : std::nullopt;
   if (remembered == QualityPreset::Auto) remembered.reset();
-  use_preset(remembered.value_or(auto_start_preset(software_)), true);
+  // A browser's software renderer draws the page on a CPU or two in its own process, far slower
+  // than one in the program's: Auto starts there at the cheapest preset and its smallest scale,
+  // from where the governor raises the scale when the frames leave room.
+  const bool browser_software = software_ && host_paces_frames();
+  const QualityPreset start = browser_software ? QualityPreset::Low : auto_start_preset(software_);
+  use_preset(remembered.value_or(start), true, browser_software ? render_settings(start, true).min_scale : 0.0f);
 }
 
 void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
