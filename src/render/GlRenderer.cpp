@@ -170,11 +170,11 @@ void GlRenderer::ensure_shadow_map() {
 }
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
-  draw_calls_ = 0;
-  triangles_ = 0;
-  target_ = target;
-  width_ = width;
-  height_ = height;
+  prepare(engine, width, height);
+  draw(target, width, height);
+}
+
+void GlRenderer::prepare(const Engine& engine, int width, int height) {
   ensure_shadow_map();
   if (programs_stale_) {
     programs_stale_ = false;
@@ -186,6 +186,14 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
     textures_.get(t);
     return textures_.translucent(t.get());
   });
+}
+
+void GlRenderer::draw(uint32_t target, int width, int height) {
+  draw_calls_ = 0;
+  triangles_ = 0;
+  target_ = target;
+  width_ = width;
+  height_ = height;
   const ViewSetup& view = queue_.view();
 
   upload_instances();

@@ -66,12 +66,30 @@ void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size,
   setup_sky_and_spots();
   if (view_.has_camera) add_renderers(translucent);
   update_static_casters();
+  digest_motion();
 
   if (frame_ % kPruneEvery == 0) {
     for (auto* map : {&groups_, &shadow_groups_, &static_groups_})
       std::erase_if(*map, [this](const auto& kv) { return kv.second->last_frame < frame_ - kPruneEvery; });
     std::erase_if(casters_, [this](const auto& kv) { return kv.second.seen < frame_ - kPruneEvery; });
   }
+}
+
+void RenderQueue::digest_motion() {
+  // FNV-1a over the bits of the camera's matrix and every drawn instance's and flare's place.
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, f + i, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  };
+  add(&view_.view_projection[0][0], 16);
+  for (const DrawGroup* g : ordered_)
+    for (const InstanceData& inst : g->instances) add(&inst.model[0][0], 16);
+  for (const FlareInstance& f : flares_) add(&f.position_size.x, 4);
+  motion_ = h;
 }
 
 void RenderQueue::visit(const SceneObject& o, const Mat4& parent) {

@@ -134,6 +134,9 @@ class RenderQueue {
   static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
+  // A digest of the camera and the place of everything drawn: the same from one build to the next
+  // while nothing moves (colours may change: a flashing lamp does not count as motion).
+  uint64_t motion() const { return motion_; }
   int culled_count() const { return culled_; }
 
  private:
@@ -153,6 +156,7 @@ class RenderQueue {
   void setup_sun(int shadow_map_size);
   void setup_sky_and_spots();
   void add_renderers(const TranslucencyTest& translucent);
+  void digest_motion();
   DrawGroup& group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key);
 
   struct Found {
@@ -189,6 +193,7 @@ class RenderQueue {
   bool static_changed_ = false;
   std::vector<FlareInstance> flares_;
   int frame_ = 0;
+  uint64_t motion_ = 0;
   int renderers_ = 0;
   int culled_ = 0;
 };
