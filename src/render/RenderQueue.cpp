@@ -76,7 +76,7 @@ void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size,
 }
 
 void RenderQueue::digest_motion() {
-  // FNV-1a over the bits of the camera's matrix and every drawn instance's and flare's place.
+  // FNV-1a over the bits of every drawn instance's and flare's place.
   uint64_t h = 1469598103934665603ull;
   auto add = [&h](const float* f, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -85,11 +85,23 @@ void RenderQueue::digest_motion() {
       h = (h ^ bits) * 1099511628211ull;
     }
   };
-  add(&view_.view_projection[0][0], 16);
   for (const DrawGroup* g : ordered_)
     for (const InstanceData& inst : g->instances) add(&inst.model[0][0], 16);
   for (const FlareInstance& f : flares_) add(&f.position_size.x, 4);
   motion_ = h;
+}
+
+float RenderQueue::view_drift(const Mat4& earlier, int width, int height) const {
+  float most = 0.0f;
+  const Vec2 half(0.5f * float(width), 0.5f * float(height));
+  for (const DrawGroup* g : ordered_)
+    for (const InstanceData& inst : g->instances) {
+      const Vec4 p = inst.model[3];
+      const Vec4 a = earlier * p, b = view_.view_projection * p;
+      if (a.w <= 1e-4f || b.w <= 1e-4f) return std::numeric_limits<float>::max();  // behind the eye: no measure
+      most = std::max(most, glm::length((Vec2(a) / a.w - Vec2(b) / b.w) * half));
+    }
+  return most;
 }
 
 void RenderQueue::visit(const SceneObject& o, const Mat4& parent) {

@@ -134,9 +134,12 @@ class RenderQueue {
   static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
-  // A digest of the camera and the place of everything drawn: the same from one build to the next
-  // while nothing moves (colours may change: a flashing lamp does not count as motion).
+  // A digest of the place of everything drawn: the same from one build to the next while nothing
+  // moves (colours may change: a flashing lamp does not count as motion). The camera is not in it.
   uint64_t motion() const { return motion_; }
+  // How far, in pixels of a width x height view, the drawn objects appear shifted between the
+  // camera's matrix `earlier` and this build's (the most any object's origin moved).
+  float view_drift(const Mat4& earlier, int width, int height) const;
   int culled_count() const { return culled_; }
 
  private:
