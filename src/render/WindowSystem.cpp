@@ -243,11 +243,12 @@ void WindowSystem::warm_up(int w, int h) {
   std::string picked;
   if (choosing && (!pick || !has_view)) {
     const int now = static_cast<int>(settings_.preset);
+    const float scale = governor_.scale();
     for (int q = now - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
       use_preset(static_cast<QualityPreset>(q), true);
       draw_unseen(w, h, settings_.min_scale);
     }
-    use_preset(static_cast<QualityPreset>(now), true);
+    if (now > static_cast<int>(QualityPreset::Low)) use_preset(static_cast<QualityPreset>(now), true, scale);
   } else if (choosing) {
     const int first = static_cast<int>(settings_.preset);
     const AutoPick pick = pick_preset(settings_.preset, !auto_stepped_down_, governor_.budget_ms(), settings_.min_scale,
