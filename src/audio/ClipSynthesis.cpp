@@ -195,7 +195,7 @@ void synthesize_clips(AudioClips& clips, bool sound) {
     clip->name = recipe.name;
     clip->sample_rate = kRate;
     if (sound)
-      clip->samples = recipe.make();
+      clip->set_samples(recipe.make());
     else
       clip->silent_length = static_cast<float>(recipe.seconds);
     clips.add(std::move(clip));

@@ -157,11 +157,6 @@ void normalize(Samples& s, float peak) {
   for (float& x : s) x *= peak / m;
 }
 
-struct Rendered {
-  std::string name;
-  Samples samples;
-};
-
 template <class Each>
 void for_each_clip(Each&& each) {
   for (const Theme& t : kThemes) {
@@ -171,28 +166,29 @@ void for_each_clip(Each&& each) {
   }
 }
 
-std::vector<Rendered> render_all() {
-  std::vector<Rendered> out;
+using Rendered = std::vector<std::shared_ptr<AudioClip>>;
+
+// Each clip is stored in 16 bits as soon as it is made, so the floats of one clip at a time exist.
+Rendered render_all() {
+  Rendered out;
   for_each_clip([&](const Theme& t, const char* layer, int k, Samples (*make)(const Theme&, int), float peak) {
-    Rendered r{music_clip_name(t.name, layer, k), make(t, k)};
-    normalize(r.samples, peak);
-    out.push_back(std::move(r));
+    Samples samples = make(t, k);
+    normalize(samples, peak);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = music_clip_name(t.name, layer, k);
+    clip->sample_rate = kRate;
+    clip->set_samples(samples);
+    out.push_back(std::move(clip));
   });
   return out;
 }
 
-void add_rendered(AudioClips& clips, std::vector<Rendered>& rendered) {
-  for (Rendered& r : rendered) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = r.name;
-    clip->sample_rate = kRate;
-    clip->samples = std::move(r.samples);
-    clips.add(std::move(clip));
-  }
+void add_rendered(AudioClips& clips, Rendered& rendered) {
+  for (auto& clip : rendered) clips.add(std::move(clip));
 }
 
 std::mutex g_lock;
-std::future<std::vector<Rendered>> g_pending;
+std::future<Rendered> g_pending;
 
 }  // namespace
 
@@ -230,12 +226,12 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
 void install_ready_music(AudioClips& clips) {
   std::lock_guard guard(g_lock);
   if (!g_pending.valid() || g_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  std::vector<Rendered> rendered = g_pending.get();
+  Rendered rendered = g_pending.get();
   add_rendered(clips, rendered);
 }
 
 void synthesize_music_now(AudioClips& clips) {
-  std::vector<Rendered> rendered = render_all();
+  Rendered rendered = render_all();
   add_rendered(clips, rendered);
 }
 

@@ -105,7 +105,6 @@ bool GlRenderer::init(std::string& error) {
 }
 
 bool GlRenderer::build_mesh_programs(std::string& error) {
-  using namespace scene_shaders;
   const RenderSettings& q = settings_;
   int shadows = q.shadows == ShadowMode::Off ? 0 : q.shadows == ShadowMode::OneSample ? 1 : 2;
   bool rich = q.preset != QualityPreset::Low;
@@ -114,32 +113,41 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
                          "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
                          std::to_string(int(q.clear_coat)) + "\n#define GLOW " + std::to_string(int(q.glow)) + "\n";
   if (features == mesh_features_) return true;
+  mesh_features_.clear();
+  spot_programs_failed_ = false;
+  // The last preset's programs go first: llvmpipe keeps a few megabytes of machine code for each.
+  for (auto& set : mesh_)
+    for (auto& kind : set) kind = MeshProgram{};
+  if (!build_mesh_kinds(0, features, error)) return false;
+  mesh_features_ = features;
+  return true;
+}
+
+// The spot-lit set is built when a scene with spot lights first draws (night lots); others never pay for it.
+bool GlRenderer::build_mesh_kinds(int lit_by_spots, const std::string& features, std::string& error) {
+  using namespace scene_shaders;
   const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
                                "#define GLASS 0\n#define FLAT 1\n"};
   const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
-  for (int lit_by_spots = 0; lit_by_spots < 2; ++lit_by_spots) {
-    std::string spots = "#define SPOTS " +
-                        std::to_string(lit_by_spots && q.spot_lights ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
-    for (int k = 0; k < kKinds; ++k) {
-      std::string fragment = features + spots + kinds[k] + kMeshFragment;
-      auto& p = mesh_[lit_by_spots][k].program;
-      if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
-      mesh_[lit_by_spots][k].u = {
-          p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
-          p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
-          p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
-          p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
-          p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
-          p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
-      p.use();
-      glUniform1i(p.uniform("u_main_tex"), 0);
-      glUniform1i(p.uniform("u_emission_tex"), 1);
-      glUniform1i(p.uniform("u_shadow_map"), 2);
-      glUniform1i(p.uniform("u_detail_tex"), 3);
-    }
+  std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
+  for (int k = 0; k < kKinds; ++k) {
+    std::string fragment = features + spots + kinds[k] + kMeshFragment;
+    auto& p = mesh_[lit_by_spots][k].program;
+    if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
+    mesh_[lit_by_spots][k].u = {
+        p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
+        p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
+        p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
+        p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
+        p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
+        p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
+    p.use();
+    glUniform1i(p.uniform("u_main_tex"), 0);
+    glUniform1i(p.uniform("u_emission_tex"), 1);
+    glUniform1i(p.uniform("u_shadow_map"), 2);
+    glUniform1i(p.uniform("u_detail_tex"), 3);
   }
   glUseProgram(0);
-  mesh_features_ = features;
   return true;
 }
 
@@ -321,7 +329,15 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 }
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
-  const int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
+  int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
+  if (lit_by_spots && !mesh_[1][kKinds - 1].program.valid()) {
+    std::string error;
+    if (spot_programs_failed_ || !build_mesh_kinds(1, mesh_features_, error)) {
+      if (!spot_programs_failed_) log("the spot-lit shaders failed; drawing without spot lights: " + error);
+      spot_programs_failed_ = true;
+      lit_by_spots = 0;
+    }
+  }
   MeshProgram* programs = mesh_[lit_by_spots];
   for (int k = 0; k < kKinds; ++k) {
     programs[k].program.use();

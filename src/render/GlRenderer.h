@@ -49,6 +49,8 @@ class GlRenderer {
   void draw_contact_shadows();
   // Builds the lit, glass and flat mesh programs with the features of the current settings.
   bool build_mesh_programs(std::string& error);
+  // Builds one set of them: without (0) or with (1) spot lights.
+  bool build_mesh_kinds(int lit_by_spots, const std::string& features, std::string& error);
   struct MeshUniforms {
     int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
         zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
@@ -66,8 +68,10 @@ class GlRenderer {
     ShaderProgram program;
     MeshUniforms u{};
   };
-  // Without and with spot lights (night scenes pay for them, day scenes do not).
+  // Without and with spot lights (night scenes pay for them, day scenes do not; the second set is
+  // built at the first scene that has spot lights).
   MeshProgram mesh_[2][kKinds];
+  bool spot_programs_failed_ = false;
   std::string mesh_features_;  // the defines the mesh programs were built with
   bool programs_stale_ = false;
   int depth_view_proj_ = -1;

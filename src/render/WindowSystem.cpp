@@ -72,6 +72,9 @@ bool WindowSystem::create(const WindowOptions& options) {
   Vec2 d = window_->drawable_size();
   std::string why;
   post_ = std::make_unique<PostPass>();
+  // The preset first, so the renderer compiles its programs and makes its shadow maps once.
+  software_ = software_renderer();
+  set_quality(options.quality.value_or(stored_quality(engine_.store())));
   if (!scene_->init(why) || !post_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
@@ -79,8 +82,6 @@ bool WindowSystem::create(const WindowOptions& options) {
     return false;
   }
   TextureLibrary::shared();  // paint the built-in pictures now rather than in the first frame
-  software_ = software_renderer();
-  set_quality(options.quality.value_or(stored_quality(engine_.store())));
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
       std::string(quality_name(settings_.preset)) + ")");
