@@ -95,9 +95,12 @@ void resample(const Texture& t, int size, unsigned char* dst, int dst_stride) {
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  std::vector<unsigned char> data(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return {};
+  return data;
 }
 
 }  // namespace
@@ -121,6 +124,12 @@ bool FontSet::needs_rebuild(float scale) const {
 void FontSet::build(float scale) {
   scale = std::clamp(scale, 0.1f, 8.0f);
   scale_ = scale;
+  if (regular_data_.empty() && !fallback_) {
+    regular_data_ = read_file(paths_.regular);
+    bold_data_ = read_file(paths_.bold);
+    if (regular_data_.empty()) log("font not found: " + paths_.regular + "; using ImGui's built-in font");
+    fallback_ = regular_data_.empty();
+  }
   language_generation_ = Messages::generation();
   const std::vector<char32_t> characters = Messages::characters();
   full_ranges_ = ranges_for(kFullRanges, characters, true);
@@ -174,6 +183,9 @@ void FontSet::build(float scale) {
   // ImGui keeps a copy of the font file for every size it rasterised (about 0.7 MB each) and the
   // packing input; the glyphs and the pictures' places are all drawing needs.
   atlas_->ClearInputData();
+  // Read again at the next build (a new window scale or language), so no copy waits here meanwhile.
+  std::vector<unsigned char>().swap(regular_data_);
+  std::vector<unsigned char>().swap(bold_data_);
   changed_ = true;
   for (const auto& f : fonts_) {
     if (!f.regular) continue;

@@ -67,7 +67,7 @@ class FontSet {
   std::vector<Packed> packed_;
   FontPaths paths_;
   std::unique_ptr<ImFontAtlas> atlas_;
-  std::vector<unsigned char> regular_data_, bold_data_;
+  std::vector<unsigned char> regular_data_, bold_data_;  // the font files, between reading and a build
   std::vector<Sized> fonts_;
   float scale_ = 0.0f;
   bool fallback_ = false;
