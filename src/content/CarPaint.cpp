@@ -275,19 +275,21 @@ void paint_body(const engine::CarDefinition& c, Texture& out) {
 
 }  // namespace
 
-std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c) {
+std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c, PaintScale scale) {
   if (!pictures_wanted()) return nullptr;
   const bool police = c.stripe;
+  const bool parked = scale == PaintScale::Parked;
   char key[160];
-  std::snprintf(key, sizeof key, "body_%s_%d_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f_%.2f_%.2f_%.2f", c.name.c_str(), police,
+  std::snprintf(key, sizeof key, "body_%s_%d_%d_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f_%.2f_%.2f_%.2f", c.name.c_str(), police, parked,
                 c.body_colour.x, c.body_colour.y, c.body_colour.z, c.livery_colour.x, c.livery_colour.y,
                 c.livery_colour.z, c.body_length, c.wheelbase, c.cabin_offset);
   // Painted when first drawn (the garage holds every car but shows one), from a copy of the car's numbers.
   return cached_picture(key, [&] {
     auto t = std::make_shared<Texture>();
     t->name = key;
-    t->width = police ? 1024 : 512;
-    t->height = police ? 512 : 256;
+    // The police livery's lettering wants the most pixels along the flanks.
+    t->width = parked ? 256 : police ? 768 : 512;
+    t->height = t->width / 2;
     t->paint = [c](Texture& out) { paint_body(c, out); };
     return t;
   });

@@ -105,6 +105,7 @@ bool GlRenderer::init(std::string& error) {
 }
 
 bool GlRenderer::build_mesh_programs(std::string& error) {
+  using namespace scene_shaders;
   const RenderSettings& q = settings_;
   int shadows = q.shadows == ShadowMode::Off ? 0 : q.shadows == ShadowMode::OneSample ? 1 : 2;
   bool rich = q.preset != QualityPreset::Low;
@@ -112,29 +113,32 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
                          std::to_string(int(q.detail_normals)) + "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) +
                          "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
                          std::to_string(int(q.clear_coat)) + "\n#define GLOW " + std::to_string(int(q.glow)) + "\n";
-  if (features == mesh_features_) return true;
-  mesh_features_.clear();
-  spot_programs_failed_ = false;
-  // The last preset's programs go first: llvmpipe keeps a few megabytes of machine code for each.
-  for (auto& set : mesh_)
-    for (auto& kind : set) kind = MeshProgram{};
-  if (!build_mesh_kinds(0, features, error)) return false;
-  mesh_features_ = features;
+  if (auto it = program_sets_.find(features); it != program_sets_.end()) {
+    mesh_ = it->second.get();
+    return true;
+  }
+  auto set = std::make_unique<MeshPrograms>();
+  set->features = features;
+  if (!build_mesh_kinds(*set, 0, error)) return false;
+  mesh_ = set.get();
+  program_sets_.emplace(std::move(features), std::move(set));
   return true;
 }
 
-// The spot-lit set is built when a scene with spot lights first draws (night lots); others never pay for it.
-bool GlRenderer::build_mesh_kinds(int lit_by_spots, const std::string& features, std::string& error) {
+// A set's spot-lit programs are built when a scene with spot lights first draws with it (a night
+// lot, in its unseen warm-up frames): llvmpipe keeps megabytes for each program, and day scenes
+// never use them.
+bool GlRenderer::build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error) {
   using namespace scene_shaders;
   const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
                                "#define GLASS 0\n#define FLAT 1\n"};
   const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
   std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
   for (int k = 0; k < kKinds; ++k) {
-    std::string fragment = features + spots + kinds[k] + kMeshFragment;
-    auto& p = mesh_[lit_by_spots][k].program;
+    std::string fragment = set.features + spots + kinds[k] + kMeshFragment;
+    auto& p = set.kind[lit_by_spots][k].program;
     if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
-    mesh_[lit_by_spots][k].u = {
+    set.kind[lit_by_spots][k].u = {
         p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
         p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
         p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
@@ -174,6 +178,7 @@ void GlRenderer::ensure_shadow_map() {
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
   draw_calls_ = 0;
+  triangles_ = 0;
   target_ = target;
   width_ = width;
   height_ = height;
@@ -247,6 +252,7 @@ void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(groups[i]->instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long>(m.index_count / 3) * static_cast<long>(groups[i]->instances.size());
   }
 }
 
@@ -330,15 +336,15 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
   int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
-  if (lit_by_spots && !mesh_[1][kKinds - 1].program.valid()) {
+  if (lit_by_spots && !mesh_->kind[1][kKinds - 1].program.valid()) {
     std::string error;
-    if (spot_programs_failed_ || !build_mesh_kinds(1, mesh_features_, error)) {
-      if (!spot_programs_failed_) log("the spot-lit shaders failed; drawing without spot lights: " + error);
-      spot_programs_failed_ = true;
+    if (mesh_->spots_failed || !build_mesh_kinds(*mesh_, 1, error)) {
+      if (!mesh_->spots_failed) log("the spot-lit shaders failed; drawing without spot lights: " + error);
+      mesh_->spots_failed = true;
       lit_by_spots = 0;
     }
   }
-  MeshProgram* programs = mesh_[lit_by_spots];
+  MeshProgram* programs = mesh_->kind[lit_by_spots];
   for (int k = 0; k < kKinds; ++k) {
     programs[k].program.use();
     set_lighting_uniforms(programs[k].u, shadows_drawn);
@@ -428,6 +434,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
     glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long>(gm.index_count / 3) * static_cast<long>(g.instances.size());
   }
   if (!sky_drawn) {
     draw_contact_shadows();

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,14 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders (the mesh programs again whenever the settings change); false with the reason in `error`.
+  // Compiles the shaders (the mesh programs of each new preset when the settings change); false with the reason in `error`.
   bool init(std::string& error);
   // Draws `engine`'s view into framebuffer `target` of width x height pixels, clearing it to the sky.
   void render(const Engine& engine, uint32_t target, int width, int height);
   // Draw calls issued by the last render (shadow pass included).
   int draw_calls() const { return draw_calls_; }
+  // Triangles submitted in the last frame, shadow passes included.
+  long triangles() const { return triangles_; }
   // The preset's shadows and lighting extras; takes effect at the next render.
   void set_settings(const RenderSettings& settings);
   const RenderSettings& settings() const { return settings_; }
@@ -49,8 +53,9 @@ class GlRenderer {
   void draw_contact_shadows();
   // Builds the lit, glass and flat mesh programs with the features of the current settings.
   bool build_mesh_programs(std::string& error);
-  // Builds one set of them: without (0) or with (1) spot lights.
-  bool build_mesh_kinds(int lit_by_spots, const std::string& features, std::string& error);
+  struct MeshPrograms;
+  // Builds one row of `set`: without (0) or with (1) spot lights.
+  bool build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error);
   struct MeshUniforms {
     int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
         zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
@@ -68,11 +73,16 @@ class GlRenderer {
     ShaderProgram program;
     MeshUniforms u{};
   };
-  // Without and with spot lights (night scenes pay for them, day scenes do not; the second set is
-  // built at the first scene that has spot lights).
-  MeshProgram mesh_[2][kKinds];
-  bool spot_programs_failed_ = false;
-  std::string mesh_features_;  // the defines the mesh programs were built with
+  // Without and with spot lights (night scenes pay for them, day scenes do not: the second row is
+  // built when a scene with spot lights first draws).
+  struct MeshPrograms {
+    MeshProgram kind[2][kKinds];
+    std::string features;  // the defines the set is built with
+    bool spots_failed = false;
+  };
+  // One set per preset met so far, kept by its defines: going back to a preset compiles nothing.
+  std::map<std::string, std::unique_ptr<MeshPrograms>> program_sets_;
+  MeshPrograms* mesh_ = nullptr;
   bool programs_stale_ = false;
   int depth_view_proj_ = -1;
   struct FlareUniforms {
@@ -101,6 +111,7 @@ class GlRenderer {
   uint32_t target_ = 0;
   int width_ = 0, height_ = 0;
   int draw_calls_ = 0;
+  long triangles_ = 0;
 };
 
 }  // namespace engine
