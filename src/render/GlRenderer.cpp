@@ -22,7 +22,9 @@ float brightness(Vec3 c) { return std::max((c.x + c.y + c.z) / 3.0f, 1e-3f); }
 
 // A square depth texture with its framebuffer, compared on sampling (hardware-filtered shadows).
 bool make_depth_target(int size, uint32_t& fbo, uint32_t& tex) {
-  tex = make_target_texture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+  // Sixteen bits: half of a 24-bit map in memory (llvmpipe keeps those in 32), and enough for the
+  // sun's depth (steps of 3.5 mm over its 230 m at most; the bias is centimetres anyway).
+  tex = make_target_texture(GL_DEPTH_COMPONENT16, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &fbo);
