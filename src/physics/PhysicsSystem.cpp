@@ -122,6 +122,17 @@ int PhysicsSystem::body_count() const {
 int PhysicsSystem::static_count() const { return impl_->statics; }
 int PhysicsSystem::trigger_count() const { return impl_->triggers; }
 
+bool PhysicsSystem::line_blocked(Vec3 from, Vec3 to) const {
+  if (!impl_->world) return false;
+  const btVector3 a = to_bt(from), b = to_bt(to);
+  btCollisionWorld::ClosestRayResultCallback hit(a, b);
+  // What a wheel's ray hits: level geometry and bodies, never triggers nor chassis.
+  hit.m_collisionFilterGroup = physics_group::kWheelRay;
+  hit.m_collisionFilterMask = physics_group::mask_for(physics_group::kWheelRay);
+  impl_->world->rayTest(a, b, hit);
+  return hit.hasHit();
+}
+
 PhysicsSystem::Impl::Impl(Engine& e) : engine(e) {
   bodies.reserve(64);
   colliders.reserve(1024);
