@@ -14,6 +14,8 @@
 #include "engine/ui/UiRect.h"
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
+#include "game/customs/ShopTabs.h"
+#include "game/customs/SliderValue.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
 #include "game/daily/DailyRewardsInterface.h"
@@ -79,6 +81,8 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::SavingNotice>("SavingNotice");
     c.add<game::MainMenu>("MainMenu");
     c.add<game::Customs>("Customs");
+    c.add<game::ShopTabs>("ShopTabs");
+    c.add<game::SliderValue>("SliderValue");
     c.add<game::ScrollController>("ScrollController");
     c.add<game::ButtonIndexManager>("ButtonIndexManager");
     c.add<game::ButtonManager>("ButtonManager");

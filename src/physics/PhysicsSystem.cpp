@@ -68,7 +68,19 @@ uint32_t next_physics_id() {
   return next++;
 }
 
-btTransform world_pose(const SceneObject& o) { return to_bt(o.transform().position(), o.transform().rotation()); }
+btTransform world_pose(const SceneObject& o) {
+  // The placements up the tree, as Transform::position and rotation combine them, without a
+  // world matrix per level.
+  const Transform& t = o.transform();
+  Vec3 p = t.local_position();
+  Quat q = t.local_rotation();
+  for (const SceneObject* x = o.parent(); x; x = x->parent()) {
+    const Transform& u = x->transform();
+    p = u.local_position() + u.local_rotation() * (u.local_scale() * p);
+    q = u.local_rotation() * q;
+  }
+  return to_bt(p, glm::normalize(q));
+}
 
 PhysicsSystem::Impl* physics_of(Engine& e) {
   auto* s = e.system<PhysicsSystem>();
