@@ -227,6 +227,30 @@ TEST_F(SettingsPanelTest, OverThePausePanelEscapeReturnsToIt) {
   EXPECT_TRUE(gm().paused());
 }
 
+TEST_F(SettingsPanelTest, DuringPlayTheControllersBAndThePauseKeyStepBackLikeEscape) {
+  start();
+  engine_->input().set_gamepad(controller());
+  frame();
+  push(&engine::Gamepad::east);  // B pauses
+  EXPECT_TRUE(gm().paused());
+  ASSERT_TRUE(click("settings"));
+  frame();
+  engine::SceneObject* panel = engine_->find("SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  push(&engine::Gamepad::east);  // B leaves the settings for the pause panel
+  EXPECT_FALSE(panel->active_self());
+  EXPECT_TRUE(shown(gm()._level_pause_panel));
+  EXPECT_TRUE(gm().paused());
+
+  ASSERT_TRUE(click("settings"));
+  frame();
+  key(engine::Key::P);  // so does the pause key, rather than resuming under the settings
+  EXPECT_FALSE(panel->active_self());
+  EXPECT_TRUE(gm().paused());
+  push(&engine::Gamepad::start);  // and from the pause panel the pause button resumes
+  EXPECT_FALSE(gm().paused());
+}
+
 class NoTiltDevice : public engine::Device {
  public:
   bool has_tilt_sensor() const override { return false; }
