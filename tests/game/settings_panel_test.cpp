@@ -137,6 +137,16 @@ TEST_F(SettingsPanelTest, AControllerRowTakesTheNextButtonAndRefusesOneAnotherAc
   EXPECT_FALSE(SettingsPanel::capturing());
   EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::pad_brake), "LT");
   EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel", "SettingsPanel"}));
+  // Held over several frames, that B still does not go back from the panel too.
+  row(setting::pad_brake).press();
+  frame();
+  engine_->input().set_gamepad(controller(&engine::Gamepad::east));
+  for (int i = 0; i < 4; ++i) frame();
+  engine_->input().set_gamepad(controller());
+  frame();
+  frame();
+  EXPECT_FALSE(SettingsPanel::capturing());
+  EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel", "SettingsPanel"}));
 
   // A stick pushed past half-way binds its half.
   row(setting::pad_camera).press();
