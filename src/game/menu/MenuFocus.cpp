@@ -105,6 +105,15 @@ void MenuFocus::on_update() {
   if (std::fabs(stick.x) > kStickPress && std::fabs(stick_.x) <= kStickPress) step = {stick.x > 0 ? 1.0f : -1.0f, 0.0f};
   if (std::fabs(stick.y) > kStickPress && std::fabs(stick_.y) <= kStickPress) step = {0.0f, stick.y > 0 ? -1.0f : 1.0f};
   stick_ = stick;
+  // The d-pad steps once per press too.
+  const engine::Gamepad& pad = in.gamepad();
+  const engine::Gamepad& was = in.previous_gamepad();
+  if (pad.connected) {
+    if (pad.dpad_left && !was.dpad_left) step = {-1.0f, 0.0f};
+    if (pad.dpad_right && !was.dpad_right) step = {1.0f, 0.0f};
+    if (pad.dpad_up && !was.dpad_up) step = {0.0f, -1.0f};
+    if (pad.dpad_down && !was.dpad_down) step = {0.0f, 1.0f};
+  }
   // The controller's buttons act once per press.
   const bool confirm = in.gamepad().connected && in.gamepad().south && !south_;
   const bool back = in.gamepad().connected && in.gamepad().east && !east_;
