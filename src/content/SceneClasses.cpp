@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PooledList.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiOutline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
@@ -61,6 +62,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<engine::Text>("Text");
     c.add<engine::Button>("Button");
     c.add<engine::Slider>("Slider");
+    c.add<engine::UiOutline>("UiOutline");
     c.add<engine::UiClip>("UiClip");
     c.add<engine::Animation>("Animation");
     c.add<engine::PooledList>("PooledList");

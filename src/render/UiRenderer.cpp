@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiOutline.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
@@ -136,12 +138,27 @@ void UiRenderer::draw_object(const SceneObject& o, const Rect& parent, Xf xf, Pa
       draw_slider(*s, r, xf, paint);
     else if (const auto* t = dynamic_cast<const Text*>(p))
       draw_text(*t, r, xf, paint);
+    else if (const auto* l = dynamic_cast<const UiOutline*>(p))
+      draw_outline(*l, xf, paint);
   }
 
   if (clip) list_->PushClipRect(iv(xf(r.min)), iv(xf(r.max())), true);
   for (const auto& ch : o.children())
     if (!ch->get_component<Canvas>()) draw_object(*ch, r, xf, paint);
   if (clip) list_->PopClipRect();
+}
+
+void UiRenderer::draw_outline(const UiOutline& outline, const Xf& xf, const Paint& paint) {
+  if (outline.points.size() < 3) return;
+  const Vec4 color = paint(outline.color);
+  if (color.w <= 0.0f) return;
+  ImVec2 at[8];
+  const int n = static_cast<int>(std::min<size_t>(outline.points.size(), std::size(at)));
+  for (int i = 0; i < n; ++i) at[i] = iv(xf(outline.points[static_cast<size_t>(i)]));
+  const float w = outline.thickness * xf.k;
+  // A dark edge under the stroke, so the outline reads on light paint and dark asphalt alike.
+  list_->AddPolyline(at, n, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.45f * color.w)), ImDrawFlags_Closed, w * 2.0f);
+  list_->AddPolyline(at, n, to_u32(color), ImDrawFlags_Closed, w);
 }
 
 UiRenderer::Picture UiRenderer::picture(const std::string& name) {
