@@ -92,25 +92,34 @@ TEST_F(BannerLayoutTest, TheLevelsHudAndPanelsLeaveTheirBannersFree) {
 
 TEST_F(BannerLayoutTest, TheWonAndLostPanelsLeaveTheirBannersFree) {
   // A won level that is a multiple of 3 centres its small banners and shows no large one.
+  // The rating prompt comes with the won panel of every fifth level until the player rates.
+  enum class End { Won, RatingPrompt, Lost };
   struct Case {
     const char* screen;
     int level;
-    bool won;
+    End end;
     std::vector<Slot> slots;
   };
   const Case cases[] = {
-      {"won panel, level 11", 11, true, {kTopLeft, kBottomLeft, kLarge}},
-      {"won panel, level 12", 12, true, {kTop, kBottom}},
-      {"lost panel", 11, false, {kTopLeft, kBottomLeft, kLarge}},
+      {"won panel, level 11", 11, End::Won, {kTopLeft, kBottomLeft, kLarge}},
+      {"won panel, level 12", 12, End::Won, {kTop, kBottom}},
+      {"rating prompt, level 10", 10, End::RatingPrompt, {kTopLeft, kBottomLeft, kLarge}},
+      {"lost panel", 11, End::Lost, {kTopLeft, kBottomLeft, kLarge}},
   };
   for (const Case& c : cases) {
     start(c.level);
-    const engine::Ref<engine::SceneObject>& panel = c.won ? gm()._level_complete_panel : gm()._level_fail_panel;
-    if (c.won)
+    const engine::Ref<engine::SceneObject>& panel =
+        c.end == End::Lost ? gm()._level_fail_panel : gm()._level_complete_panel;
+    if (c.end == End::Won)
       gm().MissionComplete(0.0f);
+    else if (c.end == End::RatingPrompt)
+      body()._completed();
     else
       gm().MissionFail(0.0f);
     ASSERT_TRUE(run_until([&] { return shown(panel); }, 10.0f)) << c.screen;
+    if (c.end == End::RatingPrompt) {
+      ASSERT_TRUE(shown(gm().rateUsPanel)) << c.screen;
+    }
     check(c.screen, c.slots);
   }
 }
