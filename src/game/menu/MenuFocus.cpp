@@ -46,13 +46,18 @@ engine::Button* MenuFocus::focused() const {
   return b && b->active_and_enabled() && b->interactable() ? b : nullptr;
 }
 
+engine::Button* MenuFocus::held() const {
+  engine::Button* b = focus_.get();
+  return b && b->active_and_enabled() && (b->interactable() || b->shows_choice()) ? b : nullptr;
+}
+
 bool MenuFocus::move(engine::Vec2 direction) {
   std::vector<engine::Button*> buttons;
   reachable_buttons(engine(), buttons);
   if (buttons.empty()) return false;
   const engine::Vec2 size = canvas_size(engine());
-  engine::Button* current = focused();
-  bool current_reachable = false;
+  engine::Button* current = held();
+  bool current_reachable = current && current->shows_choice();
   for (auto* b : buttons) current_reachable |= b == current;
   engine::Button* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
@@ -131,7 +136,7 @@ void MenuFocus::on_update() {
 void MenuFocus::place_ring() {
   engine::SceneObject* r = ring.get();
   if (!r) return;
-  engine::Button* b = focused();
+  engine::Button* b = held();
   r->set_active(b != nullptr);
   if (!b) return;
   auto* rect = r->get_component<engine::UiRect>();
