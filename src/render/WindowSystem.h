@@ -106,7 +106,10 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   std::unique_ptr<Window> window_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<GlRenderer> scene_;
+  // Made at the first frame that asks for glow or FXAA (most presets on a software renderer never do).
   std::unique_ptr<PostPass> post_;
+  bool post_failed_ = false;
+  PostPass* post_pass();
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTarget> target_;
   SdlInput input_;
