@@ -179,11 +179,11 @@ void GlRenderer::ensure_shadow_map() {
 }
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
-  draw_calls_ = 0;
-  triangles_ = 0;
-  target_ = target;
-  width_ = width;
-  height_ = height;
+  prepare(engine, width, height);
+  draw(target, width, height);
+}
+
+void GlRenderer::prepare(const Engine& engine, int width, int height) {
   ensure_shadow_map();
   if (programs_stale_) {
     programs_stale_ = false;
@@ -195,6 +195,14 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
     textures_.get(t);
     return textures_.translucent(t.get());
   });
+}
+
+void GlRenderer::draw(uint32_t target, int width, int height) {
+  draw_calls_ = 0;
+  triangles_ = 0;
+  target_ = target;
+  width_ = width;
+  height_ = height;
   const ViewSetup& view = queue_.view();
 
   upload_instances();
@@ -429,7 +437,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, bound_glow = glow);
     }
-    const GpuMesh& gm = meshes_.get(*g.mesh);
+    const GpuMesh& gm = meshes_.get(*g.mesh, g.far);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     MeshCache::point_instances(offsets_[i], sizeof(InstanceData));

@@ -33,6 +33,9 @@ class GlRenderer {
   bool init(std::string& error);
   // Draws `engine`'s view into framebuffer `target` of width x height pixels, clearing it to the sky.
   void render(const Engine& engine, uint32_t target, int width, int height);
+  // The two halves of render: what to draw (the queue, for a view of width x height), then drawing it.
+  void prepare(const Engine& engine, int width, int height);
+  void draw(uint32_t target, int width, int height);
   // Draw calls issued by the last render (shadow pass included).
   int draw_calls() const { return draw_calls_; }
   // Triangles submitted in the last frame, shadow passes included.

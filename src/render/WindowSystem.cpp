@@ -297,10 +297,15 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
     bool fresh = target_->width() != sw || target_->height() != sh;
     target_->resize(sw, sh, samples);
+    scene_->prepare(engine_, target_->width(), target_->height());
+    const bool still = scene_->queue().motion() == last_motion_;
+    last_motion_ = scene_->queue().motion();
     // Under a dimmed backdrop the view is only glimpsed: a fresh image every few frames is enough.
-    bool reuse = dimmed_ && cached_scene_ && !fresh && destination == 0 && !unseen_ && ++dimmed_frames_ % kDimmedEvery != 0;
+    // Where nothing moves (the garage, whose light bar only changes colour) every other frame is.
+    const bool reusable = cached_scene_ && !fresh && destination == 0 && !unseen_;
+    const bool reuse = reusable && (dimmed_ ? ++dimmed_frames_ % kDimmedEvery != 0 : still && ++still_frames_ % kStillEvery != 0);
     if (!reuse) {
-      scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
+      scene_->draw(target_->scene_framebuffer(), target_->width(), target_->height());
       target_->resolve();
       cached_scene_ = drew_scene_ = true;
     }
