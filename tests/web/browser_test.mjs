@@ -97,8 +97,13 @@ try {
 
   // Two tabs of the site share its storage: the first one writes it, a second one plays without
   // saving and says so.
+  // (A tab in the background draws no frames, but it holds its lock.)
   await page.navigate(site + "?seconds=30");
-  const holding = await page.line((l) => l.startsWith("scene loaded: Splash"), 60);
+  let holding = false;
+  for (let i = 0; i < 600 && !holding; ++i) {
+    holding = (await page.evaluate("(self.Module && Module.marvaneStorage && Module.marvaneStorage.lock) || ''")) === "held";
+    if (!holding) await pause(0.1);
+  }
   const second = await Page.open(tools, 1280, 720);
   await second.navigate(site + "?frames=30");
   const secondRun = await second.summary(60);
