@@ -240,7 +240,9 @@ void WindowSystem::warm_up(int w, int h) {
   draw_unseen(w, h, governor_.scale());
   // Timing needs the 3D view under no opaque panel (warm-ups never show a dimmed view again).
   const bool has_view = !covered_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0;
-  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing();
+  // A browser's glFinish waits for nothing, so its draws cannot be timed here: there the governor's
+  // frame intervals choose.
+  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing() && !host_paces_frames();
   std::string picked;
   if (choosing && (!pick || !has_view)) {
     const int now = static_cast<int>(settings_.preset);
