@@ -135,6 +135,7 @@ void WindowSystem::govern(double busy_ms) {
         " (frames too " + (step < 0 ? "slow" : "fast") + " for " + std::string(quality_name(settings_.preset)) + ")");
     // A cheaper preset starts at the scale reached; from there the governor may raise it again.
     use_preset(static_cast<QualityPreset>(next), still_choosing, step < 0 ? governor_.scale() : 0.0f);
+    if (step < 0) forget_presets_above(static_cast<QualityPreset>(next));
   }
   if (KeyValueStore* store = engine_.store();
       store && (!still_choosing || next != now) &&
@@ -268,6 +269,7 @@ void WindowSystem::warm_up(int w, int h) {
       draw_unseen(w, h, settings_.min_scale);
     }
     use_preset(pick.preset, true, pick.scale);
+    if (auto_stepped_down_) forget_presets_above(pick.preset);
     picked = ", Auto starts at " + std::string(quality_name(pick.preset)) + ", scale " +
              std::to_string(governor_.scale()).substr(0, 4) + " (" + std::to_string(static_cast<int>(pick.at_min_ms)) +
              " ms a frame at " + std::to_string(settings_.min_scale).substr(0, 3) +
@@ -330,6 +332,12 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     covered_ = cover.opaque;
     dimmed_ = !cover.opaque && cover.dim >= 0.3f;
   }
+}
+
+void WindowSystem::forget_presets_above(QualityPreset preset) {
+  for (int q = static_cast<int>(preset) + 1; q <= static_cast<int>(QualityPreset::High); ++q)
+    scene_->forget_programs(render_settings(static_cast<QualityPreset>(q), software_));
+  if (!settings_.glow && settings_.anti_aliasing != AntiAliasing::Fxaa) post_.reset();
 }
 
 PostPass* WindowSystem::post_pass() {
