@@ -143,6 +143,11 @@ TEST_P(CarModelFit, TheDrawnBodyFillsItsColliderBoxes) {
           ADD_FAILURE() << c.name << ": plan corner " << gap << " m from the body at " << corner.x << ", " << corner.y
                         << ", " << corner.z;
       }
+  // The cabin box's ends are left to the raked screens: they stand well inside the body box's ends
+  // and sides, so a flat obstacle meets the bumpers or flanks first.
+  EXPECT_GE(half.z - cabin.hi.z, 0.2f) << c.name << ": the cabin's front nears the body's";
+  EXPECT_GE(cabin.lo.z + half.z, 0.2f) << c.name << ": the cabin's rear nears the body's";
+  EXPECT_LE(cabin.hi.x, half.x) << c.name;
   // The cabin's sides and roof over the glasshouse (its screens lean in from the box's ends).
   const float front = cabin.hi.z - c.shape.windscreen_rake, back = cabin.lo.z + c.shape.rear_rake;
   const Box roof{Vec3(cabin.lo.x, cabin.lo.y, std::min(back, front)), Vec3(cabin.hi.x, cabin.hi.y, std::max(back, front))};
