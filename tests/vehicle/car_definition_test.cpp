@@ -262,5 +262,22 @@ TEST_F(CarBuildTest, VisualWheelsSteerAndSpinWithTheSimulation) {
   EXPECT_NEAR(controller_->engine_sound->pitch, 0.8f + std::abs(speed()) / 30.0f, 0.05f);
 }
 
+TEST_F(CarBuildTest, VisualWheelsSitExactlyOnTheirWheelsWhileTheCarDrivesAndTurns) {
+  load_car();
+  drive(0.6f, 0.0f, 1.0f);
+  for (int i = 0; i < 100; ++i) {
+    steps(1);
+    for (size_t w = 0; w < 4; ++w) {
+      const WheelCollider& wheel = *controller_->wheel_colliders[w];
+      const Transform& visual = controller_->wheel_transforms[w]->transform();
+      ASSERT_NEAR(glm::length(visual.position() - wheel.world_position()), 0.0f, 1e-4f)
+          << "wheel " << w << ", step " << i;
+      ASSERT_NEAR(std::abs(glm::dot(visual.rotation(), wheel.world_rotation())), 1.0f, 1e-5f)
+          << "wheel " << w << ", step " << i;
+    }
+  }
+  EXPECT_GT(glm::length(position()), 1.0f);
+}
+
 }  // namespace
 }  // namespace engine::testing
