@@ -201,7 +201,7 @@ std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c, Pain
   std::snprintf(key, sizeof key, "body_%s_%d_%d_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f_%.2f_%.2f_%.2f", c.name.c_str(), police, parked,
                 c.body_colour.x, c.body_colour.y, c.body_colour.z, c.livery_colour.x, c.livery_colour.y,
                 c.livery_colour.z, c.body_length, c.wheelbase, c.cabin_offset);
-  return cached_picture(key, [&] {
+  return shared_picture(key, [&] {
     // The police livery's lettering wants the most pixels along the flanks.
     const int w = parked ? 256 : police ? 768 : 512, h = w / 2;
     Canvas cv(w, h, Vec4(Vec3(c.body_colour), 1.0f));
@@ -280,6 +280,15 @@ std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c, Pain
             atlas::kPaintUv.y + 0.01f, Vec4(Vec3(c.body_colour), 1.0f));
     return cv.texture(key);
   });
+}
+
+void PaintOnShow::on_late_update() {
+  set_enabled(false);  // once
+  if (!material) return;
+  if (auto paint = body_paint_texture(car)) {
+    material->set_texture("_MainTex", std::move(paint));
+    material->color = Vec4(1.0f);
+  }
 }
 
 std::shared_ptr<Texture> tail_light_map() {

@@ -86,6 +86,17 @@ std::shared_ptr<Texture> cached_picture(const std::string& key, const std::funct
   return t;
 }
 
+std::shared_ptr<Texture> shared_picture(const std::string& key, const std::function<std::shared_ptr<Texture>()>& make) {
+  static std::mutex guard;
+  static std::map<std::string, std::weak_ptr<Texture>> made;
+  std::lock_guard lock(guard);
+  std::weak_ptr<Texture>& slot = made[key];
+  if (auto t = slot.lock()) return t;
+  auto t = make();
+  slot = t;
+  return t;
+}
+
 std::shared_ptr<Texture> asphalt_texture() {
   // Fine, low-contrast grain with a little coarser mottling, seamless (the blocks of the coarse
   // noise divide the picture's side) so it repeats every kAsphaltTile metres.

@@ -21,6 +21,10 @@ bool pictures_wanted();
 // The picture cached under `key`, made by `make` the first time (other painters: CarPaint.h).
 std::shared_ptr<engine::Texture> cached_picture(const std::string& key,
                                                 const std::function<std::shared_ptr<engine::Texture>()>& make);
+// The same for a picture kept only while something holds it (a car's paint: made again when a
+// car of that look is next built), so the pictures of scenes left behind are let go.
+std::shared_ptr<engine::Texture> shared_picture(const std::string& key,
+                                                const std::function<std::shared_ptr<engine::Texture>()>& make);
 
 // Grey asphalt grain, repeating every kAsphaltTile metres.
 inline constexpr float kAsphaltTile = 6.0f;
