@@ -7,8 +7,6 @@
 
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/graphics/Material.h"
 #include "engine/graphics/Texture.h"
 #include "vehicle/CarDefinition.h"
 
@@ -22,15 +20,6 @@ enum class PaintScale { Driven, Parked };
 // and colours share one picture.
 std::shared_ptr<engine::Texture> body_paint_texture(const engine::CarDefinition& car,
                                                     PaintScale scale = PaintScale::Driven);
-// On a car's body: paints the body's picture (body_paint_texture) into `material` on the first
-// frame the car shows, so the garage's hidden cars paint nothing until they are shown.
-class PaintOnShow : public engine::Component {
- public:
-  std::shared_ptr<engine::Material> material;
-  engine::CarDefinition car;
-  void on_late_update() override;
-};
-
 // Black but for the tail lamps on the rear face, so braking lights the lamps and not the paint.
 std::shared_ptr<engine::Texture> tail_light_map();
 // The light bar: a dark base and dim red (left) and blue (right) lenses.

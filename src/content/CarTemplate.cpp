@@ -71,12 +71,11 @@ engine::SceneObject& CarTemplate::build(engine::Engine& engine, engine::SceneObj
   if (auto* shell = engine::car_part(root, parts::kBody))
     if (auto* r = shell->get_component<engine::MeshRenderer>()) {
       body.BodyMaterial = r->shared_material();
-      // The livery is painted in the car's colours when the car first shows; braking switches
-      // the body's emission on, and only the tail lamps of its map glow.
-      if (pictures_wanted()) {
-        auto& paint = shell->add_component<PaintOnShow>();
-        paint.material = body.BodyMaterial;
-        paint.car = d;
+      // The livery is painted in the car's colours; braking switches the body's emission on,
+      // and only the tail lamps of its map glow.
+      if (auto paint = body_paint_texture(d)) {
+        body.BodyMaterial->set_texture("_MainTex", paint);
+        body.BodyMaterial->color = Vec4(1.0f);
       }
       body.BodyMaterial->set_texture("_EmissionMap", tail_light_map());
     }

@@ -2,6 +2,7 @@
 // grain, red-and-white hatching, yellow-and-black hazard stripes, water, and flat
 // emission maps for the light bar. Each is made once per process and shared; the
 // stripe patterns are sized to their surface so stripes keep their width in metres.
+// All but the flat ones are painted when the renderer first draws them (Texture::paint).
 #pragma once
 
 #include <functional>
@@ -20,10 +21,6 @@ void set_pictures_wanted(bool wanted);
 bool pictures_wanted();
 // The picture cached under `key`, made by `make` the first time (other painters: CarPaint.h).
 std::shared_ptr<engine::Texture> cached_picture(const std::string& key,
-                                                const std::function<std::shared_ptr<engine::Texture>()>& make);
-// The same for a picture kept only while something holds it (a car's paint: made again when a
-// car of that look is next built), so the pictures of scenes left behind are let go.
-std::shared_ptr<engine::Texture> shared_picture(const std::string& key,
                                                 const std::function<std::shared_ptr<engine::Texture>()>& make);
 
 // Grey asphalt grain, repeating every kAsphaltTile metres.

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "render/MeshCache.h"
 
 namespace engine {
 namespace {
@@ -65,12 +66,30 @@ void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size,
   setup_sky_and_spots();
   if (view_.has_camera) add_renderers(translucent);
   update_static_casters();
+  digest_motion();
 
   if (frame_ % kPruneEvery == 0) {
     for (auto* map : {&groups_, &shadow_groups_, &static_groups_})
       std::erase_if(*map, [this](const auto& kv) { return kv.second->last_frame < frame_ - kPruneEvery; });
     std::erase_if(casters_, [this](const auto& kv) { return kv.second.seen < frame_ - kPruneEvery; });
   }
+}
+
+void RenderQueue::digest_motion() {
+  // FNV-1a over the bits of the camera's matrix and every drawn instance's and flare's place.
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, f + i, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  };
+  add(&view_.view_projection[0][0], 16);
+  for (const DrawGroup* g : ordered_)
+    for (const InstanceData& inst : g->instances) add(&inst.model[0][0], 16);
+  for (const FlareInstance& f : flares_) add(&f.position_size.x, 4);
+  motion_ = h;
 }
 
 void RenderQueue::visit(const SceneObject& o, const Mat4& parent) {
@@ -243,8 +262,13 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
       bool blended = mat.shading == Shading::Additive || mat.shading == Shading::Glass || mat.color.w < 0.999f ||
                      (main && translucent(main));
       auto level = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 63.0f)); };
+      // Far away a detailed mesh's triangles are smaller than pixels: its coarse copy looks the same.
+      const Vec3 centre = (lo + hi) * 0.5f;
+      const float radius = glm::length(hi - lo) * 0.5f;
+      const bool far = geo.indices.size() > MeshCache::kFarCopyTriangles * 3 &&
+                       radius < kFarAngle * glm::length(centre - view_.position);
       uint32_t state = static_cast<uint32_t>(mat.shading) | (blended ? 4u : 0u) | (level(mat.smoothness) << 3) |
-                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15);
+                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15) | (far ? 1u << 21 : 0u);
       DrawGroup& g = group_for(groups_, Key{r->mesh->key(), main.get(), glow.get(), detail.get(), state});
       if (g.last_frame != frame_) {
         g.last_frame = frame_;
@@ -254,6 +278,7 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
         g.detail_normal = std::move(detail);
         g.shading = mat.shading;
         g.blended = blended;
+        g.far = far;
         g.smoothness = std::clamp(mat.smoothness, 0.0f, 1.0f);
         g.metallic = std::clamp(mat.metallic, 0.0f, 1.0f);
         g.clearcoat = std::clamp(mat.clearcoat, 0.0f, 1.0f);

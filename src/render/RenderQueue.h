@@ -37,6 +37,7 @@ struct DrawGroup {
   float metallic = 0.0f;
   float clearcoat = 0.0f;
   float depth = 0.0f;  // distance of its nearest instance from the camera, metres
+  bool far = false;    // drawn with the mesh's coarse copy (MeshCache::get)
   std::vector<InstanceData> instances;
   int last_frame = -1;
 };
@@ -125,11 +126,17 @@ class RenderQueue {
   // The spot lights nearest to the camera, at most kMaxSpots.
   const std::vector<SpotSetup>& spots() const { return spots_; }
   static constexpr size_t kMaxSpots = 4;
+  // A detailed mesh whose bounding sphere's radius is under this share of its distance draws its
+  // coarse copy (a grid cell of it then covers about a pixel at 720 lines).
+  static constexpr float kFarAngle = 0.025f;
   // The contact shadows nearest to the camera, at most kMaxContacts.
   const std::vector<ContactSetup>& contact_shadows() const { return contacts_; }
   static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
+  // A digest of the camera and the place of everything drawn: the same from one build to the next
+  // while nothing moves (colours may change: a flashing lamp does not count as motion).
+  uint64_t motion() const { return motion_; }
   int culled_count() const { return culled_; }
 
  private:
@@ -149,6 +156,7 @@ class RenderQueue {
   void setup_sun(int shadow_map_size);
   void setup_sky_and_spots();
   void add_renderers(const TranslucencyTest& translucent);
+  void digest_motion();
   DrawGroup& group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key);
 
   struct Found {
@@ -186,6 +194,7 @@ class RenderQueue {
   bool static_changed_ = false;
   std::vector<FlareInstance> flares_;
   int frame_ = 0;
+  uint64_t motion_ = 0;
   int renderers_ = 0;
   int culled_ = 0;
 };

@@ -75,16 +75,17 @@ bool WindowSystem::create(const WindowOptions& options) {
   target_ = std::make_unique<RenderTarget>();
   Vec2 d = window_->drawable_size();
   std::string why;
-  post_ = std::make_unique<PostPass>();
-  if (!scene_->init(why) || !post_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
+  // The preset first, so the renderer compiles its programs and makes its shadow maps once.
+  software_ = software_renderer();
+  set_quality(options.quality.value_or(stored_quality(engine_.store())));
+  post_failed_ = false;
+  if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
     destroy();
     return false;
   }
   TextureLibrary::shared();  // paint the built-in pictures now rather than in the first frame
-  software_ = software_renderer();
-  set_quality(options.quality.value_or(stored_quality(engine_.store())));
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
       std::string(quality_name(settings_.preset)) + ")");
@@ -296,16 +297,21 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
     bool fresh = target_->width() != sw || target_->height() != sh;
     target_->resize(sw, sh, samples);
+    scene_->prepare(engine_, target_->width(), target_->height());
+    const bool still = scene_->queue().motion() == last_motion_;
+    last_motion_ = scene_->queue().motion();
     // Under a dimmed backdrop the view is only glimpsed: a fresh image every few frames is enough.
-    bool reuse = dimmed_ && cached_scene_ && !fresh && destination == 0 && !unseen_ && ++dimmed_frames_ % kDimmedEvery != 0;
+    // Where nothing moves (the garage, whose light bar only changes colour) every other frame is.
+    const bool reusable = cached_scene_ && !fresh && destination == 0 && !unseen_;
+    const bool reuse = reusable && (dimmed_ ? ++dimmed_frames_ % kDimmedEvery != 0 : still && ++still_frames_ % kStillEvery != 0);
     if (!reuse) {
-      scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
+      scene_->draw(target_->scene_framebuffer(), target_->width(), target_->height());
       target_->resolve();
       cached_scene_ = drew_scene_ = true;
     }
-    if (post)
-      post_->draw(target_->scene_texture(), target_->width(), target_->height(), destination, w, h, settings_.glow,
-                  fxaa);
+    if (PostPass* pass = post ? post_pass() : nullptr)
+      pass->draw(target_->scene_texture(), target_->width(), target_->height(), destination, w, h, settings_.glow,
+                 fxaa);
     else
       target_->copy_to(destination, w, h);
   }
@@ -317,6 +323,20 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     covered_ = cover.opaque;
     dimmed_ = !cover.opaque && cover.dim >= 0.3f;
   }
+}
+
+PostPass* WindowSystem::post_pass() {
+  if (!post_ && !post_failed_) {
+    auto pass = std::make_unique<PostPass>();
+    std::string why;
+    if (pass->init(why))
+      post_ = std::move(pass);
+    else {
+      post_failed_ = true;
+      log("the glow and FXAA pass could not start (" + why + "); the 3D view is copied plainly");
+    }
+  }
+  return post_.get();
 }
 
 void WindowSystem::scene_loaded(Scene& scene) {

@@ -131,25 +131,6 @@ TEST(CarTemplates, AFullyDressedCarKeepsToSixDrawCalls) {
   }
 }
 
-// A car paints its body's picture when it first shows: the garage's hidden cars paint nothing.
-TEST(CarTemplates, ACarPaintsItsLiveryWhenItFirstShows) {
-  ContentEngine ce;
-  engine::SceneObject* shown = ce.engine.instantiate("Cars/car1");
-  engine::SceneObject* hidden = ce.engine.instantiate("Cars/car2");
-  ASSERT_TRUE(shown && hidden);
-  hidden->set_active(false);
-  auto paint_of = [](engine::SceneObject* car) {
-    return car->get_component<game::VehicleBody>()->BodyMaterial->texture("_MainTex");
-  };
-  ce.engine.simulate(0.1f);
-  EXPECT_NE(paint_of(shown), nullptr);
-  EXPECT_EQ(paint_of(hidden), nullptr);
-  hidden->set_active(true);
-  ce.engine.simulate(0.1f);
-  ASSERT_NE(paint_of(hidden), nullptr);
-  EXPECT_NE(paint_of(hidden), paint_of(shown)) << "each car its own livery";
-}
-
 TEST(CarTemplates, EveryCarRestsWithOnlyItsProbeBelowTheFinishTriggersTop) {
   for (int n = 1; n <= kCars; ++n) {
     SCOPED_TRACE("car" + std::to_string(n));

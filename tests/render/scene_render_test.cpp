@@ -190,6 +190,35 @@ TEST_F(SceneRenderTest, ChangedPixelsShowOnlyAfterTheVersionIsBumped) {
   EXPECT_TRUE(near_color(centre(), {0, 0, 1}));
 }
 
+// A picture that paints itself is painted for its first upload only, drawn, and holds no pixels
+// afterwards; a new version paints it again.
+TEST_F(SceneRenderTest, PaintedPicturesArePaintedForTheUploadAndDroppedAfterIt) {
+  camera({0.0f, 6.0f, -0.01f}, {0.0f, 0.0f, 0.0f});
+  auto tex = std::make_shared<engine::Texture>();
+  tex->name = "painted";
+  tex->width = tex->height = 2;
+  int paints = 0;
+  uint8_t blue = 0;
+  tex->paint = [&](engine::Texture& t) {
+    ++paints;
+    t.rgba.clear();
+    for (int i = 0; i < 4; ++i) t.rgba.insert(t.rgba.end(), {uint8_t(255 - blue), 0, blue, 255});
+  };
+  auto m = material(Vec4(1.0f));
+  m->shading = engine::Shading::Unlit;
+  m->set_texture("_MainTex", tex);
+  mesh("Floor", MeshShape::Plane, {8.0f, 0.0f, 8.0f}, Vec3(0.0f), m);
+  auto centre = [&] { return frame().at(kWidth / 2, kHeight / 2); };
+  EXPECT_TRUE(near_color(centre(), {1, 0, 0}));
+  EXPECT_TRUE(near_color(centre(), {1, 0, 0}));
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(tex->rgba.empty()) << "the GPU holds the picture";
+  blue = 255;
+  ++tex->version;
+  EXPECT_TRUE(near_color(centre(), {0, 0, 1}));
+  EXPECT_EQ(paints, 2);
+}
+
 TEST_F(SceneRenderTest, NoCameraClearsToTheDefaultSky) {
   Frame f = frame();
   EXPECT_TRUE(near_color(f.at(kWidth / 2, kHeight / 2), {0.55f, 0.75f, 0.95f}, 0.03f));
