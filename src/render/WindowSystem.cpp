@@ -96,7 +96,7 @@ bool WindowSystem::create(const WindowOptions& options) {
 
 void WindowSystem::set_quality(QualityPreset preset) {
   quality_ = preset;
-  warm_pending_ = 1;
+  warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its two
   auto_stepped_down_ = false;
   if (preset != QualityPreset::Auto) {
     use_preset(preset, false);
@@ -235,7 +235,8 @@ double WindowSystem::draw_unseen(int w, int h, float scale) {
 
 void WindowSystem::warm_up(int w, int h) {
   // The first frame of a scene shows it before its objects started (a menu's car appears in the
-  // second): that one compiles what it can, the second also times and picks.
+  // second): that one compiles what it draws (and the first frame shows no later), the second also
+  // compiles the cheaper presets and, while Auto chooses, times them and picks.
   const bool pick = --warm_pending_ == 0;
   auto start = std::chrono::steady_clock::now();
   draw_unseen(w, h, governor_.scale());
@@ -245,7 +246,7 @@ void WindowSystem::warm_up(int w, int h) {
   // frame intervals choose.
   const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing() && !host_paces_frames();
   std::string picked;
-  if (choosing && (!pick || !has_view)) {
+  if (choosing && pick && !has_view) {
     const int now = static_cast<int>(settings_.preset);
     const float scale = governor_.scale();
     for (int q = now - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
@@ -253,7 +254,7 @@ void WindowSystem::warm_up(int w, int h) {
       draw_unseen(w, h, settings_.min_scale);
     }
     if (now > static_cast<int>(QualityPreset::Low)) use_preset(static_cast<QualityPreset>(now), true, scale);
-  } else if (choosing) {
+  } else if (choosing && pick) {
     const int first = static_cast<int>(settings_.preset);
     const AutoPick pick = pick_preset(settings_.preset, !auto_stepped_down_, governor_.budget_ms(), settings_.min_scale,
                                       settings_.max_scale, [&](QualityPreset p, float scale) {
