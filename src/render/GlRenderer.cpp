@@ -194,7 +194,7 @@ void GlRenderer::prepare(const Engine& engine, int width, int height) {
   queue_.build(engine, aspect, std::max(shadow_size_, 1), [this](const std::shared_ptr<Texture>& t) {
     textures_.get(t);
     return textures_.translucent(t.get());
-  });
+  }, height);
 }
 
 void GlRenderer::draw(uint32_t target, int width, int height) {

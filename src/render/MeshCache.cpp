@@ -31,11 +31,13 @@ const GpuMesh& MeshCache::get(const Mesh& mesh, bool far) {
   auto& map = far ? far_meshes_ : meshes_;
   if (auto it = map.find(key); it != map.end()) return it->second;
   if (!far) return meshes_.emplace(key, upload(mesh.geometry())).first->second;
-  // A grid of about 24 cells along the mesh's longest side.
   const MeshGeometry& g = mesh.geometry();
+  return far_meshes_.emplace(key, upload(cluster_vertices(g, far_cell(g)))).first->second;
+}
+
+float MeshCache::far_cell(const MeshGeometry& g) {
   const Vec3 size = g.bounds_max - g.bounds_min;
-  const float cell = std::max({size.x, size.y, size.z}) / 24.0f;
-  return far_meshes_.emplace(key, upload(cluster_vertices(g, cell))).first->second;
+  return std::max({size.x, size.y, size.z}) / 24.0f;
 }
 
 GpuMesh MeshCache::upload(const MeshGeometry& g) {

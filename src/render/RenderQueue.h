@@ -108,7 +108,9 @@ class RenderQueue {
 
   // Gathers the frame for a view of `aspect` (width / height); `shadow_map_size` in texels snaps
   // the shadow square to whole texels so shadows do not shimmer as the camera moves.
-  void build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent);
+  // `view_height`: the 3D view's height in pixels (how far away a mesh may draw its coarse copy).
+  void build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent,
+             int view_height = 720);
 
   const ViewSetup& view() const { return view_; }
   const SunSetup& sun() const { return sun_; }
@@ -126,17 +128,17 @@ class RenderQueue {
   // The spot lights nearest to the camera, at most kMaxSpots.
   const std::vector<SpotSetup>& spots() const { return spots_; }
   static constexpr size_t kMaxSpots = 4;
-  // A detailed mesh whose bounding sphere's radius is under this share of its distance draws its
-  // coarse copy (a grid cell of it then covers about a pixel at 720 lines).
-  static constexpr float kFarAngle = 0.025f;
   // The contact shadows nearest to the camera, at most kMaxContacts.
   const std::vector<ContactSetup>& contact_shadows() const { return contacts_; }
   static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
-  // A digest of the camera and the place of everything drawn: the same from one build to the next
-  // while nothing moves (colours may change: a flashing lamp does not count as motion).
+  // A digest of the place of everything drawn: the same from one build to the next while nothing
+  // moves (colours may change: a flashing lamp does not count as motion). The camera is not in it.
   uint64_t motion() const { return motion_; }
+  // How far, in pixels of a width x height view, the drawn objects appear shifted between the
+  // camera's matrix `earlier` and this build's (the most any object's origin moved).
+  float view_drift(const Mat4& earlier, int width, int height) const;
   int culled_count() const { return culled_; }
 
  private:
@@ -194,6 +196,7 @@ class RenderQueue {
   std::vector<FlareInstance> flares_;
   int frame_ = 0;
   uint64_t motion_ = 0;
+  float pixels_per_metre_at_1m_ = 0.0f;
   int renderers_ = 0;
   int culled_ = 0;
 };

@@ -246,11 +246,12 @@ void WindowSystem::warm_up(int w, int h) {
   std::string picked;
   if (choosing && (!pick || !has_view)) {
     const int now = static_cast<int>(settings_.preset);
+    const float scale = governor_.scale();
     for (int q = now - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
       use_preset(static_cast<QualityPreset>(q), true);
       draw_unseen(w, h, settings_.min_scale);
     }
-    use_preset(static_cast<QualityPreset>(now), true);
+    if (now > static_cast<int>(QualityPreset::Low)) use_preset(static_cast<QualityPreset>(now), true, scale);
   } else if (choosing) {
     const int first = static_cast<int>(settings_.preset);
     const AutoPick pick = pick_preset(settings_.preset, !auto_stepped_down_, governor_.budget_ms(), settings_.min_scale,
@@ -300,13 +301,17 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     bool fresh = target_->width() != sw || target_->height() != sh;
     target_->resize(sw, sh, samples);
     scene_->prepare(engine_, target_->width(), target_->height());
-    const bool still = scene_->queue().motion() == last_motion_;
-    last_motion_ = scene_->queue().motion();
+    // Still: nothing moved, and the camera (the garage's turns slowly by itself) moved the picture
+    // less than half a pixel since the image kept was drawn.
+    const RenderQueue& q = scene_->queue();
+    const bool still = q.motion() == last_motion_ && q.view_drift(drawn_view_, target_->width(), target_->height()) < 0.5f;
+    last_motion_ = q.motion();
     // Under a dimmed backdrop the view is only glimpsed: a fresh image every few frames is enough.
     // Where nothing moves (the garage, whose light bar only changes colour) every other frame is.
     const bool reusable = cached_scene_ && !fresh && destination == 0 && !unseen_;
     const bool reuse = reusable && (dimmed_ ? ++dimmed_frames_ % kDimmedEvery != 0 : still && ++still_frames_ % kStillEvery != 0);
     if (!reuse) {
+      drawn_view_ = q.view().view_projection;
       scene_->draw(target_->scene_framebuffer(), target_->width(), target_->height());
       target_->resolve();
       cached_scene_ = drew_scene_ = true;

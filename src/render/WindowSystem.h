@@ -131,6 +131,7 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   int dimmed_frames_ = 0;
   // A view in which nothing moved since the last frame is drawn every kStillEvery-th frame.
   uint64_t last_motion_ = 0;
+  Mat4 drawn_view_{0.0f};  // the camera's matrix when the kept image was drawn
   int still_frames_ = 0;
   static constexpr int kStillEvery = 2;
   bool covered_last_ = false;  // the frame just drawn had no 3D view

@@ -221,7 +221,7 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightI
             rtk::Frame::luma(low.mean(int(shade.x), int(shade.y), 2)));
 }
 
-TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndAnyMotionEveryFrame) {
+TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisibleMotionEveryFrame) {
   open(kWidth, kHeight);
   auto& cam = camera({0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
   sun({-0.3f, -1.0f, 0.4f});
@@ -235,7 +235,10 @@ TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndAnyMoti
   const Case cases[] = {
       {"nothing moves", [](int) {}, 3},
       {"a box moves", [&](int i) { box.object().transform().set_position(Vec3(0.01f * float(i), 0.5f, 0.0f)); }, 6},
-      {"the camera moves", [&](int i) { cam.transform().set_position(Vec3(0.01f * float(i), 4.0f, -8.0f)); }, 6},
+      {"the camera moves", [&](int i) { cam.transform().set_position(Vec3(0.2f * float(i), 4.0f, -8.0f)); }, 6},
+      {"the camera creeps by a hundredth of a pixel a frame", [&](int i) {
+         cam.transform().set_position(Vec3(0.2f * 6.0f + 1e-5f * float(i), 4.0f, -8.0f));
+       }, 3},
   };
   for (int i = 0; i < 3; ++i) engine_->frame(1.0f / 60.0f);
   for (const Case& c : cases) {
