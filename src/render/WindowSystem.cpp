@@ -358,6 +358,10 @@ PostPass* WindowSystem::post_pass() {
 void WindowSystem::scene_loaded(Scene& scene) {
   stats_.start_scene(scene.name());
   governor_.settle();
+  // A browser drawing on the CPU takes many frames to lower a scale that a light scene (the menu)
+  // raised: each scene starts there at the smallest one again, and climbs when its frames allow.
+  if (software_ && host_paces_frames())
+    governor_.restart(settings_.min_scale, settings_.min_scale, settings_.max_scale, governor_.choosing());
   warm_pending_ = 2;
   covered_ = dimmed_ = cached_scene_ = false;
   if (ui_) ui_->forget_pictures();
