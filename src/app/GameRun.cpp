@@ -110,6 +110,10 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds, bool
     if (outcome == "won" && run->stars > 0) j["stars"] = run->stars;
     if (outcome == "lost" && !run->touched.empty()) j["touched"] = run->touched;
   }
+  // The language spoken, and its menu's first button: a page's test sees from them that the
+  // catalogue was read and its texts are shown.
+  j["language"] = engine::Messages::language();
+  j["play"] = engine::tr("", engine::tr_noop("PLAY"));
   // The menu's panel on screen (a page's test knows from it what a touch opened).
   if (const game::MainMenu* menu = game::MainMenu::instance.get(); menu && menu->current_panel())
     j["panel"] = menu->current_panel()->name();

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/MethodTable.h"
 #include "engine/SceneObject.h"
+#include "engine/text/KeyLabels.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
@@ -64,21 +65,21 @@ bool SettingsPanel::bind_key(const std::string& key_name) {
     // TRANSLATORS: {0} is a key's name ("H"), {1} what it already does ("THROTTLE").
     // xgettext:python-brace-format
     say(engine::format_message(engine::tr("settings", "{0} ALREADY {1}: NOT CHANGED"),
-                               {capitals(key_name), action_name(other)}));
+                               {engine::key_label(key_name), action_name(other)}));
     stop();
     return false;
   }
   if (!PlayerSettings::set_text(engine().store(), row->key, key_name)) {
     // TRANSLATORS: {0} is a key's name.
     // xgettext:python-brace-format
-    say(engine::format_message(engine::tr("settings", "{0} CANNOT BE BOUND"), {capitals(key_name)}));
+    say(engine::format_message(engine::tr("settings", "{0} CANNOT BE BOUND"), {engine::key_label(key_name)}));
     stop();
     return false;
   }
   stop();
   apply_player_settings(engine());
   row->refresh();
-  say(action_name(row->key) + ": " + capitals(key_name));
+  say(action_name(row->key) + ": " + engine::key_label(key_name));
   return true;
 }
 
