@@ -203,4 +203,26 @@ TEST(MessageCatalogue, AFileCutShortAnywhereIsRefused) {
   EXPECT_TRUE(MessageCatalogue::parse(good, error)) << error;
 }
 
+// Any one byte changed, in either byte order: the file is read or refused, and what is read
+// answers lookups from inside the file (the sanitizer build watches the reads).
+TEST(MessageCatalogue, AFileWithAnyByteChangedIsReadOrRefused) {
+  for (const bool big_endian : {false, true}) {
+    const std::string good = message_file_bytes(kEntries, big_endian);
+    for (size_t at = 0; at < good.size(); ++at)
+      for (const unsigned char value : {0x00, 0x01, 0x7f, 0x80, 0xff}) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(value);
+        std::string error;
+        const auto catalogue = MessageCatalogue::parse(bytes, error);
+        if (!catalogue) {
+          EXPECT_FALSE(error.empty()) << at;
+          continue;
+        }
+        for (const unsigned long n : {0ul, 1ul, 2ul, 5ul, 22ul}) (void)catalogue->find_plural("{0} COIN", n);
+        (void)catalogue->find("PLAY");
+        (void)catalogue->translations();
+      }
+  }
+}
+
 }  // namespace
