@@ -172,8 +172,8 @@ class SimInterstitial : public InterstitialAd, public std::enable_shared_from_th
       sim->emit(kind, [self, e = *refusal] { fire(self, &InterstitialAd::on_failed_to_show, e); });
       return;
     }
-    // TRANSLATORS: the kind of a full-screen test advert, over its picture; the ad unit's id follows.
     present(
+        // TRANSLATORS: the kind of a full-screen test advert, over its picture; the ad unit's id follows.
         *sim, kind, engine::tr("advert", "Interstitial"), unit_, false,
         [self] {
           fire(self, &InterstitialAd::on_opening);
