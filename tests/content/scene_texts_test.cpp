@@ -298,5 +298,21 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
   engine::Messages::set_language("en");
 }
 
+// The car files' names are messages: the garage shows them in the player's language.
+TEST(CodeTexts, TheCarsNamesComeFromTheirFilesInThePlayersLanguage) {
+  const CarParse parse = CarLibrary(assets_dir() / "cars").load(1);
+  ASSERT_TRUE(parse.ok()) << parse.error;
+  engine::Messages::set_folder(locale_dir());
+  struct Case {
+    const char* language;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"en", "PATROL SEDAN"}, Case{"de", "STREIFENLIMOUSINE"}, Case{"ru", "ПАТРУЛЬНЫЙ СЕДАН"}}) {
+    ASSERT_EQ(engine::Messages::set_language(c.language), c.language);
+    EXPECT_EQ(game::CarSheets::shown_name(parse.car.definition.name), c.shown) << c.language;
+  }
+  engine::Messages::set_language("en");
+}
+
 }  // namespace
 }  // namespace content
