@@ -1,7 +1,7 @@
 // One physics step of a parking lot (a car circling at about 10 km/h, 200 static boxes
 // and cones, 10 parking-spot triggers it drives through): through the engine (a 1/50 s
 // frame: components, world step, transform sync and contact dispatch) and, side by side,
-// the same shapes in a bare Bullet world stepped directly. Run with
+// the same world in bare Bullet stepped directly. Run with
 // --benchmark_repetitions=10 to read the median and spread of both.
 #include <benchmark/benchmark.h>
 
@@ -9,12 +9,14 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "physics/Collider.h"
 #include "physics/ConfigurableJoint.h"
 #include "physics/LevelElement.h"
 #include "physics/PhysicsSystem.h"
@@ -24,6 +26,7 @@
 
 namespace {
 
+using engine::Quat;
 using engine::Vec3;
 
 constexpr float kStep = 1.0f / 50.0f;
@@ -110,13 +113,90 @@ void lot_step(benchmark::State& state, bool whole_frame) {
 
 // ---------------------------------------------------------------- bare Bullet
 
+// What the engine's world holds, built by hand: the same shapes with the same margins and
+// friction, the same collision groups, the car's boxes and its sensing volume as the car rig
+// lays them out, and the same pools. Only the engine's own work around the step is missing.
+constexpr int kStatic = 1 << 0, kChassis = 1 << 2, kTrigger = 1 << 3, kMovingTrigger = 1 << 4, kRay = 1 << 5;
+constexpr float kLevelFriction = 0.8f;  // a level element's
+constexpr float kCarFriction = 0.6f;    // a collider's, which the chassis takes from its first
+
+// A box's margin as the engine's colliders fit it (kept inside the box, smaller on small boxes).
+std::unique_ptr<btBoxShape> box_shape(Vec3 size) {
+  const Vec3 h = size * 0.5f;
+  auto s = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+  s->setMargin(std::min(0.04f, 0.2f * std::min({h.x, h.y, h.z})));
+  return s;
+}
+
+// A cone's hull: its base ring and top ring as drawn, pulled in by the hull's margin.
+std::unique_ptr<btConvexHullShape> cone_shape(Vec3 size) {
+  constexpr float kMargin = 0.01f, kTopShare = 0.12f;
+  const float rb = size.x * 0.5f, rt = rb * kTopShare, h = size.y * 0.5f;
+  std::vector<Vec3> pts;
+  for (int i = 0; i < 16; ++i) {
+    const float a = 6.28318530718f * static_cast<float>(i) / 16.0f;
+    pts.emplace_back(rb * std::sin(a), -h, rb * std::cos(a));
+  }
+  for (int i = 0; i < 16; ++i) {
+    const float a = 6.28318530718f * static_cast<float>(i) / 16.0f;
+    pts.emplace_back(rt * std::sin(a), h, rt * std::cos(a));
+  }
+  Vec3 centre(0.0f);
+  for (const Vec3& p : pts) centre += p;
+  centre /= static_cast<float>(pts.size());
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (const Vec3& p : pts) {
+    const Vec3 d = p - centre;
+    const Vec3 q = centre + d * (1.0f - kMargin / glm::length(d));
+    hull->addPoint(btVector3(q.x, q.y, q.z), false);
+  }
+  hull->recalcLocalAabb();
+  hull->setMargin(kMargin);
+  return hull;
+}
+
+// The car's boxes as the engine's car rig lays them out, each with its pose in the car's frame:
+// the solid ones make the chassis, the trigger is the sensing volume it carries.
+struct CarBox {
+  Vec3 size, at;
+  Quat turn;
+  bool trigger;
+};
+
+std::vector<CarBox> car_boxes(const engine::CarDefinition& d) {
+  engine::Engine eng;
+  eng.add_system(std::make_unique<engine::PhysicsSystem>(eng));
+  std::vector<CarBox> boxes;
+  eng.set_build_order(
+      {engine::SceneDefinition{"Car", [&](engine::Engine& e) {
+                                 engine::SceneObject& car = build_car(e, d, nullptr);
+                                 std::vector<engine::BoxCollider*> found;
+                                 car.get_components_in_children(found);
+                                 for (const engine::BoxCollider* c : found) {
+                                   Vec3 p = c->center;
+                                   Quat q(1.0f, 0.0f, 0.0f, 0.0f);
+                                   for (const engine::SceneObject* x = &c->object(); x != &car; x = x->parent()) {
+                                     p = x->transform().local_position() + x->transform().local_rotation() * p;
+                                     q = x->transform().local_rotation() * q;
+                                   }
+                                   boxes.push_back(CarBox{c->size, p, q, c->is_trigger});
+                                 }
+                               }}});
+  eng.load_scene_now(0);
+  return boxes;
+}
+
+btTransform bt_pose(Vec3 at, Quat q) {
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(at.x, at.y, at.z));
+}
+
 class BareRaycaster : public btVehicleRaycaster {
  public:
   explicit BareRaycaster(btDynamicsWorld& w) : world_(w) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     btCollisionWorld::ClosestRayResultCallback hit(from, to);
-    hit.m_collisionFilterGroup = 1 << 5;
-    hit.m_collisionFilterMask = 1 << 0;
+    hit.m_collisionFilterGroup = kRay;
+    hit.m_collisionFilterMask = kStatic;
     hit.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_.rayTest(from, to, hit);
     if (!hit.hasHit()) return nullptr;
@@ -131,8 +211,10 @@ class BareRaycaster : public btVehicleRaycaster {
 };
 
 void bare_bullet_step(benchmark::State& state) {
-  constexpr int kStatic = 1 << 0, kChassis = 1 << 2, kTrigger = 1 << 3, kRay = 1 << 5;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  btDefaultCollisionConfiguration config(pools);
   btCollisionDispatcher dispatcher(&config);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -145,20 +227,12 @@ void bare_bullet_step(benchmark::State& state) {
   for (const auto& el : parking_lot()) {
     btTransform pose(btQuaternion::getIdentity(), btVector3(el.position.x, el.position.y, el.position.z));
     if (el.kind == engine::LevelElementKind::Plane) {
-      shapes.push_back(std::make_unique<btBoxShape>(btVector3(el.size.x / 2, 0.5f, el.size.z / 2)));
+      shapes.push_back(box_shape(Vec3(el.size.x, 1.0f, el.size.z)));
       pose.setOrigin(pose.getOrigin() - btVector3(0, 0.5f, 0));
     } else if (el.kind == engine::LevelElementKind::Cone) {
-      auto hull = std::make_unique<btConvexHullShape>();
-      for (int i = 0; i < 16; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
-        hull->addPoint(btVector3(0.18f * std::sin(a), -0.35f, 0.18f * std::cos(a)), false);
-        hull->addPoint(btVector3(0.02f * std::sin(a), 0.35f, 0.02f * std::cos(a)), false);
-      }
-      hull->recalcLocalAabb();
-      hull->setMargin(0.01f);
-      shapes.push_back(std::move(hull));
+      shapes.push_back(cone_shape(Vec3(el.size.x, el.size.y, el.size.x)));
     } else {
-      shapes.push_back(std::make_unique<btBoxShape>(btVector3(el.size.x / 2, el.size.y / 2, el.size.z / 2)));
+      shapes.push_back(box_shape(el.size));
     }
     if (el.trigger) {
       auto o = std::make_unique<btCollisionObject>();
@@ -171,32 +245,46 @@ void bare_bullet_step(benchmark::State& state) {
     } else {
       btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shapes.back().get());
       info.m_startWorldTransform = pose;
+      info.m_friction = kLevelFriction;
       auto o = std::make_unique<btRigidBody>(info);
-      world.addRigidBody(o.get(), kStatic, kChassis | kRay);
+      world.addRigidBody(o.get(), kStatic, kChassis | kMovingTrigger | kRay);
       objects.push_back(std::move(o));
     }
   }
 
-  // The car: a compound of the body and cabin boxes, a centre of mass 0.35 m up, four wheels.
+  // The car: a compound of its solid boxes about a centre of mass 0.35 m up, four wheels, and the
+  // sensing volume, a trigger that follows the chassis (it never pairs with it, as in the engine).
   const engine::CarDefinition d;
-  btCompoundShape chassis_shape;
-  btBoxShape body_box(btVector3(d.body_width / 2, d.body_height / 2, d.body_length / 2));
-  btBoxShape cabin_box(btVector3(d.cabin_width / 2, d.cabin_height / 2, d.cabin_length / 2));
   const float com = d.center_of_mass_height;
-  chassis_shape.addChildShape(
-      btTransform(btQuaternion::getIdentity(), btVector3(0, d.ground_clearance + d.body_height / 2 - com, 0)), &body_box);
-  chassis_shape.addChildShape(
-      btTransform(btQuaternion::getIdentity(),
-                  btVector3(0, d.ground_clearance + d.body_height + d.cabin_height / 2 - com, d.cabin_offset)),
-      &cabin_box);
+  btCompoundShape chassis_shape(false);
+  btTransform sensing_in_car = btTransform::getIdentity();
+  std::unique_ptr<btBoxShape> sensing_shape;
+  for (const CarBox& b : car_boxes(d)) {
+    if (b.trigger) {
+      sensing_shape = box_shape(b.size);
+      sensing_in_car = bt_pose(b.at, b.turn);
+      continue;
+    }
+    shapes.push_back(box_shape(b.size));
+    chassis_shape.addChildShape(bt_pose(b.at - Vec3(0.0f, com, 0.0f), b.turn), shapes.back().get());
+  }
   btVector3 inertia;
   chassis_shape.calculateLocalInertia(d.mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(d.mass, nullptr, &chassis_shape, inertia);
   info.m_startWorldTransform.setOrigin(btVector3(0, com, 0));
+  info.m_friction = kCarFriction;
   btRigidBody chassis(info);
   chassis.setDamping(0.0f, 0.2f);
   world.addRigidBody(&chassis, kChassis, kStatic | kTrigger);
   chassis.setActivationState(DISABLE_DEACTIVATION);
+  const btTransform car_from_com(btQuaternion::getIdentity(), btVector3(0, -com, 0));
+  btCollisionObject sensing;
+  sensing.setCollisionShape(sensing_shape.get());
+  sensing.setWorldTransform(chassis.getWorldTransform() * car_from_com * sensing_in_car);
+  sensing.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  world.addCollisionObject(&sensing, kMovingTrigger, kStatic);
+  sensing.forceActivationState(DISABLE_DEACTIVATION);
+
   BareRaycaster raycaster(world);
   btRaycastVehicle::btVehicleTuning tuning;
   btRaycastVehicle vehicle(tuning, &chassis, &raycaster);
@@ -204,9 +292,9 @@ void bare_bullet_step(benchmark::State& state) {
   const float sag = 9.81f / (4.0f * d.suspension_stiffness);
   for (int i = 0; i < 4; ++i) {
     const float x = (i % 2 == 0 ? -1.0f : 1.0f) * d.track / 2, z = (i < 2 ? 1.0f : -1.0f) * d.wheelbase / 2;
-    btWheelInfo& w = vehicle.addWheel(btVector3(x, d.wheel_radius - com + d.suspension_travel - sag, z),
-                                      btVector3(0, -1, 0), btVector3(-1, 0, 0), d.suspension_travel, d.wheel_radius,
-                                      tuning, i < 2);
+    btWheelInfo& w =
+        vehicle.addWheel(btVector3(x, d.wheel_radius - com + d.suspension_travel - sag, z), btVector3(0, -1, 0),
+                         btVector3(-1, 0, 0), d.suspension_travel, d.wheel_radius, tuning, i < 2);
     w.m_suspensionStiffness = d.suspension_stiffness;
     w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = d.suspension_damping;
     w.m_frictionSlip = d.wheel_friction;
@@ -216,25 +304,27 @@ void bare_bullet_step(benchmark::State& state) {
   }
   world.addAction(&vehicle);
   const float lock = glm::radians(d.steer_degrees) * 0.85f;
+  // Gas to hold the cruising speed, else the controller's light rolling brake.
+  const float coast_brake = d.brake_force * 0.04f * kStep * 0.25f;
   auto drive = [&] {
     const float kmh = chassis.getLinearVelocity().length() * 3.6f;
     const float force = kmh < kCruiseKmh ? d.motor_force * 0.4f * 0.5f : 0.0f;
     for (int i = 0; i < 4; ++i) {
       vehicle.applyEngineForce(i >= 2 ? force : 0.0f, i);
-      vehicle.setBrake(0.0f, i);
+      vehicle.setBrake(force > 0.0f ? 0.0f : coast_brake, i);
       vehicle.setSteeringValue(i < 2 ? lock : 0.0f, i);
     }
   };
-  for (int i = 0; i < 250; ++i) {
+  auto step = [&] {
     drive();
+    sensing.setWorldTransform(chassis.getWorldTransform() * car_from_com * sensing_in_car);
     world.stepSimulation(kStep, 0, kStep);
-  }
-  for (auto _ : state) {
-    drive();
-    world.stepSimulation(kStep, 0, kStep);
-  }
+  };
+  for (int i = 0; i < 250; ++i) step();
+  for (auto _ : state) step();
   state.counters["kmh"] = chassis.getLinearVelocity().length() * 3.6f;
   world.removeAction(&vehicle);
+  world.removeCollisionObject(&sensing);
   world.removeRigidBody(&chassis);
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }

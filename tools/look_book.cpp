@@ -2,19 +2,22 @@
 // view by view (see docs/look.md):
 //   marvane_look_book OUT_DIR [WIDTH HEIGHT]
 // Files: garage_car<N>_<front|side|rear>.png for the fifteen cars, shop_<sub-panel>.png for each
-// shop sub-panel, level<N>_<start|drive>.png for levels 1, 100, 250, 350 and 450 (the drive 2.5
+// shop sub-panel, shop_dressed_rear.png (the shown car with the tall wing and the parking sensor),
+// level<N>_<start|drive>.png for levels 1, 100, 250, 350 and 450 (the drive 2.5
 // seconds of the reference driver in). Exits 1 if OpenGL reported an error, or a view could not be
 // made. Runs in a hidden window (offscreen without a display).
 #include <epoxy/gl.h>
 
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "ShotEngine.h"
 #include "app/Autopilot.h"
 #include "engine/ui/UiRouter.h"
 #include "game/menu/garageOrbit.h"
 #include "game/state/SaveData.h"
+#include "vehicle/DressedBody.h"
 
 namespace {
 
@@ -112,6 +115,25 @@ int main(int argc, char** argv) {
     run(e, 40);
     shot(std::string("shop_") + panel);
   }
+
+  // The car on show dressed in everything the shop sells, from behind: the tall wing and the
+  // parking sensor's eyes in the bumper (shown as the shop shows them, nothing bought).
+  std::vector<engine::DressedBody*> shown;
+  for (const auto& root : e.active_scene()->roots()) root->get_components_in_children(shown, false);
+  if (!shown.empty()) {
+    engine::SceneObject& shell = shown.front()->object();
+    if (engine::SceneObject* spoilers = shell.find_child("Spoilers"))
+      for (size_t i = 0; i < spoilers->child_count(); ++i) spoilers->child(i).set_active(i + 1 == spoilers->child_count());
+    if (engine::SceneObject* sensor = shell.parent() ? shell.parent()->find_child("ParkingSensor") : nullptr)
+      sensor->set_active(true);
+  }
+  if (auto* orbit = find_component<game::garageOrbit>(e)) {
+    orbit->rotationYAxis = 180.0f;
+    orbit->rotationXAxis = 12.0f;
+    orbit->velocityX = orbit->velocityY = 0.0f;
+  }
+  run(e, 20);
+  shot("shop_dressed_rear");
 
   // The levels, at their start and on the way.
   const int play = scene_index("GamePlay");

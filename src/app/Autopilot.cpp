@@ -11,6 +11,7 @@
 #include "game/state/SaveData.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ControlMode.h"
+#include "vehicle/ControlMode.h"
 #include "vehicle/WheelCollider.h"
 
 namespace app {
@@ -328,6 +329,8 @@ void Autopilot::poll_input(engine::Input& input) {
     }
   }
   command_ = g;
+  // The autopilot holds a controller of the default layout, whatever the player bound.
+  engine::ControlMode::set_pad(engine::DrivePad{});
   input.set_gamepad(g);
   // A player closes the rating prompt that opens after every fifth level won; the coin count waits for it.
   if (game::SaveData::is_game_completed && engine_.find("rateClose"))

@@ -30,6 +30,7 @@
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/System.h"
+#include "vehicle/ControlMode.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/customs/CustomsKeys.h"
 #include "game/play/GameManager.h"
@@ -169,6 +170,7 @@ class FullGas : public engine::System {
     engine::Gamepad g;
     g.connected = true;
     g.right_trigger = 1.0f;
+    engine::ControlMode::set_pad(engine::DrivePad{});  // the default layout, whatever the player bound
     input.set_gamepad(g);
   }
 };

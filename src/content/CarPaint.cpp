@@ -192,15 +192,17 @@ void paint_end(Canvas& cv, float u0, bool front, const engine::CarDefinition& c,
 
 }  // namespace
 
-std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c) {
+std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c, PaintScale scale) {
   if (!pictures_wanted()) return nullptr;
   const bool police = c.stripe;
+  const bool parked = scale == PaintScale::Parked;
   char key[160];
-  std::snprintf(key, sizeof key, "body_%s_%d_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f_%.2f_%.2f_%.2f", c.name.c_str(), police,
+  std::snprintf(key, sizeof key, "body_%s_%d_%d_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f_%.2f_%.2f_%.2f", c.name.c_str(), police, parked,
                 c.body_colour.x, c.body_colour.y, c.body_colour.z, c.livery_colour.x, c.livery_colour.y,
                 c.livery_colour.z, c.body_length, c.wheelbase, c.cabin_offset);
   return cached_picture(key, [&] {
-    const int w = police ? 1024 : 512, h = police ? 512 : 256;
+    // The police livery's lettering wants the most pixels along the flanks.
+    const int w = parked ? 256 : police ? 768 : 512, h = w / 2;
     Canvas cv(w, h, Vec4(Vec3(c.body_colour), 1.0f));
     const float L = c.body_length;
     auto u_of = [&](float z) { return atlas::kLoftU * (z + L * 0.5f) / L; };

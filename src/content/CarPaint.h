@@ -12,9 +12,14 @@
 
 namespace content {
 
+// How near a body's picture is seen: the cars the player drives and dresses fill the garage,
+// parked cars are smaller on screen and take a quarter of the pixels.
+enum class PaintScale { Driven, Parked };
 // The body's picture for `car`: police (stripe and lettering, from the definition's stripe flag) or
-// plain, in the car's own colours; the material shows it at colour white.
-std::shared_ptr<engine::Texture> body_paint_texture(const engine::CarDefinition& car);
+// plain, in the car's own colours; the material shows it at colour white. Cars of equal numbers
+// and colours share one picture.
+std::shared_ptr<engine::Texture> body_paint_texture(const engine::CarDefinition& car,
+                                                    PaintScale scale = PaintScale::Driven);
 // Black but for the tail lamps on the rear face, so braking lights the lamps and not the paint.
 std::shared_ptr<engine::Texture> tail_light_map();
 // The light bar: a dark base and dim red (left) and blue (right) lenses.

@@ -87,9 +87,11 @@ std::shared_ptr<Texture> cached_picture(const std::string& key, const std::funct
 }
 
 std::shared_ptr<Texture> asphalt_texture() {
-  // Fine, low-contrast grain: one picture stretches over the whole ground.
-  return cached("asphalt", 512, 512, [](int x, int y) {
-    const float g = 0.96f + 0.06f * noise(x, y) - 0.02f * noise(x / 8, y / 8);
+  // Fine, low-contrast grain with a little coarser mottling, seamless (the blocks of the coarse
+  // noise divide the picture's side) so it repeats every kAsphaltTile metres.
+  constexpr int kSize = 128;
+  return cached("asphalt", kSize, kSize, [](int x, int y) {
+    const float g = 0.96f + 0.06f * noise(x, y) - 0.02f * noise(x / 8, y / 8) - 0.015f * noise(x / 32 + 50, y / 32 + 50);
     return Vec4(g, g, g, 1.0f);
   });
 }
@@ -172,6 +174,30 @@ std::shared_ptr<Texture> concrete_texture() {
     const bool joint = x < 2 || y < 2;
     const float g = joint ? 0.62f : 0.9f + 0.07f * noise(x, y) - 0.04f * noise(x / 8, y / 8);
     return Vec4(g, g, g * 0.98f, 1.0f);
+  });
+}
+
+std::shared_ptr<Texture> lot_concrete_texture() {
+  // Four by four slabs of kLotSlab metres (16 pixels a metre): each its own tone, fine grain with
+  // coarser mottling, saw-cut joints with a light worn lip, and soft oil stains in some slabs.
+  constexpr int kSize = 256, kSlabPx = kSize / kLotSlabs;
+  return cached("lot_concrete", kSize, kSize, [](int x, int y) {
+    const int sx = x / kSlabPx, sy = y / kSlabPx, lx = x % kSlabPx, ly = y % kSlabPx;
+    const int edge = std::min({lx, ly, kSlabPx - 1 - lx, kSlabPx - 1 - ly});
+    const float tone = 0.9f + 0.07f * noise(sx + 11, sy + 5);
+    float g = tone * (0.94f + 0.05f * noise(x, y) + 0.04f * (noise(x / 6, y / 6) - 0.5f) +
+                      0.03f * (noise(x / 24 + 40, y / 24 + 40) - 0.5f));
+    if (edge == 0) g *= 0.66f;  // the joint
+    else if (edge == 1) g *= 1.04f;  // its worn lip
+    // Stains: a soft dark patch in some slabs, off its middle.
+    if (noise(sx + 3, sy + 17) > 0.45f) {
+      const float cx = 16.0f + 32.0f * noise(sx + 7, sy + 1), cy = 16.0f + 32.0f * noise(sx + 2, sy + 9);
+      const float r = 6.0f + 8.0f * noise(sx + 5, sy + 13);
+      const float d = std::hypot(static_cast<float>(lx) - cx, (static_cast<float>(ly) - cy) * 1.4f) / r;
+      const float blotch = d < 1.0f ? (1.0f - d * d) * (0.75f + 0.25f * noise(x / 3, y / 3)) : 0.0f;
+      g *= 1.0f - 0.28f * blotch;
+    }
+    return Vec4(g, g * 0.995f, g * 0.975f, 1.0f);
   });
 }
 

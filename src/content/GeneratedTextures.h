@@ -22,7 +22,8 @@ bool pictures_wanted();
 std::shared_ptr<engine::Texture> cached_picture(const std::string& key,
                                                 const std::function<std::shared_ptr<engine::Texture>()>& make);
 
-// Grey asphalt grain, tiled by the renderer's UVs over the whole ground.
+// Grey asphalt grain, repeating every kAsphaltTile metres.
+inline constexpr float kAsphaltTile = 6.0f;
 std::shared_ptr<engine::Texture> asphalt_texture();
 // Diagonal red and white stripes about 0.5 m wide over a surface of `size_m` (width, length) metres.
 std::shared_ptr<engine::Texture> hatch_texture(engine::Vec2 size_m);
@@ -39,6 +40,12 @@ std::shared_ptr<engine::Texture> water_texture();
 inline constexpr engine::Vec2 kLightPoolSize{7.0f, 5.5f};
 inline constexpr float kLightPoolCentre = 1.8f;
 std::shared_ptr<engine::Texture> light_pool_texture();
+// A painted concrete lot surface (depot, harbour): kLotSlabs by kLotSlabs slabs of kLotSlab
+// metres with saw-cut joints, each slab its own tone, some with an oil stain; it tiles every
+// kLotSlabs * kLotSlab metres.
+inline constexpr float kLotSlab = 4.0f;
+inline constexpr int kLotSlabs = 4;
+std::shared_ptr<engine::Texture> lot_concrete_texture();
 // The world round the lot (tiled by the props' uv in metres, see LevelSurroundings.h):
 // a wall with one window of a 3 m storey (white wall, tinted by its material), the same cell's
 // window glow for night lots (lit or dark by a hash of nothing but the pixel row, so neighbours

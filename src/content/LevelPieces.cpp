@@ -148,7 +148,7 @@ void build_parked_car(Engine& engine, SceneObject& parent, const LevelPiece& p, 
   const engine::BodyModel model = engine::body_model(d);
   auto body_m = material("parked_car", p.color, 0.6f);
   body_m->clearcoat = 0.6f;
-  if (auto paint = body_paint_texture(d)) {
+  if (auto paint = body_paint_texture(d, PaintScale::Parked)) {
     body_m->set_texture("_MainTex", paint);
     body_m->color = Vec4(1.0f);
   }
@@ -269,8 +269,15 @@ engine::Quat heading_rotation(float degrees) { return engine::angle_axis_degrees
 
 LevelMaterials LevelMaterials::make(Theme theme) {
   LevelMaterials m;
-  m.asphalt = material("asphalt", rgb(0x6E6F71) * Vec4(theme_look(theme).asphalt, 1.0f), 0.1f);
-  m.asphalt->set_texture("_MainTex", asphalt_texture());
+  if (theme == Theme::Depot || theme == Theme::Harbour) {
+    m.ground = material("lot_concrete", rgb(0xA3A19B) * Vec4(theme_look(theme).asphalt, 1.0f), 0.12f);
+    m.ground->set_texture("_MainTex", lot_concrete_texture());
+    m.ground_tile = static_cast<float>(kLotSlabs) * kLotSlab;
+  } else {
+    m.ground = material("asphalt", rgb(0x6E6F71) * Vec4(theme_look(theme).asphalt, 1.0f), 0.1f);
+    m.ground->set_texture("_MainTex", asphalt_texture());
+    m.ground_tile = kAsphaltTile;
+  }
   m.paint = material("paint", rgb(0xF2F2EE));
   m.concrete = material("concrete", rgb(0x9C9A94));
   m.kerb = material("kerb", rgb(0xB4B2AA));
@@ -306,7 +313,10 @@ SceneObject& build_ground(Engine& engine, SceneObject& parent, const LevelDefini
   e.size = Vec3(level.ground_size.x, 0.0f, level.ground_size.y);
   e.friction = 1.0f;
   auto& g = engine::build_level_element(engine, e, &parent);
-  use_material(g, m.asphalt);
+  if (m.ground_tile > 0.0f)
+    if (auto* r = g.get_component<engine::MeshRenderer>())
+      r->mesh = std::make_shared<engine::Mesh>(MeshShape::Plane, e.size, 1, m.ground_tile);
+  use_material(g, m.ground);
   return g;
 }
 

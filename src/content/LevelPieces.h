@@ -18,9 +18,13 @@ namespace content {
 
 // The materials one level shares between its pieces.
 struct LevelMaterials {
-  std::shared_ptr<engine::Material> asphalt, paint, concrete, kerb, cone, cone_band, tyre, glass, car_glass, rim,
+  // The lot's surface: asphalt, or painted concrete slabs at the depot and the harbour, whose
+  // picture repeats every `ground_tile` metres.
+  std::shared_ptr<engine::Material> ground;
+  float ground_tile = 0.0f;
+  std::shared_ptr<engine::Material> paint, concrete, kerb, cone, cone_band, tyre, glass, car_glass, rim,
       bay_line, bay_floor, water, lamp_pole, lamp_head, light_pool;
-  // A fresh set in the game's palette, the asphalt tinted for `theme`.
+  // A fresh set in the game's palette, the ground as `theme` has it.
   static LevelMaterials make(Theme theme = Theme::Lot);
 };
 

@@ -15,7 +15,7 @@ enum class Theme { Lot, Street, Harbour, NightLot, Depot };
 
 struct ThemeLook {
   const char* name;           // in files: "lot", "street", "harbour", "night", "depot"
-  engine::Vec3 asphalt;       // tint of the asphalt texture
+  engine::Vec3 asphalt;       // tint of the lot's surface (asphalt, or concrete at the depot and the harbour)
   engine::Vec3 sun_color;
   float sun_intensity;
   engine::Vec3 ambient;

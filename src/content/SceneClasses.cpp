@@ -8,11 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PooledList.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiOutline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/_ads_manager.h"
 #include "game/customs/Customs.h"
+#include "game/customs/ShopTabs.h"
+#include "game/customs/SliderValue.h"
 #include "game/daily/DailyRewardUI.h"
 #include "game/daily/DailyRewards.h"
 #include "game/daily/DailyRewardsInterface.h"
@@ -59,6 +62,7 @@ const engine::ComponentClasses& scene_classes() {
     c.add<engine::Text>("Text");
     c.add<engine::Button>("Button");
     c.add<engine::Slider>("Slider");
+    c.add<engine::UiOutline>("UiOutline");
     c.add<engine::UiClip>("UiClip");
     c.add<engine::Animation>("Animation");
     c.add<engine::PooledList>("PooledList");
@@ -77,6 +81,8 @@ const engine::ComponentClasses& scene_classes() {
     c.add<game::SavingNotice>("SavingNotice");
     c.add<game::MainMenu>("MainMenu");
     c.add<game::Customs>("Customs");
+    c.add<game::ShopTabs>("ShopTabs");
+    c.add<game::SliderValue>("SliderValue");
     c.add<game::ScrollController>("ScrollController");
     c.add<game::ButtonIndexManager>("ButtonIndexManager");
     c.add<game::ButtonManager>("ButtonManager");

@@ -1,6 +1,7 @@
 // One copy of the game writes a data directory: the one holding an advisory lock (flock) on
 // "marvane.lock" in it, from start-up to the end of the run. The system drops the lock when
 // the process ends, also by a crash or a kill, so a stale lock file never keeps anyone out.
+// In a browser the lock is the page's Web Lock, which the browser drops when the tab goes.
 #pragma once
 
 #include <filesystem>
@@ -26,7 +27,7 @@ class DataDirLock {
   static constexpr const char* kFileName = "marvane.lock";
 
  private:
-  int fd_ = -1;
+  [[maybe_unused]] int fd_ = -1;  // the lock file, on the desktop
   State state_ = State::unavailable;
   std::string error_;
 };

@@ -53,6 +53,7 @@ void Input::end_frame() {
   down_.fill(false);
   up_.fill(false);
   events_.clear();
+  previous_gamepad_ = gamepad_;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;

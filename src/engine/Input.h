@@ -54,9 +54,20 @@ struct Gamepad {
   Vec2 left_stick{0.0f};      // -1..1, x right, y up
   float right_trigger = 0.0f;  // 0..1, gas
   float left_trigger = 0.0f;   // 0..1, brake and reverse
-  bool south = false;          // confirm
-  bool east = false;           // back
-  bool start = false;          // pause
+  bool south = false;          // A: confirm on every screen
+  bool east = false;           // B: back on every screen
+  bool west = false;           // X
+  bool north = false;          // Y
+  bool left_shoulder = false;
+  bool right_shoulder = false;
+  bool back = false;           // the small button left of the centre (Back, View, Select)
+  bool start = false;
+  bool left_stick_click = false;
+  bool right_stick_click = false;
+  bool dpad_up = false;
+  bool dpad_down = false;
+  bool dpad_left = false;
+  bool dpad_right = false;
 };
 
 struct Touch {
@@ -85,6 +96,8 @@ class Input {
   // The first game controller (or the autopilot's virtual one).
   const Gamepad& gamepad() const { return gamepad_; }
   void set_gamepad(const Gamepad& g) { gamepad_ = g; }
+  // The controller as the previous frame left it, for presses (a button that went down in this frame).
+  const Gamepad& previous_gamepad() const { return previous_gamepad_; }
   // Window size in pixels, for converting touches to the UI canvas.
   Vec2 screen_size() const { return screen_size_; }
 
@@ -108,6 +121,7 @@ class Input {
   std::vector<Touch> events_;
   Vec3 tilt_{0.0f, -1.0f, 0.0f};
   Gamepad gamepad_;
+  Gamepad previous_gamepad_;
   Vec2 screen_size_{1280.0f, 720.0f};
 };
 

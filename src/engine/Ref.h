@@ -24,14 +24,16 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  explicit Ref(std::weak_ptr<T> p) : p_(std::move(p)) {}
+  explicit Ref(std::weak_ptr<T> p) : p_(std::move(p)), raw_(p_.lock().get()) {}
   template <class U>
-  Ref(const Ref<U>& other) : p_(other.weak()) {}
+  Ref(const Ref<U>& other) : p_(other.weak()), raw_(other.raw_) {}
 
-  // The target, or null when it was never set or has been destroyed.
+  // The target, or null when it was never set or has been destroyed. Targets die on the frame
+  // loop's thread only, so reading the count is enough; taking a share (lock) would cost two
+  // atomic operations on every use.
   T* get() const {
-    T* t = p_.lock().get();
-    return (t && t->alive()) ? t : nullptr;
+    if (!raw_ || p_.expired()) return nullptr;
+    return raw_->alive() ? raw_ : nullptr;
   }
   // The target, which must be there: test the reference (if (ref)) before using it.
   T* operator->() const {
@@ -42,11 +44,17 @@ class Ref {
   T& operator*() const { return *operator->(); }
   explicit operator bool() const { return get() != nullptr; }
   const std::weak_ptr<T>& weak() const { return p_; }
-  void reset() { p_.reset(); }
+  void reset() {
+    p_.reset();
+    raw_ = nullptr;
+  }
   bool operator==(const Ref& o) const { return get() == o.get(); }
 
  private:
+  template <class U>
+  friend class Ref;
   std::weak_ptr<T> p_;
+  T* raw_ = nullptr;  // the target's address, read only while p_ has not expired
 };
 
 }  // namespace engine

@@ -64,6 +64,9 @@ struct Collider::Impl : PhysicsHandle {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // Standalone: a static btRigidBody or a trigger object
   btTransform relative = btTransform::getIdentity();  // InBody: pose in the body object's frame
+  // InBody: the same pose as the placements between the objects give it, compared every step.
+  Vec3 placed_position{0.0f};
+  Quat placed_rotation{1.0f, 0.0f, 0.0f, 0.0f};
   int child_index = -1;
   bool moving = false;  // a trigger that follows its object every step
 };

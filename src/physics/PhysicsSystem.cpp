@@ -68,7 +68,19 @@ uint32_t next_physics_id() {
   return next++;
 }
 
-btTransform world_pose(const SceneObject& o) { return to_bt(o.transform().position(), o.transform().rotation()); }
+btTransform world_pose(const SceneObject& o) {
+  // The placements up the tree, as Transform::position and rotation combine them, without a
+  // world matrix per level.
+  const Transform& t = o.transform();
+  Vec3 p = t.local_position();
+  Quat q = t.local_rotation();
+  for (const SceneObject* x = o.parent(); x; x = x->parent()) {
+    const Transform& u = x->transform();
+    p = u.local_position() + u.local_rotation() * (u.local_scale() * p);
+    q = u.local_rotation() * q;
+  }
+  return to_bt(p, glm::normalize(q));
+}
 
 PhysicsSystem::Impl* physics_of(Engine& e) {
   auto* s = e.system<PhysicsSystem>();
@@ -109,6 +121,17 @@ int PhysicsSystem::body_count() const {
 }
 int PhysicsSystem::static_count() const { return impl_->statics; }
 int PhysicsSystem::trigger_count() const { return impl_->triggers; }
+
+bool PhysicsSystem::line_blocked(Vec3 from, Vec3 to) const {
+  if (!impl_->world) return false;
+  const btVector3 a = to_bt(from), b = to_bt(to);
+  btCollisionWorld::ClosestRayResultCallback hit(a, b);
+  // What a wheel's ray hits: level geometry and bodies, never triggers nor chassis.
+  hit.m_collisionFilterGroup = physics_group::kWheelRay;
+  hit.m_collisionFilterMask = physics_group::mask_for(physics_group::kWheelRay);
+  impl_->world->rayTest(a, b, hit);
+  return hit.hasHit();
+}
 
 PhysicsSystem::Impl::Impl(Engine& e) : engine(e) {
   bodies.reserve(64);

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include "engine/Math.h"
 #include "engine/System.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ class PhysicsSystem : public System {
   int body_count() const;
   int static_count() const;
   int trigger_count() const;
+  // True when static level geometry or a rigid body lies on the segment from `from` to `to`;
+  // triggers and car chassis (the player's car) never block. False without a world.
+  bool line_blocked(Vec3 from, Vec3 to) const;
 
   // The back end's data, opaque here (see PhysicsInternal.h).
   struct Impl;

@@ -32,6 +32,17 @@ btTransform relative_pose(const SceneObject& o, const SceneObject& ancestor) {
   return t;
 }
 
+// The same pose as a position and rotation, far cheaper to build than a btTransform per level:
+// the per-step test of whether a compound's child moved.
+void placement(const SceneObject& o, const SceneObject& ancestor, Vec3 centre, Vec3& position, Quat& rotation) {
+  position = centre;
+  rotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  for (const SceneObject* x = &o; x && x != &ancestor; x = x->parent()) {
+    position = x->transform().local_position() + x->transform().local_rotation() * position;
+    rotation = x->transform().local_rotation() * rotation;
+  }
+}
+
 float valid_mass(const RigidBody& rb) {
   std::string why;
   if (validate_rigid_body(rb, why)) return rb.mass;
@@ -266,6 +277,7 @@ void PhysicsSystem::Impl::rebuild(RigidBody::Impl& b) {
     if (ci->shape) old_shapes.push_back(std::move(ci->shape));
     ci->shape = std::move(shape);
     ci->relative = relative_pose(c->object(), o) * offset(c->center);
+    placement(c->object(), o, c->center, ci->placed_position, ci->placed_rotation);
     ci->state = Collider::Impl::State::InBody;
     ci->body = &rb;
     ci->child_index = static_cast<int>(b.members.size());
@@ -326,6 +338,12 @@ void PhysicsSystem::Impl::update_child_poses(RigidBody::Impl& b) {
   bool changed = false;
   for (size_t i = 0; i < b.members.size(); ++i) {
     Collider::Impl& ci = *PhysicsBackEnd::of(*b.members[i]);
+    Vec3 position;
+    Quat rotation;
+    placement(b.members[i]->object(), o, b.members[i]->center, position, rotation);
+    if (position == ci.placed_position && rotation == ci.placed_rotation) continue;
+    ci.placed_position = position;
+    ci.placed_rotation = rotation;
     const btTransform rel = relative_pose(b.members[i]->object(), o) * offset(b.members[i]->center);
     if (rel == ci.relative) continue;
     ci.relative = rel;

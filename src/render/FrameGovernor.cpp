@@ -58,4 +58,35 @@ bool FrameGovernor::add(double busy_ms) {
   return scale_ != before || preset_step_ != step_before;
 }
 
+AutoPick pick_preset(QualityPreset start, bool may_rise, double budget_ms, float min_scale, float max_scale,
+                     const std::function<double(QualityPreset, float)>& frame_ms) {
+  max_scale = std::max(min_scale, max_scale);
+  auto time = [&](int p) {
+    AutoPick t{static_cast<QualityPreset>(p), min_scale, frame_ms(static_cast<QualityPreset>(p), min_scale), -1.0};
+    if (t.at_min_ms > budget_ms || max_scale <= min_scale) return t;  // too slow already, or one scale only
+    t.at_max_ms = frame_ms(t.preset, max_scale);
+    const double per_pixel =
+        std::max(0.0, (t.at_max_ms - t.at_min_ms) / double(max_scale * max_scale - min_scale * min_scale));
+    const double room = budget_ms * 0.9 - (t.at_min_ms - per_pixel * double(min_scale * min_scale));
+    t.scale = per_pixel <= 0.0 ? max_scale
+                               : std::clamp(static_cast<float>(std::sqrt(std::max(room, 0.0) / per_pixel)), min_scale, max_scale);
+    return t;
+  };
+  const int low = static_cast<int>(QualityPreset::Low), high = static_cast<int>(QualityPreset::High);
+  int p = std::clamp(static_cast<int>(start), low, high);
+  AutoPick t = time(p);
+  bool went_down = false;
+  while (t.at_min_ms > budget_ms && p > low) {
+    t = time(--p);
+    went_down = true;
+  }
+  while (may_rise && !went_down && p < high && t.at_max_ms >= 0.0 && t.at_max_ms < budget_ms * 0.5) {
+    AutoPick up = time(p + 1);
+    if (up.at_min_ms > budget_ms) break;
+    t = up;
+    ++p;
+  }
+  return t;
+}
+
 }  // namespace engine

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
+
+#include "engine/graphics/GraphicsQuality.h"
 
 namespace engine {
 
@@ -22,6 +25,7 @@ class FrameGovernor {
   bool add(double busy_ms);
 
   float scale() const { return scale_; }
+  double budget_ms() const { return budget_ms_; }
   // -1: a cheaper preset is needed, +1: a richer one fits, 0: stay. Cleared by restart().
   int preset_step() const { return preset_step_; }
   // True while Auto still measures.
@@ -41,5 +45,20 @@ class FrameGovernor {
   int count_ = 0;
   std::array<double, kWindow> samples_{};
 };
+
+// Auto's choice before play, from frames drawn unseen while a scene loads.
+struct AutoPick {
+  QualityPreset preset = QualityPreset::Low;
+  float scale = 0.5f;
+  double at_min_ms = 0.0;   // the chosen preset's frame at the smallest scale
+  double at_max_ms = -1.0;  // and at full scale (-1: not timed)
+};
+
+// From `start`: down while a preset misses `budget_ms` even at `min_scale`; up one (when
+// `may_rise`) while the frame at `max_scale` leaves half the budget unused; the scale where the
+// chosen preset's frame takes 90 % of the budget, the frame taken as a fixed part plus one that
+// grows with the pixels (the square of the scale). `frame_ms(preset, scale)` times one frame.
+AutoPick pick_preset(QualityPreset start, bool may_rise, double budget_ms, float min_scale, float max_scale,
+                     const std::function<double(QualityPreset, float)>& frame_ms);
 
 }  // namespace engine

@@ -113,7 +113,11 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
                          std::to_string(int(q.detail_normals)) + "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) +
                          "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
                          std::to_string(int(q.clear_coat)) + "\n#define GLOW " + std::to_string(int(q.glow)) + "\n";
-  if (features == mesh_features_) return true;
+  if (auto it = program_sets_.find(features); it != program_sets_.end()) {
+    mesh_ = it->second.get();
+    return true;
+  }
+  auto set = std::make_unique<MeshPrograms>();
   const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
                                "#define GLASS 0\n#define FLAT 1\n"};
   const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
@@ -122,9 +126,9 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
                         std::to_string(lit_by_spots && q.spot_lights ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
     for (int k = 0; k < kKinds; ++k) {
       std::string fragment = features + spots + kinds[k] + kMeshFragment;
-      auto& p = mesh_[lit_by_spots][k].program;
+      auto& p = set->kind[lit_by_spots][k].program;
       if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
-      mesh_[lit_by_spots][k].u = {
+      set->kind[lit_by_spots][k].u = {
           p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
           p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
           p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
@@ -139,7 +143,8 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
     }
   }
   glUseProgram(0);
-  mesh_features_ = features;
+  mesh_ = set.get();
+  program_sets_.emplace(std::move(features), std::move(set));
   return true;
 }
 
@@ -166,6 +171,7 @@ void GlRenderer::ensure_shadow_map() {
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
   draw_calls_ = 0;
+  triangles_ = 0;
   target_ = target;
   width_ = width;
   height_ = height;
@@ -239,6 +245,7 @@ void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(groups[i]->instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long>(m.index_count / 3) * static_cast<long>(groups[i]->instances.size());
   }
 }
 
@@ -322,7 +329,7 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
   const int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
-  MeshProgram* programs = mesh_[lit_by_spots];
+  MeshProgram* programs = mesh_->kind[lit_by_spots];
   for (int k = 0; k < kKinds; ++k) {
     programs[k].program.use();
     set_lighting_uniforms(programs[k].u, shadows_drawn);
@@ -412,6 +419,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
     glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
     ++draw_calls_;
+    triangles_ += static_cast<long>(gm.index_count / 3) * static_cast<long>(g.instances.size());
   }
   if (!sky_drawn) {
     draw_contact_shadows();

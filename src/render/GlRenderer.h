@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,12 +29,14 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders (the mesh programs again whenever the settings change); false with the reason in `error`.
+  // Compiles the shaders (the mesh programs of each new preset when the settings change); false with the reason in `error`.
   bool init(std::string& error);
   // Draws `engine`'s view into framebuffer `target` of width x height pixels, clearing it to the sky.
   void render(const Engine& engine, uint32_t target, int width, int height);
   // Draw calls issued by the last render (shadow pass included).
   int draw_calls() const { return draw_calls_; }
+  // Triangles submitted in the last frame, shadow passes included.
+  long triangles() const { return triangles_; }
   // The preset's shadows and lighting extras; takes effect at the next render.
   void set_settings(const RenderSettings& settings);
   const RenderSettings& settings() const { return settings_; }
@@ -67,8 +71,12 @@ class GlRenderer {
     MeshUniforms u{};
   };
   // Without and with spot lights (night scenes pay for them, day scenes do not).
-  MeshProgram mesh_[2][kKinds];
-  std::string mesh_features_;  // the defines the mesh programs were built with
+  struct MeshPrograms {
+    MeshProgram kind[2][kKinds];
+  };
+  // One set per preset met so far, kept by its defines: going back to a preset compiles nothing.
+  std::map<std::string, std::unique_ptr<MeshPrograms>> program_sets_;
+  MeshPrograms* mesh_ = nullptr;
   bool programs_stale_ = false;
   int depth_view_proj_ = -1;
   struct FlareUniforms {
@@ -97,6 +105,7 @@ class GlRenderer {
   uint32_t target_ = 0;
   int width_ = 0, height_ = 0;
   int draw_calls_ = 0;
+  long triangles_ = 0;
 };
 
 }  // namespace engine

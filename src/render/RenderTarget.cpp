@@ -95,6 +95,12 @@ void RenderTarget::copy_to(uint32_t destination, int dw, int dh) const {
   if (!resolved_fbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+  if (destination == 0) {
+    // A browser clears the page's buffer after showing it, lazily, at the next draw or clear, and
+    // a blit is neither: without a clear first, the interface's first draw would wipe the image.
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   bool same = dw == width_ && dh == height_;
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

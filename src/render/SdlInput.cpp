@@ -178,8 +178,20 @@ void SdlInput::read_controller(Input& input) {
   g.right_trigger = trigger(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
   g.left_trigger = trigger(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
   g.south = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0;
-  g.east = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_B) != 0;
-  g.start = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_START) != 0;
+  auto button = [this](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+  g.east = button(SDL_CONTROLLER_BUTTON_B);
+  g.west = button(SDL_CONTROLLER_BUTTON_X);
+  g.north = button(SDL_CONTROLLER_BUTTON_Y);
+  g.left_shoulder = button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  g.right_shoulder = button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  g.back = button(SDL_CONTROLLER_BUTTON_BACK);
+  g.start = button(SDL_CONTROLLER_BUTTON_START);
+  g.left_stick_click = button(SDL_CONTROLLER_BUTTON_LEFTSTICK);
+  g.right_stick_click = button(SDL_CONTROLLER_BUTTON_RIGHTSTICK);
+  g.dpad_up = button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  g.dpad_down = button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  g.dpad_left = button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  g.dpad_right = button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   input.set_gamepad(g);
 }
 

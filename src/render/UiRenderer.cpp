@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiOutline.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
@@ -104,13 +106,17 @@ void UiRenderer::draw_object(const SceneObject& o, const Rect& parent, Xf xf, Pa
     r = ur->resolve(parent);
 
   bool clip = false;
+  const Vec4* chosen = nullptr;  // the object's own images take this colour: it is the current choice
   for (const auto& c : o.components()) {
     const Component* p = c.get();
     if (!p->alive() || !p->enabled()) continue;
     if (const auto* a = dynamic_cast<const Animation*>(p)) {
       xf = xf.scaled(r.center(), a->scale());
     } else if (const auto* h = dynamic_cast<const PointerHandler*>(p)) {
-      if (!h->interactable()) {
+      const auto* button = dynamic_cast<const Button*>(p);
+      if (button && button->shows_choice()) {
+        chosen = &button->chosen_color;
+      } else if (!h->interactable()) {
         paint.grey = std::max(paint.grey, 0.8f);
         paint.mul *= 0.8f;
         paint.alpha *= 0.75f;
@@ -127,17 +133,32 @@ void UiRenderer::draw_object(const SceneObject& o, const Rect& parent, Xf xf, Pa
     const Component* p = c.get();
     if (!p->alive() || !p->enabled()) continue;
     if (const auto* img = dynamic_cast<const Image*>(p))
-      draw_image(*img, r, xf, paint);
+      draw_image(*img, r, xf, paint, chosen);
     else if (const auto* s = dynamic_cast<const Slider*>(p))
       draw_slider(*s, r, xf, paint);
     else if (const auto* t = dynamic_cast<const Text*>(p))
       draw_text(*t, r, xf, paint);
+    else if (const auto* l = dynamic_cast<const UiOutline*>(p))
+      draw_outline(*l, xf, paint);
   }
 
   if (clip) list_->PushClipRect(iv(xf(r.min)), iv(xf(r.max())), true);
   for (const auto& ch : o.children())
     if (!ch->get_component<Canvas>()) draw_object(*ch, r, xf, paint);
   if (clip) list_->PopClipRect();
+}
+
+void UiRenderer::draw_outline(const UiOutline& outline, const Xf& xf, const Paint& paint) {
+  if (outline.points.size() < 3) return;
+  const Vec4 color = paint(outline.color);
+  if (color.w <= 0.0f) return;
+  ImVec2 at[8];
+  const int n = static_cast<int>(std::min<size_t>(outline.points.size(), std::size(at)));
+  for (int i = 0; i < n; ++i) at[i] = iv(xf(outline.points[static_cast<size_t>(i)]));
+  const float w = outline.thickness * xf.k;
+  // A dark edge under the stroke, so the outline reads on light paint and dark asphalt alike.
+  list_->AddPolyline(at, n, to_u32(Vec4(0.0f, 0.0f, 0.0f, 0.45f * color.w)), ImDrawFlags_Closed, w * 2.0f);
+  list_->AddPolyline(at, n, to_u32(color), ImDrawFlags_Closed, w);
 }
 
 UiRenderer::Picture UiRenderer::picture(const std::string& name) {
@@ -153,10 +174,11 @@ UiRenderer::Picture UiRenderer::picture(const std::string& name) {
   return Picture{reinterpret_cast<void*>(static_cast<intptr_t>(textures_.get(it->second)))};
 }
 
-void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint) {
+void UiRenderer::draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint,
+                            const Vec4* color_instead) {
   Vec2 a = xf(r.min), b = xf(r.max());
   if (b.x - a.x < 0.5f || b.y - a.y < 0.5f) return;
-  Vec4 color = paint(image.color);
+  Vec4 color = paint(color_instead ? *color_instead : image.color);
   if (color.w <= 0.0f) return;
   ImU32 col = to_u32(color);
   float half = 0.5f * std::min(b.x - a.x, b.y - a.y);

@@ -29,6 +29,7 @@ class SceneObject;
 class Slider;
 class Text;
 class TextureCache;
+class UiOutline;
 struct Texture;
 
 class UiRenderer {
@@ -74,9 +75,11 @@ class UiRenderer {
     Vec4 operator()(Vec4 c) const;
   };
   void draw_object(const SceneObject& o, const Rect& parent, Xf xf, Paint paint);
-  void draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint);
+  void draw_image(const Image& image, const Rect& r, const Xf& xf, const Paint& paint,
+                  const Vec4* color_instead = nullptr);
   void draw_text(const Text& text, const Rect& r, const Xf& xf, const Paint& paint);
   void draw_slider(const Slider& slider, const Rect& r, const Xf& xf, const Paint& paint);
+  void draw_outline(const UiOutline& outline, const Xf& xf, const Paint& paint);
   // A picture's texture and its corner coordinates in it: the font atlas for the packed
   // interface pictures, a texture of its own for any other.
   struct Picture {

@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -13,6 +16,7 @@
 #include "render/TextureLibrary.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
+#include "render/host/VideoDriver.h"
 
 namespace engine {
 namespace {
@@ -22,7 +26,7 @@ constexpr float kMinDrawable = 8.0f;
 
 }  // namespace
 
-WindowSystem::WindowSystem(Engine& engine) : engine_(engine) {}
+WindowSystem::WindowSystem(Engine& engine) : engine_(engine), governor_(frame_budget_ms()) {}
 
 WindowSystem::~WindowSystem() {
   if (&engine_.display() == this) engine_.set_display(nullptr);
@@ -91,6 +95,7 @@ bool WindowSystem::create(const WindowOptions& options) {
 
 void WindowSystem::set_quality(QualityPreset preset) {
   quality_ = preset;
+  warm_pending_ = 1;
   auto_stepped_down_ = false;
   if (preset != QualityPreset::Auto) {
     use_preset(preset, false);
@@ -99,7 +104,12 @@ void WindowSystem::set_quality(QualityPreset preset) {
   const KeyValueStore* store = engine_.store();
   auto remembered = store ? parse_quality(store->get_string(kQualityAutoKey, "")) : std::nullopt;
   if (remembered == QualityPreset::Auto) remembered.reset();
-  use_preset(remembered.value_or(auto_start_preset(software_)), true);
+  // A browser's software renderer draws the page on a CPU or two in its own process, far slower
+  // than one in the program's: Auto starts there at the cheapest preset and its smallest scale,
+  // from where the governor raises the scale when the frames leave room.
+  const bool browser_software = software_ && host_paces_frames();
+  const QualityPreset start = browser_software ? QualityPreset::Low : auto_start_preset(software_);
+  use_preset(remembered.value_or(start), true, browser_software ? render_settings(start, true).min_scale : 0.0f);
 }
 
 void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
@@ -183,10 +193,11 @@ void WindowSystem::render() {
     last_end_ = {};
     return;
   }
+  Vec2 d = window_->drawable_size();
+  if (warm_pending_ > 0) warm_up(static_cast<int>(d.x), static_cast<int>(d.y));
   auto start = std::chrono::steady_clock::now();
   if (last_end_ == std::chrono::steady_clock::time_point{}) last_end_ = start;
-  Vec2 d = window_->drawable_size();
-  draw_frame(0, static_cast<int>(d.x), static_cast<int>(d.y));
+  draw_frame(0, static_cast<int>(d.x), static_cast<int>(d.y), governor_.scale());
   // A CPU renderer draws in its own threads: wait for them so the frame's time is its real cost.
   if (finish_frames_ || software_) glFinish();
   auto drawn = std::chrono::steady_clock::now();
@@ -211,8 +222,58 @@ void WindowSystem::render() {
   stats_.add(frame_ms, std::chrono::duration<double, std::milli>(drawn - start).count(), draw_calls_);
 }
 
-void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
-  const float scale = governor_.scale();
+double WindowSystem::draw_unseen(int w, int h, float scale) {
+  auto start = std::chrono::steady_clock::now();
+  unseen_ = true;
+  draw_frame(0, w, h, scale);
+  unseen_ = false;
+  glFinish();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void WindowSystem::warm_up(int w, int h) {
+  // The first frame of a scene shows it before its objects started (a menu's car appears in the
+  // second): that one compiles what it can, the second also times and picks.
+  const bool pick = --warm_pending_ == 0;
+  auto start = std::chrono::steady_clock::now();
+  draw_unseen(w, h, governor_.scale());
+  // Timing needs the 3D view under no opaque panel (warm-ups never show a dimmed view again).
+  const bool has_view = !covered_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0;
+  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing();
+  std::string picked;
+  if (choosing && (!pick || !has_view)) {
+    const int now = static_cast<int>(settings_.preset);
+    for (int q = now - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
+      use_preset(static_cast<QualityPreset>(q), true);
+      draw_unseen(w, h, settings_.min_scale);
+    }
+    use_preset(static_cast<QualityPreset>(now), true);
+  } else if (choosing) {
+    const int first = static_cast<int>(settings_.preset);
+    const AutoPick pick = pick_preset(settings_.preset, !auto_stepped_down_, governor_.budget_ms(), settings_.min_scale,
+                                      settings_.max_scale, [&](QualityPreset p, float scale) {
+                                        use_preset(p, true);
+                                        draw_unseen(w, h, scale);  // compiles (a full-scale view may go straight to the window)
+                                        return draw_unseen(w, h, scale);
+                                      });
+    const int p = static_cast<int>(pick.preset);
+    if (p < first) auto_stepped_down_ = true;
+    // The cheaper presets are drawn once too, so a step down in play compiles nothing.
+    for (int q = std::min(p, first) - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
+      use_preset(static_cast<QualityPreset>(q), true);
+      draw_unseen(w, h, settings_.min_scale);
+    }
+    use_preset(pick.preset, true, pick.scale);
+    picked = ", Auto starts at " + std::string(quality_name(pick.preset)) + ", scale " +
+             std::to_string(governor_.scale()).substr(0, 4) + " (" + std::to_string(static_cast<int>(pick.at_min_ms)) +
+             " ms a frame at " + std::to_string(settings_.min_scale).substr(0, 3) +
+             (pick.at_max_ms >= 0.0 ? ", " + std::to_string(static_cast<int>(pick.at_max_ms)) + " ms at 1)" : ")");
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  log("renderer warm-up: " + std::to_string(static_cast<int>(ms)) + " ms" + picked);
+}
+
+void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
   const bool fxaa = settings_.anti_aliasing == AntiAliasing::Fxaa;
   const bool post = settings_.glow || fxaa;
@@ -236,7 +297,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
     bool fresh = target_->width() != sw || target_->height() != sh;
     target_->resize(sw, sh, samples);
     // Under a dimmed backdrop the view is only glimpsed: a fresh image every few frames is enough.
-    bool reuse = dimmed_ && cached_scene_ && !fresh && destination == 0 && ++dimmed_frames_ % kDimmedEvery != 0;
+    bool reuse = dimmed_ && cached_scene_ && !fresh && destination == 0 && !unseen_ && ++dimmed_frames_ % kDimmedEvery != 0;
     if (!reuse) {
       scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
       target_->resolve();
@@ -261,6 +322,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h) {
 void WindowSystem::scene_loaded(Scene& scene) {
   stats_.start_scene(scene.name());
   governor_.settle();
+  warm_pending_ = 2;
   covered_ = dimmed_ = cached_scene_ = false;
   if (ui_) ui_->forget_pictures();
   if (textures_) textures_->prune();
@@ -283,7 +345,7 @@ bool WindowSystem::read_pixels(std::vector<uint8_t>& rgba, int& width, int& heig
   Vec2 d = window_->drawable_size();
   uint32_t fbo = target_->capture_framebuffer(static_cast<int>(d.x), static_cast<int>(d.y));
   if (!fbo) return false;
-  draw_frame(fbo, static_cast<int>(d.x), static_cast<int>(d.y));
+  draw_frame(fbo, static_cast<int>(d.x), static_cast<int>(d.y), governor_.scale());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return target_->read_capture(rgba, width, height);
 }

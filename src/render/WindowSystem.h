@@ -85,8 +85,15 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
 
  private:
   void destroy();
-  // Draws the 3D view and the interface into framebuffer `destination` (0: the window) of w x h pixels.
-  void draw_frame(uint32_t destination, int w, int h);
+  // Draws the 3D view at `scale` and the interface into framebuffer `destination` (0: the window)
+  // of w x h pixels.
+  void draw_frame(uint32_t destination, int w, int h, float scale);
+  // Before the first two frames of a scene and the first of a preset: draws the frame unseen with
+  // every preset Auto may still step to, so their shaders are compiled during the load and not in
+  // play; while Auto chooses, the last warm-up times them and starts at the richest that holds the budget.
+  void warm_up(int w, int h);
+  // One unseen frame at `scale`, finished; its milliseconds.
+  double draw_unseen(int w, int h, float scale);
   // Applies the settings of `preset` (Low, Medium or High) from the next frame, the 3D view at
   // `scale` (0: the preset's full scale).
   void use_preset(QualityPreset preset, bool choosing, float scale = 0.0f);
@@ -123,6 +130,8 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   bool minimized_ = false;
   bool finish_frames_ = false;
   bool has_frame_ = false;
+  int warm_pending_ = 1;  // frames that still begin with a warm-up
+  bool unseen_ = false;   // drawing a warm-up frame
   int draw_calls_ = 0;
   long frames_presented_ = 0;
   std::chrono::steady_clock::time_point last_present_{};

@@ -11,6 +11,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kEndChamfer = 0.025f;  // the end faces' edges
 constexpr int kHalfRing = 24;          // section points from the underside's middle to the roof's
+constexpr float kCornerFill = 0.015f;  // most a plan corner leaves between the box's corner and the skin
+constexpr int kCornerStations = 9;     // sections round each plan corner
 
 // The body's numbers in its own space.
 struct Frame {
@@ -20,7 +22,7 @@ struct Frame {
   float rf, rb;          // roof front and rear edges
   float roof_top;        // cabin box top
   float wheel_y, arch_r;  // wheel centre height and arch radius
-  float plan_r;
+  float plan_r, plan_n;  // plan corner radius, and its rounding's exponent (2 a circle, more squarer)
   float drop_front_from, drop_rear_from;
   const CarShape* s;
 };
@@ -49,6 +51,11 @@ Frame frame_of(const CarDefinition& c) {
   f.wheel_y = c.wheel_radius - c.ground_clearance - f.H * 0.5f;
   f.arch_r = c.shape.arch * c.wheel_radius;
   f.plan_r = std::clamp(c.shape.plan_round, 0.0f, 0.14f * std::min(f.W, f.L));
+  // The corners round as a superellipse squared off enough that its diagonal stays within
+  // kCornerFill of the box's corner (a circle's would leave 0.41 r): a touch at a corner shows.
+  f.plan_n = 2.0f;
+  if (const float reach = kCornerFill / (std::sqrt(2.0f) * std::max(f.plan_r, 1e-4f)); reach < 1.0f)
+    f.plan_n = std::max(2.0f, std::log(2.0f) / -std::log(1.0f - reach));
   // Bonnet and boot fall away only over the outer sixth of the length, so the box's top is met.
   f.drop_front_from = std::max(f.cf, 0.33f * f.L);
   f.drop_rear_from = std::min(f.cr, -0.33f * f.L);
@@ -98,7 +105,8 @@ float bottom_at(const Frame& f, float z, float wheelbase) {
 float half_width_at(const Frame& f, float z) {
   const float d = std::abs(z) - (f.L * 0.5f - f.plan_r);
   if (d <= 0.0f) return f.W * 0.5f;
-  return f.W * 0.5f - f.plan_r + std::sqrt(std::max(0.0f, f.plan_r * f.plan_r - d * d));
+  const float t = std::min(1.0f, d / f.plan_r);
+  return f.W * 0.5f - f.plan_r + f.plan_r * std::pow(1.0f - std::pow(t, f.plan_n), 1.0f / f.plan_n);
 }
 
 // The fixed v of each half-section point (see body_atlas).
@@ -202,10 +210,11 @@ std::vector<RingEntry> ring_entries() {
 std::vector<float> stations(const Frame& f, const CarDefinition& c) {
   std::vector<float> z;
   const float half = f.L * 0.5f;
-  for (int j = 0; j <= 6; ++j) {  // round the plan's corners
-    const float a = 0.5f * kPi * static_cast<float>(j) / 6.0f;
-    z.push_back(half - f.plan_r + f.plan_r * std::sin(a));
-    z.push_back(-(half - f.plan_r + f.plan_r * std::sin(a)));
+  for (int j = 0; j <= kCornerStations; ++j) {  // round the plan's corners, evenly in angle
+    const float a = 0.5f * kPi * static_cast<float>(j) / static_cast<float>(kCornerStations);
+    const float along = half - f.plan_r + f.plan_r * std::pow(std::sin(a), 2.0f / f.plan_n);
+    z.push_back(along);
+    z.push_back(-along);
   }
   for (float zc : {c.wheelbase * 0.5f, -c.wheelbase * 0.5f})
     for (int j = 0; j <= 14; ++j) z.push_back(zc + f.arch_r * std::cos(kPi * static_cast<float>(j) / 14.0f));

@@ -101,7 +101,11 @@ struct CarController::Impl : PhysicsAction {
   bool ensure_vehicle();
   void place_wheels();
   void fill_wheel_poses(float step);
+  void place_visual_wheels();
   void drive(float dt);
+  // The outer front wheel's lock for an inner lock (Ackermann), kept while the steering holds still.
+  float outer_lock(float inner);
+  float last_inner = 0.0f, last_outer = 0.0f;
   // Each wheel's camber as last turned into a rotation (degrees, signed by side).
   std::array<float, 4> camber_degrees{0.0f, 0.0f, 0.0f, 0.0f};
   std::array<Quat, 4> camber_turn{Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0), Quat(1, 0, 0, 0)};
@@ -181,21 +185,7 @@ void CarController::on_late_update() {
   // Steps fill the poses; a frozen or teleported car's wheels follow it here.
   if (impl_->vehicle && !impl_->poses_fresh) impl_->fill_wheel_poses(0.0f);
   impl_->poses_fresh = false;
-  for (size_t i = 0; i < 4; ++i) {
-    WheelCollider* w = wheel_colliders[i].get();
-    SceneObject* visual = wheel_transforms[i].get();
-    if (!w || !visual) continue;
-    // Placed through the parent's pose, ignoring scale like the physics does.
-    Transform& t = visual->transform();
-    if (const SceneObject* p = visual->parent()) {
-      const Quat inv = glm::inverse(p->transform().rotation());
-      t.set_local_position(inv * (w->world_position() - p->transform().position()));
-      t.set_local_rotation(inv * w->world_rotation());
-    } else {
-      t.set_local_position(w->world_position());
-      t.set_local_rotation(w->world_rotation());
-    }
-  }
+  impl_->place_visual_wheels();
   if (AudioSource* s = engine_sound.get()) s->pitch = 0.8f + std::abs(speed_kmh()) / 30.0f;
 }
 
@@ -363,8 +353,7 @@ void CarController::Impl::drive(float dt) {
   if (std::abs(target) < std::abs(c.steer_)) rate *= 1.5f;
   c.steer_ = move_towards(c.steer_, target, rate);
   const float inner = glm::radians(c.max_steer_degrees) * std::abs(c.steer_);
-  float outer = 0.0f;
-  if (inner > 1e-4f) outer = std::atan(wheelbase / (wheelbase / std::tan(inner) + track));
+  const float outer = outer_lock(inner);
   const bool right_turn = c.steer_ > 0.0f;
 
   for (size_t i = 0; i < 4; ++i) {
@@ -395,6 +384,42 @@ void CarController::Impl::drive(float dt) {
     c.flipped_ = true;
     log(fell ? "car fell out of the world" : "car flipped");
     rb->set_kinematic(true);
+  }
+}
+
+float CarController::Impl::outer_lock(float inner) {
+  if (inner == last_inner) return last_outer;
+  last_inner = inner;
+  last_outer = inner > 1e-4f ? std::atan(wheelbase / (wheelbase / std::tan(inner) + track)) : 0.0f;
+  return last_outer;
+}
+
+// Each visual wheel goes where its wheel is, in its parent's frame. The parent's world pose is
+// its placement in the car on the car's pose (scale ignored like the physics does), so no
+// parent's world matrix is built and inverted.
+void CarController::Impl::place_visual_wheels() {
+  const SceneObject& car = owner.object();
+  const Vec3 car_position = car.transform().position();
+  const Quat car_rotation = car.transform().rotation();
+  for (size_t i = 0; i < 4; ++i) {
+    WheelCollider* w = owner.wheel_colliders[i].get();
+    SceneObject* visual = owner.wheel_transforms[i].get();
+    if (!w || !visual) continue;
+    Vec3 parent_position(0.0f);
+    Quat parent_rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    const SceneObject* x = visual->parent();
+    for (; x && x != &car; x = x->parent()) {
+      parent_position = x->transform().local_position() + x->transform().local_rotation() * parent_position;
+      parent_rotation = x->transform().local_rotation() * parent_rotation;
+    }
+    if (x == &car) {
+      parent_position = car_position + car_rotation * parent_position;
+      parent_rotation = car_rotation * parent_rotation;
+    }
+    const Quat inv = glm::conjugate(glm::normalize(parent_rotation));
+    Transform& t = visual->transform();
+    t.set_local_position(inv * (w->world_position() - parent_position));
+    t.set_local_rotation(inv * w->world_rotation());
   }
 }
 

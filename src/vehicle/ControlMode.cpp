@@ -15,6 +15,7 @@ namespace {
 
 int g_mode = static_cast<int>(MobileControl::TouchButtons);
 DriveKeys g_keys;
+DrivePad g_pad;
 float g_sensitivity = 1.0f;
 
 // The enabled HUD widgets. They join in on_enable (when scenes load), so reading is allocation-free.
@@ -60,6 +61,11 @@ int ControlMode::current() { return g_mode; }
 
 const DriveKeys& ControlMode::keys() { return g_keys; }
 void ControlMode::set_keys(const DriveKeys& keys) { g_keys = keys; }
+const DrivePad& ControlMode::pad() { return g_pad; }
+void ControlMode::set_pad(const DrivePad& pad) { g_pad = pad; }
+bool ControlMode::pressed(const Input& input, DriveAction action) {
+  return g_keys.pressed(input, action) || g_pad.pressed(input, action);
+}
 float ControlMode::steering_sensitivity() { return g_sensitivity; }
 void ControlMode::set_steering_sensitivity(float s) { g_sensitivity = std::clamp(s, 0.5f, 2.0f); }
 
@@ -95,9 +101,9 @@ DriveInput ControlMode::read(const Input& input) {
 
   const Gamepad& g = input.gamepad();
   DriveInput pad;
-  pad.throttle = g.right_trigger;
-  pad.brake = g.left_trigger;
-  pad.steer = shaped(g.left_stick.x, kStickDeadZone, 1.0f) * g_sensitivity;
+  pad.throttle = g_pad.value(g, DriveAction::Throttle);
+  pad.brake = std::max(g_pad.value(g, DriveAction::Reverse), g_pad.value(g, DriveAction::Brake));
+  pad.steer = (g_pad.value(g, DriveAction::SteerRight) - g_pad.value(g, DriveAction::SteerLeft)) * g_sensitivity;
 
   DriveInput r = combine(keyboard, pad);
   const int mode = g_mode;

@@ -1,10 +1,11 @@
-// The global mobile control mode and the combined driver input: keyboard (arrows and
-// WASD, Space brakes) and the game controller drive in every mode; the HUD controls
-// of the current mode add their touches.
+// The global mobile control mode and the combined driver input: the keyboard and the game
+// controller drive in every mode, through the keys and controls the player's settings bind;
+// the HUD controls of the current mode add their touches.
 #pragma once
 
 #include "vehicle/DriveInput.h"
 #include "vehicle/DriveKeys.h"
+#include "vehicle/DrivePad.h"
 
 namespace engine {
 
@@ -32,6 +33,11 @@ class ControlMode {
   // The keys of the driving actions (the player's settings); defaults until set.
   static const DriveKeys& keys();
   static void set_keys(const DriveKeys& keys);
+  // The game controller's controls of the driving actions (the player's settings); defaults until set.
+  static const DrivePad& pad();
+  static void set_pad(const DrivePad& pad);
+  // A key or a controller control of `action` went down in this frame.
+  static bool pressed(const Input& input, DriveAction action);
   // Share of full lock the keys and the controller's stick give, 0.5..2 (1 as designed); clamped.
   static float steering_sensitivity();
   static void set_steering_sensitivity(float s);
@@ -40,7 +46,7 @@ class ControlMode {
   static DriveInput combine(const DriveInput& a, const DriveInput& b);
 
   // Game controller stick travel (share of full) ignored around the centre.
-  static constexpr float kStickDeadZone = 0.1f;
+  static constexpr float kStickDeadZone = kPadStickDeadZone;
   // Sideways device tilt (g) that gives full lock in tilt mode, and the tilt ignored around level.
   static constexpr float kTiltFullLock = 0.5f;
   static constexpr float kTiltDeadZone = 0.05f;

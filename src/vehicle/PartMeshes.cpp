@@ -274,7 +274,9 @@ MeshGeometry light_bar_geometry(Vec3 size) {
 MeshGeometry sensor_eyes_geometry(float width) {
   Parts parts;
   for (int k = 0; k < 4; ++k) {
-    const float x = width * (-0.33f + 0.22f * static_cast<float>(k));
+    // Two each side of the plate, the outer ones towards the bumper's corners.
+    constexpr float kAcross[4] = {-0.37f, -0.19f, 0.19f, 0.37f};
+    const float x = width * kAcross[k];
     const size_t from = parts.vertex_count();
     parts.lathe({{-0.012f, 0.0f}, {-0.012f, 0.03f, true}, {0.008f, 0.03f, true}, {0.012f, 0.018f}, {0.013f, 0.0f}}, false,
                 16);

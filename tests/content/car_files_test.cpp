@@ -107,6 +107,30 @@ TEST(CarTemplates, EveryCarBuildsWithTheGamesParts) {
   }
 }
 
+// A car wearing everything the shop sells (the tallest spoiler, the parking sensor) draws in six
+// batches at most: its renderers come in no more than six meshes and materials.
+TEST(CarTemplates, AFullyDressedCarKeepsToSixDrawCalls) {
+  for (int n = 1; n <= kCars; ++n) {
+    SCOPED_TRACE("car" + std::to_string(n));
+    ContentEngine ce;
+    engine::SceneObject* car = ce.engine.instantiate("Cars/car" + std::to_string(n));
+    ASSERT_NE(car, nullptr);
+    engine::SceneObject* spoilers = car->find_descendant("Spoilers");
+    ASSERT_NE(spoilers, nullptr);
+    ASSERT_GT(spoilers->child_count(), 0u);
+    spoilers->child(spoilers->child_count() - 1).set_active(true);
+    car->find_descendant("ParkingSensor")->set_active(true);
+    ce.engine.simulate(0.1f);
+    std::vector<engine::MeshRenderer*> renderers;
+    car->get_components_in_children(renderers, false);
+    std::set<std::pair<uint64_t, const engine::Material*>> batches;
+    for (const auto* r : renderers)
+      if (r->active_and_enabled() && r->mesh) batches.emplace(r->mesh->key(), r->shared_material().get());
+    EXPECT_LE(batches.size(), 6u);
+    EXPECT_GE(batches.size(), 4u) << "body, glass, tyres and rims at least";
+  }
+}
+
 TEST(CarTemplates, EveryCarRestsWithOnlyItsProbeBelowTheFinishTriggersTop) {
   for (int n = 1; n <= kCars; ++n) {
     SCOPED_TRACE("car" + std::to_string(n));

@@ -71,7 +71,8 @@ MeshGeometry skin_of(const engine::BodyMeshes& body) {
 class CarModelFit : public ::testing::TestWithParam<int> {};
 
 // Samples each face of the body box over its middle (the rounded edges and the wheel arches
-// aside) and the cabin box's roof and sides: the drawn skin must lie within kFit of the face.
+// aside), the box's four plan corners, and the cabin box's roof and sides: the drawn skin must
+// lie within kFit of the face.
 TEST_P(CarModelFit, TheDrawnBodyFillsItsColliderBoxes) {
   const engine::CarDefinition c = car(GetParam());
   const engine::BodyMeshes body = engine::loft_body(c);
@@ -122,6 +123,20 @@ TEST_P(CarModelFit, TheDrawnBodyFillsItsColliderBoxes) {
   face("top", lower, 1, 1.0f, [&](Vec3 p) { return over_cabin(p.x, p.z); });
   face("front", lower, 2, 1.0f, none);
   face("rear", lower, 2, -1.0f, none);
+  // The plan's corners: from each vertical edge of the body box, over the flank's middle heights
+  // (below where a dropped bonnet's rounded edge turns in), the skin lies within kFit along the
+  // diagonal (a corner touching a pole must show).
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      for (int k = 0; k <= 4; ++k) {
+        const Vec3 corner(sx * half.x, half.y * (-0.4f + 0.15f * static_cast<float>(k)), sz * half.z);
+        const Vec3 dir = glm::normalize(Vec3(sx, 0.0f, sz));
+        const auto hit = farthest_hit(skin, corner - dir * 0.5f, dir);
+        const float gap = hit ? std::abs(*hit - 0.5f) : 1e9f;
+        if (gap > kFit && failures++ < 5)
+          ADD_FAILURE() << c.name << ": plan corner " << gap << " m from the body at " << corner.x << ", " << corner.y
+                        << ", " << corner.z;
+      }
   // The cabin's sides and roof over the glasshouse (its screens lean in from the box's ends).
   const float front = cabin.hi.z - c.shape.windscreen_rake, back = cabin.lo.z + c.shape.rear_rake;
   const Box roof{Vec3(cabin.lo.x, cabin.lo.y, std::min(back, front)), Vec3(cabin.hi.x, cabin.hi.y, std::max(back, front))};

@@ -86,5 +86,30 @@ TEST_F(BannerLayoutTest, TheLevelsHudAndPanelsLeaveTheirBannersFree) {
   check("pause panel", {kTopLeft, kBottomLeft, kLarge});
 }
 
+TEST_F(BannerLayoutTest, TheWonAndLostPanelsLeaveTheirBannersFree) {
+  // A won level that is a multiple of 3 centres its small banners and shows no large one.
+  struct Case {
+    const char* screen;
+    int level;
+    bool won;
+    std::vector<Slot> slots;
+  };
+  const Case cases[] = {
+      {"won panel, level 11", 11, true, {kTopLeft, kBottomLeft, kLarge}},
+      {"won panel, level 12", 12, true, {kTop, kBottom}},
+      {"lost panel", 11, false, {kTopLeft, kBottomLeft, kLarge}},
+  };
+  for (const Case& c : cases) {
+    start(c.level);
+    const engine::Ref<engine::SceneObject>& panel = c.won ? gm()._level_complete_panel : gm()._level_fail_panel;
+    if (c.won)
+      gm().MissionComplete(0.0f);
+    else
+      gm().MissionFail(0.0f);
+    ASSERT_TRUE(run_until([&] { return shown(panel); }, 10.0f)) << c.screen;
+    check(c.screen, c.slots);
+  }
+}
+
 }  // namespace
 }  // namespace game::testing

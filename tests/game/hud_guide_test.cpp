@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "GamePlayFixture.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiOutline.h"
+#include "physics/Collider.h"
 #include "game/play/BayGuide.h"
 #include "game/play/DriveReadout.h"
 #include "vehicle/ControlMode.h"
@@ -51,6 +56,63 @@ TEST(DriveReadoutTest, TheSpeedNamesTheGearAndTheKeysFollowTheBindings) {
   EXPECT_EQ(DriveReadout::keys_text(false).rfind("H DRIVES", 0), 0u);
   engine::ControlMode::set_keys(engine::DriveKeys{});
   EXPECT_NE(DriveReadout::keys_text(true).find("LEFT TRIGGER"), std::string::npos);
+  // A rebound controller names its buttons.
+  engine::DrivePad pad;
+  pad.controls[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::PadControl::LB, engine::PadControl::Unknown};
+  engine::ControlMode::set_pad(pad);
+  EXPECT_EQ(DriveReadout::keys_text(true).rfind("LB DRIVES", 0), 0u) << DriveReadout::keys_text(true);
+  EXPECT_NE(DriveReadout::keys_text(true).find("START PAUSES\nLT BRAKES"), std::string::npos);
+  engine::ControlMode::set_pad(engine::DrivePad{});
+}
+
+// The bay's outline on the HUD: drawn while obstacles stand between the camera and the bay,
+// around the bay's projected corners; gone once the line of sight is clear.
+TEST_F(GamePlayTest, TheBayOutlineShowsWhileAnObstacleHidesTheBay) {
+  start();
+  // A bay as the level builder paints it (a floor of the bay's size), on the ground ahead.
+  const engine::Transform& eye_at = level_object("Main Camera").transform();
+  engine::Vec3 ahead = eye_at.position() + eye_at.forward() * 18.0f;
+  ahead.y = 0.0f;
+  auto& bay_object = engine_->create_object("Bay");
+  bay_object.transform().set_position(ahead);
+  auto& floor = engine_->create_object("BayFloor", &bay_object);
+  floor.add_component<engine::MeshRenderer>().mesh =
+      std::make_shared<engine::Mesh>(engine::MeshShape::Plane, engine::Vec3(3.0f, 0.0f, 5.5f));
+  frame();
+  auto* outline = level_object("BayOutline").get_component<engine::UiOutline>();
+  ASSERT_NE(outline, nullptr);
+  EXPECT_TRUE(outline->points.empty()) << "a bay in plain view";
+
+  // A wall between the camera and the bay.
+  const engine::Vec3 eye = level_object("Main Camera").transform().position();
+  const engine::Vec3 bay = level_object("Bay").transform().position();
+  auto& wall = engine_->create_object("TestWall");
+  wall.transform().set_position(glm::mix(eye, bay, 0.5f) + engine::Vec3(0.0f, -1.0f, 0.0f));
+  wall.transform().look_at(bay);
+  wall.add_component<engine::BoxCollider>().size = engine::Vec3(30.0f, 10.0f, 0.5f);
+  frame();
+  frame();
+  ASSERT_EQ(outline->points.size(), 4u);
+  // Around the bay's middle as the camera sees it.
+  auto* cam = level_object("Main Camera").get_component<engine::Camera>();
+  const engine::Transform& view = cam->object().transform();
+  const auto middle = BayGuide::project(glm::inverse(view.rotation()) * (bay - view.position()), kCanvas,
+                                        cam->fov_degrees);
+  ASSERT_TRUE(middle.has_value());
+  engine::Vec2 lo(1e9f), hi(-1e9f);
+  for (engine::Vec2 p : outline->points) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  EXPECT_LT(lo.x, middle->x);
+  EXPECT_GT(hi.x, middle->x);
+  EXPECT_LT(lo.y, middle->y);
+  EXPECT_GT(hi.y, middle->y);
+
+  wall.destroy();
+  frame();
+  frame();
+  EXPECT_TRUE(outline->points.empty());
 }
 
 TEST_F(GamePlayTest, TheKeysShowOnTheFirstThreeLevelsOnly) {

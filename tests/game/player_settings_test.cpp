@@ -39,6 +39,10 @@ TEST(PlayerSettingsTest, TamperedValuesReadAsTheDefaultWithOneLogLineEach) {
       {"the back key bound", setting::key_brake, [](KeyValueStore& s) { s.set_string("key_brake", "Escape"); }},
       {"no key at all", setting::key_siren, [](KeyValueStore& s) { s.set_string("key_siren", ""); }},
       {"three keys", setting::key_pause, [](KeyValueStore& s) { s.set_string("key_pause", "P,H,N"); }},
+      {"an unknown controller name", setting::pad_siren, [](KeyValueStore& s) { s.set_string("pad_siren", "Horn"); }},
+      {"the controller's confirm button bound", setting::pad_throttle,
+       [](KeyValueStore& s) { s.set_string("pad_throttle", "A"); }},
+      {"a key name for the controller", setting::pad_brake, [](KeyValueStore& s) { s.set_string("pad_brake", "Space"); }},
       {"a language of markup", setting::language, [](KeyValueStore& s) { s.set_string("language", "<de>"); }},
   };
   for (const auto& c : cases) {
@@ -81,10 +85,11 @@ TEST(PlayerSettingsTest, EverySettingWrittenIsReadBackByTheNextStart) {
     for (const auto& s : PlayerSettings::table()) {
       // A value other than the default, inside the range, so the read shows it was kept.
       if (s.type == SettingType::Text) {
-        const std::string v = s.kind == TextKind::Keys         ? "H"
-                              : s.kind == TextKind::WindowSize ? "1600x900"
-                              : s.kind == TextKind::Language   ? "de"
-                                                               : std::string(s.choices.back());
+        const std::string v = s.kind == TextKind::Keys          ? "H"
+                              : s.kind == TextKind::PadControls ? "LB"
+                              : s.kind == TextKind::WindowSize  ? "1600x900"
+                              : s.kind == TextKind::Language    ? "de"
+                                                                : std::string(s.choices.back());
         ASSERT_TRUE(PlayerSettings::set_text(store.get(), s.key, v)) << s.key;
       } else if (s.type == SettingType::Int) {
         ASSERT_TRUE(PlayerSettings::set_int(store.get(), s.key, static_cast<int>(s.max))) << s.key;
@@ -112,6 +117,11 @@ TEST(PlayerSettingsTest, AKeyIsFoundOnTheActionThatUsesIt) {
   EXPECT_EQ(PlayerSettings::action_using(store.get(), "W", setting::key_throttle), "");
   EXPECT_EQ(PlayerSettings::action_using(store.get(), "H", ""), "");
   EXPECT_EQ(PlayerSettings::key_list("Left,A"), (std::vector<std::string>{"Left", "A"}));
+  // Controller names are looked up among the controller settings only: "A" the key is not the button.
+  EXPECT_EQ(PlayerSettings::action_using(store.get(), "RT", setting::pad_brake), setting::pad_throttle);
+  EXPECT_EQ(PlayerSettings::action_using(store.get(), "A", setting::pad_brake), "");
+  EXPECT_EQ(PlayerSettings::action_using(store.get(), "DpadLeft", setting::pad_camera), setting::pad_steer_left);
+  EXPECT_EQ(PlayerSettings::pad_list("StickLeft,DpadLeft"), (std::vector<std::string>{"StickLeft", "DpadLeft"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The settings panel through the real scene files: key capture with its refusals, a remapped
-// key that drives the car, the way back with Escape in the menu and over the pause panel,
-// and the tilt mode left out on a desktop.
+// The settings panel through the real scene files: key and controller capture with their
+// refusals, a remapped key or controller button that drives the car, the way back with Escape
+// in the menu and over the pause panel, and the tilt mode left out on a desktop.
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
@@ -21,7 +21,22 @@ class SettingsPanelTest : public MenuTest {
  protected:
   void TearDown() override {
     engine::ControlMode::set_keys(engine::DriveKeys{});
+    engine::ControlMode::set_pad(engine::DrivePad{});
     MenuTest::TearDown();
+  }
+  // A connected controller with `held` (a button's field) down, or nothing down.
+  static engine::Gamepad controller(bool engine::Gamepad::*held = nullptr) {
+    engine::Gamepad g;
+    g.connected = true;
+    if (held) g.*held = true;
+    return g;
+  }
+  // Presses and releases a controller button, a frame each.
+  void push(bool engine::Gamepad::*button) {
+    engine_->input().set_gamepad(controller(button));
+    frame();
+    engine_->input().set_gamepad(controller());
+    frame();
   }
   SettingControl& row(std::string_view key) {
     engine::SceneObject* o = engine_->find(key);
@@ -85,6 +100,62 @@ TEST_F(SettingsPanelTest, AKeyRowTakesTheNextKeyAndRefusesOneAnotherActionUses) 
   EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel"}));
 }
 
+TEST_F(SettingsPanelTest, AControllerRowTakesTheNextButtonAndRefusesOneAnotherActionUses) {
+  open_menu();
+  tap("NextPanel SettingsPanel");
+  engine_->input().set_gamepad(controller());
+  EXPECT_EQ(row(setting::pad_steer_left).shown_value(), "LS \u2190 / D-PAD \u2190");
+
+  row(setting::pad_throttle).press();
+  frame();
+  EXPECT_EQ(message(), "PRESS A CONTROLLER BUTTON FOR THROTTLE (ESCAPE OR B: KEEP)");
+  // A key does not bind a controller row.
+  key(engine::Key::H);
+  EXPECT_TRUE(SettingsPanel::capturing());
+  push(&engine::Gamepad::left_shoulder);
+  EXPECT_FALSE(SettingsPanel::capturing());
+  EXPECT_EQ(store_->get_string("pad_throttle", ""), "LB");
+  EXPECT_FALSE(store_->has_pending_changes());  // committed at once
+  EXPECT_EQ(row(setting::pad_throttle).shown_value(), "LB");
+  EXPECT_EQ(engine::ControlMode::pad().of(engine::DriveAction::Throttle)[0], engine::PadControl::LB);
+  EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::key_throttle), "Up,W");  // the keys stay
+
+  // LB now throttles: the siren may not take it, and keeps its button.
+  row(setting::pad_siren).press();
+  frame();
+  push(&engine::Gamepad::left_shoulder);
+  EXPECT_EQ(message(), "LB ALREADY THROTTLE: NOT CHANGED");
+  EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::pad_siren), "Y");
+
+  // A confirms on every screen: refused, still waiting; B keeps the binding and stays on the panel.
+  row(setting::pad_brake).press();
+  frame();
+  push(&engine::Gamepad::south);
+  EXPECT_EQ(message(), "A IS KEPT FOR THE GAME: PRESS ANOTHER");
+  EXPECT_TRUE(SettingsPanel::capturing());
+  push(&engine::Gamepad::east);
+  EXPECT_FALSE(SettingsPanel::capturing());
+  EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::pad_brake), "LT");
+  EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel", "SettingsPanel"}));
+
+  // A stick pushed past half-way binds its half.
+  row(setting::pad_camera).press();
+  frame();
+  engine::Gamepad down = controller();
+  down.left_stick = engine::Vec2(0.0f, -0.9f);
+  engine_->input().set_gamepad(down);
+  frame();
+  engine_->input().set_gamepad(controller());
+  EXPECT_EQ(store_->get_string("pad_camera", ""), "StickDown");
+
+  ASSERT_TRUE(click("ResetKeys"));
+  frame();
+  EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::pad_throttle), "RT");
+  EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::pad_camera), "RB");
+  EXPECT_EQ(row(setting::pad_throttle).shown_value(), "RT");
+  EXPECT_EQ(engine::ControlMode::pad().of(engine::DriveAction::Throttle)[0], engine::PadControl::RT);
+}
+
 TEST_F(SettingsPanelTest, ChoicesStepAndVolumesReachTheEngine) {
   open_menu();
   tap("NextPanel SettingsPanel");
@@ -116,6 +187,29 @@ TEST_F(SettingsPanelTest, ARemappedKeyDrivesTheCarAndTheOldOneNoLonger) {
   engine_->input().set_key(engine::Key::H, true);
   simulate(1.5f);
   EXPECT_GT(car->speed_kmh(), 3.0f);
+}
+
+TEST_F(SettingsPanelTest, ARemappedControllerButtonDrivesAndPausesAndTheOldOnesNoLonger) {
+  store_->set_string("pad_throttle", "LB");
+  store_->set_string("pad_pause", "Back");
+  apply_player_settings(*engine_);
+  start();
+  auto* car = gm()._vehicles->get_component_in_children<engine::CarController>(true);
+  ASSERT_NE(car, nullptr);
+  engine::Gamepad g = controller();
+  g.right_trigger = 1.0f;
+  engine_->input().set_gamepad(g);
+  simulate(1.5f);
+  EXPECT_LT(car->speed_kmh(), 1.0f);
+  push(&engine::Gamepad::start);
+  EXPECT_FALSE(gm().paused());
+
+  engine_->input().set_gamepad(controller(&engine::Gamepad::left_shoulder));
+  simulate(1.5f);
+  EXPECT_GT(car->speed_kmh(), 3.0f);
+  push(&engine::Gamepad::back);
+  EXPECT_TRUE(gm().paused());
+  EXPECT_TRUE(shown(gm()._level_pause_panel));
 }
 
 TEST_F(SettingsPanelTest, OverThePausePanelEscapeReturnsToIt) {

@@ -193,5 +193,90 @@ TEST_F(RigidBodyTest, TheJointCarriesItsObjectAtTheConnectedAnchorAndFollowsChan
   EXPECT_NEAR(shell->transform().position().y, 2.65f, 1e-4f);
 }
 
+// The joint's three ways to place: on its own unscaled parent (the place is set in the parent's
+// frame, exactly, so the parent body's compound never sees its child move), on a scaled parent
+// and on a body elsewhere (both through the world pose).
+TEST_F(RigidBodyTest, TheJointHoldsItsPlaceOnATurningCarrierWhereverTheCarrierIs) {
+  struct Case {
+    const char* name;
+    bool carrier_is_parent;
+    float parent_scale;
+  } cases[] = {
+      {"own parent", true, 1.0f},
+      {"scaled parent", true, 2.0f},
+      {"a body elsewhere", false, 1.0f},
+  };
+  const Vec3 connected_anchor(0.0f, 0.5f, 1.0f), anchor(0.0f, 0.1f, 0.0f);
+  for (const Case& c : cases) {
+    SceneObject* car = nullptr;
+    SceneObject* shell = nullptr;
+    load([&](Engine& e) {
+      car = &e.create_object("Car");
+      car->transform().set_position(Vec3(1.0f, 2.0f, 3.0f));
+      car->transform().set_local_scale(Vec3(c.parent_scale));
+      auto& rb = car->add_component<RigidBody>();
+      rb.use_gravity = false;
+      rb.angular_damping = 0.0f;
+      car->add_component<BoxCollider>();
+      SceneObject& holder = c.carrier_is_parent ? *car : e.create_object("Holder");
+      shell = &e.create_object("Shell", &holder);
+      shell->add_component<BoxCollider>().size = Vec3(0.5f);
+      auto& j = shell->add_component<ConfigurableJoint>();
+      j.connected_body = rb.ref<RigidBody>();
+      j.connected_anchor = connected_anchor;
+      j.anchor = anchor;
+    });
+    car->get_component<RigidBody>()->set_angular_velocity(Vec3(0.3f, 1.5f, 0.0f));
+    car->get_component<RigidBody>()->set_velocity(Vec3(2.0f, 0.0f, -1.0f));
+    for (int i = 0; i < 100; ++i) {
+      steps(1);
+      const Quat q = car->transform().rotation();
+      const Vec3 want = car->transform().position() + q * (connected_anchor - anchor);
+      ASSERT_NEAR(glm::length(shell->transform().position() - want), 0.0f, 1e-4f) << c.name << ", step " << i;
+      ASSERT_NEAR(std::abs(glm::dot(shell->transform().rotation(), q)), 1.0f, 1e-5f) << c.name << ", step " << i;
+      if (c.carrier_is_parent && c.parent_scale == 1.0f) {
+        ASSERT_EQ(shell->transform().local_position(), connected_anchor - anchor) << c.name << ", step " << i;
+        ASSERT_EQ(shell->transform().local_rotation(), Quat(1.0f, 0.0f, 0.0f, 0.0f)) << c.name << ", step " << i;
+      }
+    }
+  }
+}
+
+// A body's child collider moved by code (its object, or its centre) moves that part of the body.
+TEST_F(RigidBodyTest, AChildColliderMovedByCodeCarriesItsPartOfTheBodyIntoATrigger) {
+  struct Case {
+    const char* name;
+    bool move_centre;  // else the child object
+  } cases[] = {{"child object moved", false}, {"collider centre moved", true}};
+  for (const Case& c : cases) {
+    SceneObject* arm = nullptr;
+    ContactRecorder* zone = nullptr;
+    load([&](Engine& e) {
+      SceneObject& body = e.create_object("Body");
+      auto& rb = body.add_component<RigidBody>();
+      rb.use_gravity = false;
+      body.add_component<BoxCollider>().size = Vec3(0.5f);
+      arm = &e.create_object("Arm", &body);
+      arm->transform().set_local_position(Vec3(2.0f, 0.0f, 0.0f));
+      arm->add_component<BoxCollider>().size = Vec3(0.5f);
+      zone = &static_box("Zone", Vec3(5.0f, 0.0f, 0.0f), Vec3(1.0f), true).add_component<ContactRecorder>();
+    });
+    steps(3);
+    ASSERT_EQ(zone->count("trigger_enter"), 0) << c.name;
+    auto reach = [&](float x) {
+      if (c.move_centre)
+        arm->get_component<BoxCollider>()->center = Vec3(x - 2.0f, 0.0f, 0.0f);
+      else
+        arm->transform().set_local_position(Vec3(x, 0.0f, 0.0f));
+    };
+    reach(5.0f);
+    steps(2);
+    EXPECT_EQ(zone->count("trigger_enter"), 1) << c.name;
+    reach(2.0f);
+    steps(2);
+    EXPECT_EQ(zone->count("trigger_exit"), 1) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

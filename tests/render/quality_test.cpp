@@ -2,6 +2,9 @@
 // steps, the stored choice, and a window that draws with them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "RenderTestKit.h"
 #include "engine/graphics/GraphicsQuality.h"
 #include "engine/store/KeyValueStore.h"
@@ -106,6 +109,56 @@ TEST(FrameGovernorTest, AutoAsksForACheaperPresetOnlyAtTheFloorAndARicherOneOnly
   EXPECT_FALSE(settled.choosing());
   feed(settled, 4.0, 3);
   EXPECT_EQ(settled.preset_step(), 0) << "after its first seconds Auto stays";
+}
+
+// Auto's pick before play, from frame times of the form fixed + per_pixel * scale^2 per preset.
+TEST(AutoPickTest, StartsAtTheRichestPresetThatHoldsTheBudgetAndTheScaleThatFillsIt) {
+  struct Cost {
+    double fixed, per_pixel;
+  };
+  struct Case {
+    const char* what;
+    QualityPreset start;
+    bool may_rise;
+    std::array<Cost, 3> cost;  // low, medium, high
+    QualityPreset preset;
+    float scale;
+  };
+  const Cost cheap{2.0, 4.0}, fits{4.0, 16.0}, heavy{20.0, 40.0};
+  const Case cases[] = {
+      {"medium fits: the scale where its frame is 90 % of the budget", QualityPreset::Medium, false,
+       {cheap, fits, heavy}, QualityPreset::Medium, 0.75f},
+      {"medium misses even at half scale: low", QualityPreset::Medium, true, {fits, heavy, heavy}, QualityPreset::Low,
+       0.75f},
+      {"nothing fits: low at its smallest scale", QualityPreset::Medium, true, {heavy, heavy, heavy},
+       QualityPreset::Low, 0.5f},
+      {"half the budget to spare at full scale: one richer", QualityPreset::Medium, true, {cheap, cheap, fits},
+       QualityPreset::High, 0.75f},
+      {"a richer preset that misses the budget is not taken", QualityPreset::Medium, true, {cheap, cheap, heavy},
+       QualityPreset::Medium, 1.0f},
+      {"after a step down Auto never rises", QualityPreset::Medium, false, {cheap, cheap, fits},
+       QualityPreset::Medium, 1.0f},
+      {"from low, two steps up", QualityPreset::Low, true, {cheap, cheap, cheap}, QualityPreset::High, 1.0f},
+  };
+  for (const Case& c : cases) {
+    auto frame_ms = [&](QualityPreset p, float scale) {
+      const Cost& k = c.cost[static_cast<size_t>(p)];
+      return k.fixed + k.per_pixel * double(scale * scale);
+    };
+    engine::AutoPick pick = engine::pick_preset(c.start, c.may_rise, 14.5, 0.5f, 1.0f, frame_ms);
+    EXPECT_EQ(pick.preset, c.preset) << c.what;
+    EXPECT_NEAR(pick.scale, c.scale, 0.01f) << c.what;
+  }
+}
+
+TEST(AutoPickTest, APresetTooSlowAtItsSmallestScaleIsNotTimedAtFullScale) {
+  std::vector<float> scales;
+  engine::pick_preset(QualityPreset::Medium, true, 14.5, 0.5f, 1.0f, [&](QualityPreset p, float scale) {
+    scales.push_back(scale);
+    return p == QualityPreset::Medium ? 30.0 : 10.0;
+  });
+  // Medium at 0.5 only; low at 0.5 and 1.
+  EXPECT_EQ(scales, (std::vector<float>{0.5f, 0.5f, 1.0f}));
 }
 
 class QualityWindowTest : public rtk::RenderTest {

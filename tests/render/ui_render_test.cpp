@@ -180,6 +180,19 @@ TEST_F(UiRenderTest, ButtonDarkensWhileHeldAndGreysWhenNotInteractable) {
   EXPECT_LT(g.x, n.x - 0.1f);
 }
 
+TEST_F(UiRenderTest, AButtonOffAsTheCurrentChoiceTakesItsChosenColourAndItsContentIsNotGreyed) {
+  auto& cv = canvas();
+  auto& chosen = widget(cv, "Chosen", {100, 100}, {300, 300});
+  chosen.add_component<engine::Image>().color = {1, 0, 0, 1};
+  auto& button = chosen.add_component<engine::Button>();
+  button.set_interactable(false);
+  button.chosen_color = {0, 0, 1, 1};
+  image(chosen, "Picture", {100, 100}, {100, 100}, kGreen);
+  Frame f = frame();
+  EXPECT_GT(cover(f, {100, 100}, {300, 100}, {0, 0, 1}), 0.9f) << "the button's own image in its chosen colour";
+  EXPECT_GT(cover(f, {200, 200}, {100, 100}, Vec3(kGreen)), 0.9f) << "its content at full colour";
+}
+
 TEST_F(UiRenderTest, SliderShowsItsValueAsAFilledTrack) {
   auto& cv = canvas();
   image(cv, "Panel", {0, 0}, {1280, 720}, kNavy);

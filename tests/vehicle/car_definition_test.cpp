@@ -12,6 +12,7 @@
 #include "engine/graphics/MeshRenderer.h"
 #include "physics/ConfigurableJoint.h"
 #include "vehicle/CarModel.h"
+#include "vehicle/PartMeshes.h"
 #include "vehicle/car_fixture.h"
 
 namespace engine::testing {
@@ -82,10 +83,10 @@ TEST_F(CarBuildTest, BuildsTheObjectsGameCodeLooksUp) {
     ASSERT_EQ(rims->child_count(), 4u);
     for (size_t r = 0; r < 4; ++r) EXPECT_EQ(rims->child(r).active_self(), r == 0) << "wheel " << w << " rim " << r;
   }
-  // One paint material shared by the shell and the spoilers; glass and the light bar have their own.
+  // The spoilers are drawn in the body's paint mesh; glass and the light bar have their own materials.
   auto paint = car_->find_descendant("Body")->get_component<MeshRenderer>()->shared_material();
   EXPECT_EQ(paint->name, "BodyMaterial");
-  EXPECT_EQ(spoilers->child(1).get_component<MeshRenderer>()->shared_material(), paint);
+  EXPECT_FALSE(spoilers->child(1).get_component<MeshRenderer>());
   EXPECT_EQ(car_->find_descendant("Glass")->get_component<MeshRenderer>()->shared_material()->shading, Shading::Glass);
   EXPECT_NE(car_->find_descendant("LightBar")->get_component<MeshRenderer>()->shared_material(), paint);
   for (size_t i = 0; i < 4; ++i) {
@@ -137,6 +138,46 @@ TEST_F(CarBuildTest, TheCollidersAreTheBodyAndCabinBoxesTheDrawnBodyFills) {
   EXPECT_NEAR(body->transform().position().y - d.body_height / 2, d.ground_clearance, 0.01f);
   for (size_t i = 0; i < 4; ++i)
     EXPECT_NEAR(controller_->wheel_transforms[i]->transform().position().y, d.wheel_radius, 0.01f);
+}
+
+// The spoilers and the sensor's eyes share the body's paint: the body's one mesh takes in what
+// shows, and gives it back when the shop or the rules hide it again.
+TEST_F(CarBuildTest, TheBodyMeshWearsTheSpoilerAndSensorThatShow) {
+  load_car();
+  SceneObject* spoilers = car_->find_descendant("Spoilers");
+  SceneObject* sensor = car_->find_descendant("ParkingSensor");
+  auto* body = car_->find_descendant("Body")->get_component<MeshRenderer>();
+  const CarDefinition d;
+  const std::shared_ptr<const Mesh> plain = body_model(d).paint;
+  auto tris = [](const MeshGeometry& g) { return g.indices.size() / 3; };
+  const size_t eyes = tris(sensor_eyes_geometry(d.body_width));
+  struct Case {
+    int spoiler;  // -1 none
+    bool sensor;
+  };
+  for (const Case& k : {Case{1, false}, Case{-1, true}, Case{3, true}, Case{-1, false}}) {
+    for (size_t i = 0; i < spoilers->child_count(); ++i) spoilers->child(i).set_active(static_cast<int>(i) == k.spoiler);
+    sensor->set_active(k.sensor);
+    steps(1);
+    size_t want = tris(plain->geometry());
+    if (k.spoiler >= 0) want += tris(spoiler_geometry(k.spoiler, d.body_width));
+    if (k.sensor) want += eyes;
+    EXPECT_EQ(tris(body->mesh->geometry()), want) << "spoiler " << k.spoiler << " sensor " << k.sensor;
+    if (k.spoiler < 0 && !k.sensor) {
+      EXPECT_EQ(body->mesh->key(), plain->key());
+    }
+    EXPECT_FALSE(sensor->get_component_in_children<MeshRenderer>(true));
+  }
+  // The sensor's eyes (the mesh's last vertices) stand in the rear bumper's face, in the body's space.
+  sensor->set_active(true);
+  steps(1);
+  const auto& vertices = body->mesh->geometry().vertices;
+  const size_t eye_vertices = sensor_eyes_geometry(d.body_width).vertices.size();
+  ASSERT_GT(vertices.size(), eye_vertices);
+  for (size_t i = vertices.size() - eye_vertices; i < vertices.size(); ++i) {
+    EXPECT_NEAR(vertices[i].position.z, -d.body_length * 0.5f, 0.03f);
+    EXPECT_LT(vertices[i].position.y, 0.0f) << "the eyes sit low in the bumper";
+  }
 }
 
 TEST_F(CarBuildTest, TheModelLogsAnAnchorTheRigLacks) {
@@ -219,6 +260,23 @@ TEST_F(CarBuildTest, VisualWheelsSteerAndSpinWithTheSimulation) {
   EXPECT_LT(std::abs(glm::dot(a, b)), 0.99999f);  // still spinning
   // The engine sound's pitch follows the speed.
   EXPECT_NEAR(controller_->engine_sound->pitch, 0.8f + std::abs(speed()) / 30.0f, 0.05f);
+}
+
+TEST_F(CarBuildTest, VisualWheelsSitExactlyOnTheirWheelsWhileTheCarDrivesAndTurns) {
+  load_car();
+  drive(0.6f, 0.0f, 1.0f);
+  for (int i = 0; i < 100; ++i) {
+    steps(1);
+    for (size_t w = 0; w < 4; ++w) {
+      const WheelCollider& wheel = *controller_->wheel_colliders[w];
+      const Transform& visual = controller_->wheel_transforms[w]->transform();
+      ASSERT_NEAR(glm::length(visual.position() - wheel.world_position()), 0.0f, 1e-4f)
+          << "wheel " << w << ", step " << i;
+      ASSERT_NEAR(std::abs(glm::dot(visual.rotation(), wheel.world_rotation())), 1.0f, 1e-5f)
+          << "wheel " << w << ", step " << i;
+    }
+  }
+  EXPECT_GT(glm::length(position()), 1.0f);
 }
 
 }  // namespace

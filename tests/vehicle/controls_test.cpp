@@ -101,6 +101,68 @@ TEST_F(KeyboardAndController, DriveTheCarInEveryMode) {
   }
 }
 
+// The controller layout the player binds: any control may drive any action, with its travel.
+TEST_F(KeyboardAndController, AControllerLayoutDrivesThroughItsBoundControls) {
+  engine::DrivePad layout;
+  layout.controls[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::PadControl::LB, engine::PadControl::Unknown};
+  layout.controls[static_cast<size_t>(engine::DriveAction::Brake)] = {engine::PadControl::RT, engine::PadControl::Unknown};
+  layout.controls[static_cast<size_t>(engine::DriveAction::SteerLeft)] = {engine::PadControl::StickUp,
+                                                                          engine::PadControl::Unknown};
+  struct Case {
+    const char* name;
+    engine::Gamepad pad;
+    DriveInput with_defaults, with_layout;
+  };
+  engine::Gamepad lb = pad(0, 0, 0), dpad = pad(0, 0, 0), up = pad(0, 0, 0), unplugged = pad(1, 0, -1);
+  lb.left_shoulder = true;
+  dpad.dpad_left = true;
+  up.left_stick = Vec2(0.0f, 0.55f);
+  unplugged.connected = false;
+  const Case cases[] = {
+      {"right trigger", pad(0.6f, 0, 0), {0.6f, 0, 0}, {0, 0.6f, 0}},
+      {"left shoulder", lb, {0, 0, 0}, {1, 0, 0}},
+      {"d-pad left", dpad, {0, 0, -1}, {0, 0, 0}},
+      {"stick half way up", up, {0, 0, 0}, {0, 0, -0.5f}},
+      {"stick full left", pad(0, 0, -1.0f), {0, 0, -1}, {0, 0, 0}},
+      {"a controller not connected", unplugged, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    engine::Input input;
+    input.set_gamepad(c.pad);
+    ControlMode::set_pad(engine::DrivePad{});
+    expect_drive(ControlMode::read(input), c.with_defaults, std::string(c.name) + " with the default layout");
+    ControlMode::set_pad(layout);
+    expect_drive(ControlMode::read(input), c.with_layout, std::string(c.name) + " with the player's layout");
+  }
+  ControlMode::set_pad(engine::DrivePad{});
+}
+
+TEST(ControllerPresses, CountOnceWhenAControlPassesHalfWay) {
+  engine::Input input;
+  const engine::DrivePad layout;  // pause on Start, brake on the left trigger
+  auto step = [&](engine::Gamepad g) {
+    input.end_frame();
+    g.connected = true;
+    input.set_gamepad(g);
+  };
+  engine::Gamepad start;
+  start.start = true;
+  step(start);
+  EXPECT_TRUE(layout.pressed(input, engine::DriveAction::Pause));
+  EXPECT_EQ(engine::pad_control_pressed(input), engine::PadControl::Start);
+  step(start);  // still held
+  EXPECT_FALSE(layout.pressed(input, engine::DriveAction::Pause));
+  EXPECT_EQ(engine::pad_control_pressed(input), engine::PadControl::Unknown);
+  engine::Gamepad trigger;
+  trigger.left_trigger = 0.4f;
+  step(trigger);
+  EXPECT_FALSE(layout.pressed(input, engine::DriveAction::Brake));
+  trigger.left_trigger = 0.7f;
+  step(trigger);
+  EXPECT_TRUE(layout.pressed(input, engine::DriveAction::Brake));
+  EXPECT_EQ(engine::pad_control_pressed(input), engine::PadControl::LT);
+}
+
 TEST(CombinedInput, TakesTheLargerMagnitudePerAxisAndClamps) {
   expect_drive(ControlMode::combine({0.2f, 0.9f, 0.3f}, {0.7f, 0.1f, -0.6f}), {0.7f, 0.9f, -0.6f}, "mixed");
   expect_drive(ControlMode::combine({0, 0, -3.0f}, {0, 0, 0.5f}), {0, 0, -1.0f}, "steer clamped");

@@ -5,6 +5,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import {DevTools, Page} from "./devtools.mjs";
+import {decodePng} from "./png.mjs";
 
 const [devtoolsUrl, site, shots] = process.argv.slice(2);
 const results = [];
@@ -19,6 +20,7 @@ const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 const kClaim = {x: 640, y: 590};
 const kCloseReward = {x: 640, y: 482};  // "OK" under the prize, which closes the calendar too
 const kPlay = {x: 640, y: 482};
+const kBesideCalendar = {x: 20, y: 300};  // left of the calendar, below BACK: the 3D view, dimmed
 
 const tools = await DevTools.connect(devtoolsUrl);
 try {
@@ -49,7 +51,12 @@ try {
   // The menu by touch: the calendar over it is claimed and closed, then PLAY opens the level pages.
   await page.navigate(site + "?seconds=14");
   const menu = await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
-  await pause(2.5);
+  await pause(3);
+  // The menu's 3D view shows, dimmed, beside the calendar (a browser wipes an image only blitted).
+  const calendar = await page.screenshot();
+  fs.writeFileSync(path.join(shots, "web-calendar-1280x720.png"), calendar);
+  const beside = decodePng(calendar).pixel(kBesideCalendar.x, kBesideCalendar.y);
+  check("the 3D view shows under the dimmed calendar", Math.max(...beside) > 40, `colour ${beside.join("/")}`);
   await page.touch(kClaim.x, kClaim.y);
   await pause(0.8);
   await page.touch(kCloseReward.x, kCloseReward.y);
@@ -106,6 +113,20 @@ try {
       "(e => e.style.display !== 'none' && e.textContent)(document.getElementById('notice'))");
   check('with storage refused the page says "progress will not be saved"',
         typeof notice === "string" && notice.includes("progress will not be saved"), String(notice));
+
+  // Two tabs of the site share its storage: the first one writes it, a second one plays without
+  // saving and says so.
+  await page.navigate(site + "?seconds=30");
+  const holding = await page.line((l) => l.startsWith("scene loaded: Splash"), 60);
+  const second = await Page.open(tools, 1280, 720);
+  await second.navigate(site + "?frames=30");
+  const secondRun = await second.summary(60);
+  check("a second tab plays without saving", holding && secondRun?.frames === 30 && secondRun.saving === false,
+        secondRun && `saving ${secondRun.saving}`);
+  const secondNotice = await second.evaluate("document.getElementById('notice').textContent");
+  check("the second tab says its progress will not be saved",
+        typeof secondNotice === "string" && secondNotice.includes("another tab"), String(secondNotice));
+  check("the first tab keeps the storage's lock", (await page.evaluate("Module.marvaneStorage.lock")) === "held");
 } finally {
   tools.close();
 }

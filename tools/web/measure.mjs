@@ -6,7 +6,8 @@ import {DevTools, Page} from "../../tests/web/devtools.mjs";
 
 const [devtoolsUrl, site, runsText] = process.argv.slice(2);
 const runs = Number(runsText || 3);
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const median = (xs) => typeof xs[0] === "string" ? xs[Math.floor(xs.length / 2)]
+                                                 : [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const tools = await DevTools.connect(devtoolsUrl);
 const all = [];
 for (let run = 0; run < runs; ++run) {
@@ -38,6 +39,7 @@ for (let run = 0; run < runs; ++run) {
   const gaps = result.value.slice(1).map((t, i) => t - result.value[i]).sort((a, b) => a - b);
   figures.level1_frame_median_ms = Math.round(median(gaps) * 10) / 10;
   figures.level1_frame_p99_ms = Math.round(gaps[Math.floor(gaps.length * 0.99)] * 10) / 10;
+  figures.quality = page.lines.filter((l) => l.startsWith("quality auto:")).map((l) => l.split(" ")[2]).join(">") || "kept";
   const metrics = Object.fromEntries((await page.send("Performance.getMetrics").catch(() => ({metrics: []}))).metrics
                                          .map((m) => [m.name, m.value]));
   figures.wasm_memory_mb = Math.round((await page.evaluate("HEAP8.length")) / 1048576);

@@ -14,7 +14,10 @@
 namespace app {
 namespace {
 
-EM_JS(int, storage_ready, (), { return Module.marvaneStorage && Module.marvaneStorage.ready ? 1 : 0; });
+EM_JS(int, storage_ready, (), {
+  const s = Module.marvaneStorage;
+  return s && s.ready && s.lock !== "asking" ? 1 : 0;
+});
 EM_JS(void, page_run_ended, (int code), {
   if (Module.marvaneEnded) Module.marvaneEnded(code);
 });
@@ -31,9 +34,25 @@ EM_JS(char*, query_words, (), {
 
 // The player's folder on IndexedDB, read in before the first frame starts the game; where the
 // browser refuses (no IndexedDB, a private window, no quota) it stays in memory and says why.
+// All the site's tabs share the folder: the one holding its Web Lock writes it (engine/DataDirLock.h),
+// held until the run ends or the tab goes. A reload may ask before the page it replaces has let
+// go, so a taken lock is asked for again for a second before another tab is taken to hold it.
 EM_JS(void, mount_storage, (const char* folder), {
-  const s = Module.marvaneStorage = {ready : false, kept : false, refused : ""};
+  const s = Module.marvaneStorage = {ready : false, kept : false, refused : "", lock : "asking"};
   const path = UTF8ToString(folder);
+  const ask = function(tries) {
+    navigator.locks.request("marvane:" + path, {ifAvailable : true}, function(lock) {
+      if (!lock) {
+        if (tries > 1) setTimeout(function() { ask(tries - 1); }, 200);
+        else s.lock = "taken";
+        return;
+      }
+      s.lock = "held";
+      return new Promise(function(resolve) { s.releaseLock = resolve; });
+    }).catch(function() { s.lock = "none"; });
+  };
+  if (navigator.locks && navigator.locks.request) ask(5);
+  else s.lock = "none";
   FS.mkdir(path);
   try {
     if (typeof indexedDB === "undefined" || !indexedDB) throw new Error("no IndexedDB");

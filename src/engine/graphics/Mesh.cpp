@@ -17,8 +17,10 @@ Mesh::Mesh(std::function<MeshGeometry()> generate, Vec3 size, uint64_t key)
     : shape_(MeshShape::Custom), size_(size), detail_(0), param_(0.0f), custom_key_(key), generate_(std::move(generate)) {}
 
 const MeshGeometry& Mesh::geometry() const {
-  if (!geometry_)
+  if (!geometry_) {
     geometry_ = std::make_unique<MeshGeometry>(generate_ ? generate_() : generate_geometry(shape_, size_, detail_, param_));
+    generate_ = nullptr;
+  }
   return *geometry_;
 }
 

@@ -45,7 +45,8 @@ class Mesh {
   MeshShape shape() const { return shape_; }
   Vec3 size() const { return size_; }
   int detail() const { return detail_; }
-  // Shape-specific: corner radius of a rounded box, top radius share of a cone.
+  // Shape-specific: corner radius of a rounded box, top radius share of a cone, a plane's picture
+  // repeat in metres (0: one picture over the whole plane).
   float param() const { return param_; }
   // The generated geometry, centred on the origin.
   const MeshGeometry& geometry() const;
@@ -58,7 +59,7 @@ class Mesh {
   int detail_;
   float param_;
   uint64_t custom_key_ = 0;
-  std::function<MeshGeometry()> generate_;
+  mutable std::function<MeshGeometry()> generate_;  // dropped once used, with whatever it holds
   mutable std::unique_ptr<MeshGeometry> geometry_;
 };
 

@@ -210,9 +210,12 @@ MeshGeometry generate_geometry(MeshShape shape, Vec3 size, int detail, float par
       // A slim bar: the ends and long edges rounded by most of its thickness.
       rounded_box(b, size, 0.45f * std::min(size.y, size.z), 2);
       break;
-    case MeshShape::Plane:
-      b.quad({-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z}, {-h.x, 0, -h.z}, {0, 1}, {1, 1}, {1, 0}, {0, 0});
+    case MeshShape::Plane: {
+      // One picture over the whole plane, or (param > 0) one every `param` metres.
+      const Vec2 uv = param > 0.0f ? Vec2(size.x, size.z) / param : Vec2(1.0f);
+      b.quad({-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z}, {-h.x, 0, -h.z}, {0, uv.y}, {uv.x, uv.y}, {uv.x, 0}, {0, 0});
       break;
+    }
     case MeshShape::Cylinder:
       revolve(b, {{0.0f, -h.y}, {1.0f, -h.y}, {1.0f, h.y}, {0.0f, h.y}}, segments, 1, {h.x, h.z});
       break;

@@ -46,6 +46,7 @@ const FieldTable* Button::fields() const {
                                        [](Component& c, const FieldInput& in) {
                                          static_cast<Button&>(c).set_interactable(std::get<bool>(in.data));
                                        }),
+                    FieldTable::field<Button>("chosen_color", &Button::chosen_color),
                     FieldTable::custom("onClick", FieldType::Bindings,
                                        [](Component& c, const FieldInput& in) {
                                          for (const auto& b : in.bindings)

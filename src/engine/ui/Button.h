@@ -23,6 +23,12 @@ class Button : public PointerHandler {
   bool interactable() const override { return interactable_; }
   void set_interactable(bool b) { interactable_ = b; }
 
+  // The colour of the button's own image while it is not interactable because it is the current
+  // choice (the shop's variant on preview, the open tab). Transparent, the default: a button that
+  // is not interactable is unavailable and drawn greyed.
+  Vec4 chosen_color{0.0f};
+  bool shows_choice() const { return !interactable_ && chosen_color.w > 0.0f; }
+
   // Wires a click to the method named `method` of `target` with `arg`. False (logged) when the
   // target's class has no such method or it takes another argument.
   bool bind(Component& target, std::string_view method, MethodArg arg = {});

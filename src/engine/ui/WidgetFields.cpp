@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiClip.h"
+#include "engine/ui/UiOutline.h"
 #include "engine/ui/UiRect.h"
 #include "engine/text/Messages.h"
 
@@ -40,6 +41,15 @@ const FieldTable* Image::fields() const {
                    FieldTable::field<T>("corner_radius", &ImageDef::corner_radius),
                    FieldTable::field<T>("blocks_pointer", &ImageDef::blocks_pointer),
                });
+  return &table;
+}
+
+const FieldTable* UiOutline::fields() const {
+  using T = UiOutline;
+  static const FieldTable table("UiOutline", {
+                                                 FieldTable::field<T>("color", &UiOutlineDef::color),
+                                                 FieldTable::field<T>("thickness", &UiOutlineDef::thickness),
+                                             });
   return &table;
 }
 

@@ -64,7 +64,7 @@ void MainMenu::on_create() {
   set_shown(SoundOff, !isMusic);
   if (auto* source = object().get_component<engine::AudioSource>()) _audio = source->ref<engine::AudioSource>();
   if (engine::SceneObject* main = MenuPanel.get()) {
-    Panels.push_back(MenuPanel);
+    Panels.start(MenuPanel);
     set_current(*main);
   }
   if (DailyRewardsInterface* calendar = daily_rewards.get()) {
@@ -132,15 +132,10 @@ void MainMenu::show_banner_of(const engine::SceneObject& panel) {
 }
 
 bool MainMenu::history_holds() const {
-  if (Panels.empty() || Panels.back().get() != currentPanel.get() || !currentPanel) return false;
-  if (!currentPanel->active_self()) return false;
-  for (const auto& p : Panels)
-    if (p && p.get() != currentPanel.get() && p->active_self()) return false;
   // Nor a panel outside the history (the calendar once stayed open after its prize pop-up).
-  for (const PanelField& f : kPanelFields)
-    if (const engine::SceneObject* p = (this->*f.field).get(); p && p != currentPanel.get() && p->active_self())
-      return false;
-  return true;
+  std::vector<engine::SceneObject*> others;
+  for (const PanelField& f : kPanelFields) others.push_back((this->*f.field).get());
+  return Panels.holds(currentPanel.get(), others);
 }
 
 bool MainMenu::close_top_dialog() {
@@ -165,7 +160,7 @@ void MainMenu::NextPanel(engine::SceneObject& panel) {
   }
   set_shown(currentPanel, false);
   set_current(panel);
-  Panels.push_back(currentPanel);
+  Panels.push(currentPanel);
   click();
 }
 
@@ -193,13 +188,8 @@ void MainMenu::Back() {
   }
   set_shown(currentPanel, false);
   if (Panels.size() > 1) {
-    Panels.pop_back();
-    engine::SceneObject* shown = Panels.back().get();
-    if (!shown) {  // a panel of the history has gone: start again from the main panel
-      Panels.assign(1, MenuPanel);
-      shown = MenuPanel.get();
-      if (!shown) return;
-    }
+    engine::SceneObject* shown = Panels.pop(MenuPanel);
+    if (!shown) return;
     set_current(*shown);
     show_banner_of(*shown);
     if (is(MenuPanel, shown)) {
@@ -217,7 +207,7 @@ void MainMenu::Back() {
     return;
   }
   if (engine::SceneObject* quit = QuitPanel.get()) {
-    Panels.push_back(QuitPanel);
+    Panels.push(QuitPanel);
     set_current(*quit);
   } else {
     set_current(*currentPanel);  // no quit panel in this scene: stay on the main panel

@@ -1,5 +1,5 @@
-// The menu scene's controller. It owns the panel history with Back (the main panel at
-// the bottom, the panel shown now on top, and only that one shown), the sound switch,
+// The menu scene's controller. It shows the panels of its history (PanelHistory; only the
+// panel on top is shown) and goes Back through it, and owns the sound switch,
 // quitting through a confirmation, the garage's car browsing and purchase, the start
 // of a level (loading panel, then one second later an interstitial attempt and two
 // seconds after that the gameplay scene), the coin counter and the easing of the
@@ -17,6 +17,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/audio/AudioClip.h"
+#include "game/menu/PanelHistory.h"
 #include "game/state/RunState.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ class MainMenu : public engine::Component {
   // The number of levels of the game.
   int TotalLevels = 500;
   // The panel history: the main panel first, the panel shown now last.
-  std::vector<engine::Ref<engine::SceneObject>> Panels;
+  PanelHistory Panels;
   // The garage camera, whose framing offset this eases.
   engine::Ref<game::garageOrbit> garageOrbit;
   // The two faces of the sound switch.

@@ -1,6 +1,8 @@
 // The way to the bay: while the level's "Bay" is outside the camera's view, an arrow badge
 // sits at the screen's edge in its direction; while it lies under the HUD's top row the badge
-// marks it just below; once the bay is in plain view it hides.
+// marks it just below; once the bay is in plain view it hides. While the bay lies ahead but
+// behind obstacles (lines of sight from the camera to its middle and corners blocked), its
+// outline is drawn on the HUD over whatever hides it.
 #pragma once
 
 #include <optional>
@@ -12,6 +14,7 @@
 namespace engine {
 class Camera;
 class SceneObject;
+class UiOutline;
 }  // namespace engine
 
 namespace game {
@@ -28,17 +31,30 @@ class BayGuide : public engine::Component {
   engine::Ref<engine::SceneObject> badge;
   engine::Ref<engine::SceneObject> left_arrow;
   engine::Ref<engine::SceneObject> right_arrow;
+  // The bay's outline, drawn while obstacles hide the bay.
+  engine::Ref<engine::UiOutline> outline;
+
+  // Height above the floor (metres) of the points the lines of sight go to: clear of the painted
+  // floor, low enough that a parked car or a wall in front hides them.
+  static constexpr float kSightHeight = 0.3f;
+  // Of the bay's five sight points (middle and corners), how many blocked lines make it hidden.
+  static constexpr int kHiddenPoints = 2;
 
   void on_update() override;
 
   // Where the badge goes for a bay at `local` in the camera's axes (x right, y up, z ahead) on a
   // canvas of `canvas` units with a vertical field of view of `fov_degrees`; nullopt while in view.
   static std::optional<engine::Vec2> edge_point(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees);
+  // The canvas point of `local` (camera axes as above); nullopt for a point not ahead of the camera.
+  static std::optional<engine::Vec2> project(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees);
 
   const engine::FieldTable* fields() const override;
 
  private:
+  void show_outline(const engine::Camera& cam, engine::Vec2 canvas);
   engine::Ref<engine::SceneObject> bay_;
+  // The bay's floor half-extents (metres), from its painted floor.
+  engine::Vec2 half_size_{0.0f};
 };
 
 }  // namespace game

@@ -24,6 +24,13 @@ std::string names_of(engine::DriveAction a) {
   return s;
 }
 
+std::string pad_names_of(engine::DriveAction a) {
+  std::string s;
+  for (engine::PadControl c : engine::ControlMode::pad().of(a))
+    if (c != engine::PadControl::Unknown) s += (s.empty() ? "" : "/") + pad_control_shown(engine::pad_control_name(c));
+  return s;
+}
+
 }  // namespace
 
 std::string DriveReadout::speed_text(float kmh, bool reverse) {
@@ -35,17 +42,26 @@ std::string DriveReadout::speed_text(float kmh, bool reverse) {
 }
 
 std::string DriveReadout::keys_text(bool controller) {
-  if (controller)
-    // TRANSLATORS: the first levels' hint with a game controller plugged in.
-    return engine::tr(
-        "hud", "RIGHT TRIGGER DRIVES  -  STICK STEERS  -  START PAUSES\nLEFT TRIGGER BRAKES, AND AT A STOP REVERSES");
   using A = engine::DriveAction;
-  // TRANSLATORS: the first levels' hint on a keyboard; {0} to {4} are key names ("UP/W") for
-  // driving, steering left, steering right, braking and reversing.
-  // xgettext:python-brace-format
+  if (controller && engine::ControlMode::pad().controls == engine::DrivePad{}.controls)
+    // TRANSLATORS: the first levels' hint with a game controller plugged in.
+    return engine::tr("hud", "RIGHT TRIGGER DRIVES  -  STICK STEERS  -  START PAUSES\n"
+                             "LEFT TRIGGER BRAKES, AND AT A STOP REVERSES");
+  if (controller)
+    return engine::format_message(
+        // TRANSLATORS: the first levels' hint with a game controller the player rebound; {0} to {4}
+        // are the controller's buttons ("RT", "LS ←/D-PAD ←") for driving, steering left, steering
+        // right, pausing and braking.
+        // xgettext:python-brace-format
+        engine::tr("hud", "{0} DRIVES  -  {1}, {2} STEER  -  {3} PAUSES\n{4} BRAKES, AND AT A STOP REVERSES"),
+        {pad_names_of(A::Throttle), pad_names_of(A::SteerLeft), pad_names_of(A::SteerRight), pad_names_of(A::Pause),
+         pad_names_of(A::Brake)});
   return engine::format_message(
-      engine::tr("hud",
-                 "{0} DRIVES  -  {1}, {2} STEER  -  ESCAPE PAUSES\n{3} BRAKES  -  {4} BRAKES, AND AT A STOP REVERSES"),
+      // TRANSLATORS: the first levels' hint on a keyboard; {0} to {4} are key names ("UP/W") for
+      // driving, steering left, steering right, braking and reversing.
+      // xgettext:python-brace-format
+      engine::tr("hud", "{0} DRIVES  -  {1}, {2} STEER  -  ESCAPE PAUSES\n"
+                        "{3} BRAKES  -  {4} BRAKES, AND AT A STOP REVERSES"),
       {names_of(A::Throttle), names_of(A::SteerLeft), names_of(A::SteerRight), names_of(A::Brake),
        names_of(A::Reverse)});
 }

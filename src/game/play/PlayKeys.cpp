@@ -45,15 +45,15 @@ void PlayKeys::on_update() {
   if (pad_connected_ && !pad && !gm->paused()) gm->_buttons("Pause");
   pad_connected_ = pad;
 
-  const engine::DriveKeys& keys = engine::ControlMode::keys();
+  using engine::ControlMode;
   if (in.key_down(engine::Key::M)) {
     MainMenu::isMusic = !MainMenu::isMusic;
     engine().set_audio_paused(!MainMenu::isMusic);
   }
   if (in.key_down(engine::Key::R)) gm->_buttons("restart");
-  if (keys.pressed(in, engine::DriveAction::Pause)) gm->_buttons(gm->paused() ? "resume" : "Pause");
-  if (!gm->paused() && keys.pressed(in, engine::DriveAction::Siren)) gm->Siren();
-  if (!gm->paused() && keys.pressed(in, engine::DriveAction::Camera)) switch_view(*gm);
+  if (ControlMode::pressed(in, engine::DriveAction::Pause)) gm->_buttons(gm->paused() ? "resume" : "Pause");
+  if (!gm->paused() && ControlMode::pressed(in, engine::DriveAction::Siren)) gm->Siren();
+  if (!gm->paused() && ControlMode::pressed(in, engine::DriveAction::Camera)) switch_view(*gm);
 }
 
 void PlayKeys::switch_view(GameManager& gm) {

@@ -10,6 +10,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "vehicle/DrivePad.h"
 
 namespace game {
 namespace {
@@ -37,6 +38,10 @@ SettingSpec text(std::string_view key, TextKind kind, std::string_view def, std:
 
 SettingSpec keys(std::string_view key, std::string_view def, std::string_view what) {
   return text(key, TextKind::Keys, def, {}, what);
+}
+
+SettingSpec pad(std::string_view key, std::string_view def, std::string_view what) {
+  return text(key, TextKind::PadControls, def, {}, what);
 }
 
 const std::vector<SettingSpec>& specs() {
@@ -72,6 +77,14 @@ const std::vector<SettingSpec>& specs() {
       keys(k::key_siren, "Q", "key that switches the siren"),
       keys(k::key_pause, "P", "key that pauses (Escape always does too)"),
       keys(k::key_camera, "C", "key that switches between the chase view and the high view"),
+      pad(k::pad_steer_left, "StickLeft,DpadLeft", "controller stick half or buttons that steer left"),
+      pad(k::pad_steer_right, "StickRight,DpadRight", "controller stick half or buttons that steer right"),
+      pad(k::pad_throttle, "RT", "controller trigger or button that drives forward"),
+      pad(k::pad_brake, "LT", "controller trigger or button that brakes (and reverses at a standstill)"),
+      pad(k::pad_reverse, "X", "controller button that brakes and, at a standstill, reverses"),
+      pad(k::pad_siren, "Y", "controller button that switches the siren"),
+      pad(k::pad_pause, "Start", "controller button that pauses"),
+      pad(k::pad_camera, "RB", "controller button that switches between the chase view and the high view"),
   };
   return table;
 }
@@ -79,6 +92,27 @@ const std::vector<SettingSpec>& specs() {
 constexpr std::string_view kActions[] = {setting::key_steer_left, setting::key_steer_right, setting::key_throttle,
                                          setting::key_brake,      setting::key_reverse,     setting::key_siren,
                                          setting::key_pause,      setting::key_camera};
+constexpr std::string_view kPadActions[] = {setting::pad_steer_left, setting::pad_steer_right, setting::pad_throttle,
+                                            setting::pad_brake,      setting::pad_reverse,     setting::pad_siren,
+                                            setting::pad_pause,      setting::pad_camera};
+
+// One or two distinct names, comma between, each one `accepts`.
+template <class Accepts>
+std::optional<std::vector<std::string>> name_list(std::string_view text, Accepts accepts) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) comma = text.size();
+    const std::string_view name = text.substr(start, comma - start);
+    if (!accepts(name)) return std::nullopt;
+    if (std::find(names.begin(), names.end(), name) != names.end()) return std::nullopt;
+    names.emplace_back(name);
+    start = comma + 1;
+  }
+  if (names.empty() || names.size() > 2) return std::nullopt;
+  return names;
+}
 
 const SettingSpec& entry(std::string_view key) {
   const SettingSpec* s = PlayerSettings::find(key);
@@ -101,6 +135,7 @@ std::string range_text(const SettingSpec& s) {
                                           number_text(s.min) + " to " + number_text(s.max);
   switch (s.kind) {
     case TextKind::Keys: return "one or two key names";
+    case TextKind::PadControls: return "one or two controller names";
     case TextKind::WindowSize: return "WIDTHxHEIGHT";
     case TextKind::Language: return "a language code";
     case TextKind::Choice: break;
@@ -142,6 +177,7 @@ bool fits_text(const SettingSpec& s, std::string_view t) {
   switch (s.kind) {
     case TextKind::Choice: return std::find(s.choices.begin(), s.choices.end(), t) != s.choices.end();
     case TextKind::Keys: return PlayerSettings::key_list(t).has_value();
+    case TextKind::PadControls: return PlayerSettings::pad_list(t).has_value();
     case TextKind::WindowSize: {
       const size_t x = t.find('x');
       return x != std::string_view::npos && whole_number(t.substr(0, x), 640, 7680) &&
@@ -185,6 +221,7 @@ const SettingSpec* PlayerSettings::find(std::string_view key) {
 }
 
 std::span<const std::string_view> PlayerSettings::action_keys() { return kActions; }
+std::span<const std::string_view> PlayerSettings::pad_action_keys() { return kPadActions; }
 
 int PlayerSettings::get_int(const KeyValueStore* store, std::string_view key) {
   const SettingSpec& s = entry(key);
@@ -252,29 +289,28 @@ void PlayerSettings::reset(KeyValueStore* store, std::span<const std::string_vie
 }
 
 std::optional<std::vector<std::string>> PlayerSettings::key_list(std::string_view text) {
-  std::vector<std::string> names;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string_view::npos) comma = text.size();
-    const std::string_view name = text.substr(start, comma - start);
+  return name_list(text, [](std::string_view name) {
     // Escape and Enter stay the back and confirm keys of every screen.
     auto key = engine::key_from_name(name);
-    if (!key || *key == engine::Key::Escape || *key == engine::Key::Enter) return std::nullopt;
-    if (std::find(names.begin(), names.end(), name) != names.end()) return std::nullopt;
-    names.emplace_back(name);
-    start = comma + 1;
-  }
-  if (names.empty() || names.size() > 2) return std::nullopt;
-  return names;
+    return key && *key != engine::Key::Escape && *key != engine::Key::Enter;
+  });
 }
 
-std::string_view PlayerSettings::action_using(const KeyValueStore* store, std::string_view key_name,
+std::optional<std::vector<std::string>> PlayerSettings::pad_list(std::string_view text) {
+  return name_list(text, [](std::string_view name) {
+    // A and B stay the confirm and back buttons of every screen.
+    auto control = engine::pad_control_from_name(name);
+    return control && *control != engine::PadControl::A && *control != engine::PadControl::B;
+  });
+}
+
+std::string_view PlayerSettings::action_using(const KeyValueStore* store, std::string_view name,
                                               std::string_view except) {
-  for (auto action : kActions) {
+  const bool pad = except.rfind("pad_", 0) == 0;
+  for (auto action : pad ? std::span<const std::string_view>(kPadActions) : std::span<const std::string_view>(kActions)) {
     if (action == except) continue;
-    auto names = key_list(get_text(store, action));
-    if (names && std::find(names->begin(), names->end(), key_name) != names->end()) return action;
+    auto names = pad ? pad_list(get_text(store, action)) : key_list(get_text(store, action));
+    if (names && std::find(names->begin(), names->end(), name) != names->end()) return action;
   }
   return {};
 }

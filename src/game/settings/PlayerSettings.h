@@ -19,9 +19,10 @@ class KeyValueStore;
 namespace game {
 
 enum class SettingType { Int, Float, Text };
-// What a text setting accepts: one of `choices`, a key list ("Left,A"), a window size
-// ("1280x720"), or a language code ("de", "pt_BR"; empty: from the environment).
-enum class TextKind { Choice, Keys, WindowSize, Language };
+// What a text setting accepts: one of `choices`, a key list ("Left,A"), a controller list
+// ("StickLeft,DpadLeft"), a window size ("1280x720"), or a language code ("de", "pt_BR";
+// empty: from the environment).
+enum class TextKind { Choice, Keys, PadControls, WindowSize, Language };
 
 struct SettingSpec {
   std::string_view key;
@@ -62,6 +63,14 @@ inline constexpr std::string_view key_reverse = "key_reverse";
 inline constexpr std::string_view key_siren = "key_siren";
 inline constexpr std::string_view key_pause = "key_pause";
 inline constexpr std::string_view key_camera = "key_camera";
+inline constexpr std::string_view pad_steer_left = "pad_steer_left";
+inline constexpr std::string_view pad_steer_right = "pad_steer_right";
+inline constexpr std::string_view pad_throttle = "pad_throttle";
+inline constexpr std::string_view pad_brake = "pad_brake";
+inline constexpr std::string_view pad_reverse = "pad_reverse";
+inline constexpr std::string_view pad_siren = "pad_siren";
+inline constexpr std::string_view pad_pause = "pad_pause";
+inline constexpr std::string_view pad_camera = "pad_camera";
 }  // namespace setting
 
 class PlayerSettings {
@@ -72,6 +81,8 @@ class PlayerSettings {
   static const SettingSpec* find(std::string_view key);
   // The keys of the driving actions, in the order the settings panel lists them.
   static std::span<const std::string_view> action_keys();
+  // The same actions' game controller settings, in the same order.
+  static std::span<const std::string_view> pad_action_keys();
 
   // Lenient reads: the stored value when it fits the entry, else the default (one log line
   // per bad value). A null store reads defaults. `key` must be in the table (asserted).
@@ -92,8 +103,12 @@ class PlayerSettings {
 
   // Key names of a key list ("Left,A" -> {"Left", "A"}); nullopt when a name is unknown or the list is empty.
   static std::optional<std::vector<std::string>> key_list(std::string_view text);
-  // The action (a key of action_keys()) other than `except` that `key_name` is bound to now; empty: none.
-  static std::string_view action_using(const engine::KeyValueStore* store, std::string_view key_name,
+  // Controller names of a list ("StickLeft,DpadLeft" -> {"StickLeft", "DpadLeft"}); nullopt when a
+  // name is unknown, is A or B (confirm and back on every screen), or the list is empty.
+  static std::optional<std::vector<std::string>> pad_list(std::string_view text);
+  // The action other than `except` that `name` is bound to now; empty: none. `except` names the
+  // family searched: a key of pad_action_keys() for a controller name, else a key name.
+  static std::string_view action_using(const engine::KeyValueStore* store, std::string_view name,
                                        std::string_view except);
 };
 

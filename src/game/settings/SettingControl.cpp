@@ -79,6 +79,12 @@ std::string SettingControl::shown_value() const {
         shown += (shown.empty() ? "" : " / ") + engine::key_label(k);
       return shown;
     }
+    if (entry->kind == TextKind::PadControls) {
+      std::string shown;
+      for (const auto& c : PlayerSettings::pad_list(v).value_or(std::vector<std::string>{}))
+        shown += (shown.empty() ? "" : " / ") + pad_control_shown(c);
+      return shown;
+    }
     if (entry->kind == TextKind::Language) return language_name(v);
     return choice_name(v);
   }
@@ -115,7 +121,7 @@ void SettingControl::press() {
   const SettingSpec* entry = PlayerSettings::find(key);
   if (!entry) return;
   engine::KeyValueStore* store = engine().store();
-  if (entry->type == SettingType::Text && entry->kind == TextKind::Keys) {
+  if (entry->type == SettingType::Text && (entry->kind == TextKind::Keys || entry->kind == TextKind::PadControls)) {
     for (engine::SceneObject* o = &object(); o; o = o->parent())
       if (auto* panel = o->get_component<SettingsPanel>()) {
         panel->capture_for(*this);

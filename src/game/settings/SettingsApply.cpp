@@ -11,16 +11,46 @@
 
 namespace game {
 
+namespace {
+
+// Each action's one or two names from the store into its slots; an unreadable entry keeps the
+// defaults. Control{} is the enums' Unknown, an empty slot.
+template <class Control, class List, class Parse>
+void read_bindings(const engine::KeyValueStore* store, std::span<const std::string_view> actions,
+                   std::array<std::array<Control, 2>, engine::DriveKeys::kActions>& slots, List list, Parse parse) {
+  for (size_t a = 0; a < actions.size() && a < slots.size(); ++a) {
+    auto names = list(PlayerSettings::get_text(store, actions[a]));
+    if (!names) continue;
+    slots[a] = {Control{}, Control{}};
+    for (size_t i = 0; i < names->size() && i < 2; ++i) slots[a][i] = *parse((*names)[i]);
+  }
+}
+
+}  // namespace
+
 engine::DriveKeys stored_drive_keys(const engine::KeyValueStore* store) {
   engine::DriveKeys keys;
-  const auto actions = PlayerSettings::action_keys();
-  for (size_t a = 0; a < actions.size() && a < engine::DriveKeys::kActions; ++a) {
-    auto names = PlayerSettings::key_list(PlayerSettings::get_text(store, actions[a]));
-    if (!names) continue;
-    keys.keys[a] = {engine::Key::Unknown, engine::Key::Unknown};
-    for (size_t i = 0; i < names->size() && i < 2; ++i) keys.keys[a][i] = *engine::key_from_name((*names)[i]);
-  }
+  read_bindings(store, PlayerSettings::action_keys(), keys.keys, PlayerSettings::key_list, engine::key_from_name);
   return keys;
+}
+
+engine::DrivePad stored_drive_pad(const engine::KeyValueStore* store) {
+  engine::DrivePad pad;
+  read_bindings(store, PlayerSettings::pad_action_keys(), pad.controls, PlayerSettings::pad_list,
+                engine::pad_control_from_name);
+  return pad;
+}
+
+std::string pad_control_shown(std::string_view name) {
+  // The glyphs printed on the common controllers; arrows for the stick's halves and the pad.
+  static constexpr std::pair<std::string_view, std::string_view> kShown[] = {
+      {"LS", "L3"},                {"RS", "R3"},
+      {"DpadUp", "D-PAD \u2191"},  {"DpadDown", "D-PAD \u2193"}, {"DpadLeft", "D-PAD \u2190"},
+      {"DpadRight", "D-PAD \u2192"}, {"StickLeft", "LS \u2190"},  {"StickRight", "LS \u2192"},
+      {"StickUp", "LS \u2191"},     {"StickDown", "LS \u2193"}};
+  for (const auto& [stored, shown] : kShown)
+    if (stored == name) return std::string(shown);
+  return capitals(name);
 }
 
 void apply_player_settings(engine::Engine& engine) {
@@ -31,6 +61,7 @@ void apply_player_settings(engine::Engine& engine) {
   levels.music = PlayerSettings::get_float(store, setting::music_volume);
   engine.set_audio_levels(levels);
   engine::ControlMode::set_keys(stored_drive_keys(store));
+  engine::ControlMode::set_pad(stored_drive_pad(store));
   engine::ControlMode::set_steering_sensitivity(PlayerSettings::get_float(store, setting::steering_sensitivity));
 }
 

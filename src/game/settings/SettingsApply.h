@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "vehicle/DriveKeys.h"
+#include "vehicle/DrivePad.h"
 
 namespace engine {
 class Engine;
@@ -16,12 +17,16 @@ class KeyValueStore;
 
 namespace game {
 
-// Audio levels, driving keys and steering sensitivity from the store.
+// Audio levels, driving keys and controller controls, and steering sensitivity from the store.
 void apply_player_settings(engine::Engine& engine);
 // Fullscreen and the windowed size from the store, on the engine's display.
 void apply_window_settings(engine::Engine& engine);
 // The driving keys the store binds (an unreadable entry keeps its default keys).
 engine::DriveKeys stored_drive_keys(const engine::KeyValueStore* store);
+// The controller's controls the store binds (an unreadable entry keeps its default controls).
+engine::DrivePad stored_drive_pad(const engine::KeyValueStore* store);
+// A controller name as the panels write it: "DpadUp" -> "D-PAD ↑", "StickLeft" -> "LS ←", "LS" -> "L3", "RT" -> "RT".
+std::string pad_control_shown(std::string_view name);
 // "1280x720" -> {1280, 720}; nullopt for anything else.
 std::optional<std::pair<int, int>> window_size_of(const std::string& text);
 

@@ -21,12 +21,19 @@ namespace {
 
 int g_capturing = 0;
 
-// "key_steer_left" -> "STEER LEFT", in the player's language: the panel's rows carry the same
-// English as their labels, so the catalogue has each one.
+// "key_steer_left" (or "pad_steer_left") -> "STEER LEFT", in the player's language: the panel's
+// rows carry the same English as their labels, so the catalogue has each one.
 std::string action_name(std::string_view key) {
-  std::string s(key.substr(key.rfind("key_", 0) == 0 ? 4 : 0));
+  std::string s(key.substr(key.rfind("key_", 0) == 0 || key.rfind("pad_", 0) == 0 ? 4 : 0));
   for (char& c : s) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return engine::tr("", s);
+}
+
+bool is_pad_row(const SettingControl& row) { return row.key.rfind("pad_", 0) == 0; }
+
+// A key or controller name as the panel writes it.
+std::string shown_name(const SettingControl& row, const std::string& name) {
+  return is_pad_row(row) ? pad_control_shown(name) : engine::key_label(name);
 }
 
 }  // namespace
@@ -48,9 +55,16 @@ void SettingsPanel::capture_for(SettingControl& row) {
   capture_ = row.ref<SettingControl>();
   // The press that asked (Enter, a click) is not the key to bind: listen from the next frame.
   armed_ = false;
-  // TRANSLATORS: while the settings wait for a key; {0} is what it will do ("STEER LEFT").
-  // xgettext:python-brace-format
-  say(engine::format_message(engine::tr("settings", "PRESS A KEY FOR {0} (ESCAPE: KEEP)"), {action_name(row.key)}));
+  if (is_pad_row(row))
+    // TRANSLATORS: while the settings wait for a game controller's button, trigger or stick; {0}
+    // is what it will do ("STEER LEFT").
+    // xgettext:python-brace-format
+    say(engine::format_message(engine::tr("settings", "PRESS A CONTROLLER BUTTON FOR {0} (ESCAPE OR B: KEEP)"),
+                               {action_name(row.key)}));
+  else
+    // TRANSLATORS: while the settings wait for a key; {0} is what it will do ("STEER LEFT").
+    // xgettext:python-brace-format
+    say(engine::format_message(engine::tr("settings", "PRESS A KEY FOR {0} (ESCAPE: KEEP)"), {action_name(row.key)}));
 }
 
 bool SettingsPanel::bind_key(const std::string& key_name) {
@@ -65,22 +79,43 @@ bool SettingsPanel::bind_key(const std::string& key_name) {
     // TRANSLATORS: {0} is a key's name ("H"), {1} what it already does ("THROTTLE").
     // xgettext:python-brace-format
     say(engine::format_message(engine::tr("settings", "{0} ALREADY {1}: NOT CHANGED"),
-                               {engine::key_label(key_name), action_name(other)}));
+                               {shown_name(*row, key_name), action_name(other)}));
     stop();
     return false;
   }
   if (!PlayerSettings::set_text(engine().store(), row->key, key_name)) {
     // TRANSLATORS: {0} is a key's name.
     // xgettext:python-brace-format
-    say(engine::format_message(engine::tr("settings", "{0} CANNOT BE BOUND"), {engine::key_label(key_name)}));
+    say(engine::format_message(engine::tr("settings", "{0} CANNOT BE BOUND"), {shown_name(*row, key_name)}));
     stop();
     return false;
   }
   stop();
   apply_player_settings(engine());
   row->refresh();
-  say(action_name(row->key) + ": " + engine::key_label(key_name));
+  say(action_name(row->key) + ": " + shown_name(*row, key_name));
   return true;
+}
+
+void SettingsPanel::stop_capture() {
+  if (capture_.get()) --g_capturing;
+  capture_ = {};
+  say("");
+}
+
+void SettingsPanel::capture_pad(engine::Input& in) {
+  // The keyboard's Escape keeps the binding too; other keys wait for the controller.
+  if (in.key_down(engine::Key::Escape)) {
+    in.consume_key_down(engine::Key::Escape);
+    return stop_capture();
+  }
+  const engine::PadControl pressed = engine::pad_control_pressed(in);
+  if (pressed == engine::PadControl::Unknown) return;
+  // B goes back on every screen: here it keeps the binding; A confirms everywhere.
+  if (pressed == engine::PadControl::B) return stop_capture();
+  if (pressed == engine::PadControl::A)
+    return say(engine::format_message(engine::tr("settings", "{0} IS KEPT FOR THE GAME: PRESS ANOTHER"), {"A"}));
+  bind_key(std::string(engine::pad_control_name(pressed)));
 }
 
 void SettingsPanel::on_update() {
@@ -91,20 +126,14 @@ void SettingsPanel::on_update() {
   }
   engine::Input& in = engine().input();
   // A tap elsewhere leaves the binding as it was.
-  if (!in.touch_events().empty()) {
-    capture_ = {};
-    --g_capturing;
-    say("");
-    return;
-  }
+  if (!in.touch_events().empty()) return stop_capture();
+  if (is_pad_row(*capture_.get())) return capture_pad(in);
   for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k) {
     const auto key = static_cast<engine::Key>(k);
     if (!in.key_down(key)) continue;
     in.consume_key_down(key);
     if (key == engine::Key::Escape) {
-      capture_ = {};
-      --g_capturing;
-      say("");
+      stop_capture();
     } else if (key == engine::Key::Enter || key == engine::Key::R || key == engine::Key::M || key == engine::Key::F5 ||
                key == engine::Key::F11) {
       // Enter confirms, R restarts, M mutes, F5 reloads and F11 switches fullscreen on every screen.
@@ -119,11 +148,7 @@ void SettingsPanel::on_update() {
   }
 }
 
-void SettingsPanel::on_disable() {
-  if (capture_.get()) --g_capturing;
-  capture_ = {};
-  say("");
-}
+void SettingsPanel::on_disable() { stop_capture(); }
 
 void SettingsPanel::Open() {
   // `return_to` stays up beneath (the level stays paused as its panel says); this card covers it.
@@ -143,7 +168,9 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::ResetKeys() {
-  PlayerSettings::reset(engine().store(), PlayerSettings::action_keys());
+  std::vector<std::string_view> keys(PlayerSettings::action_keys().begin(), PlayerSettings::action_keys().end());
+  keys.insert(keys.end(), PlayerSettings::pad_action_keys().begin(), PlayerSettings::pad_action_keys().end());
+  PlayerSettings::reset(engine().store(), keys);
   apply_player_settings(engine());
   refresh_rows();
   say(engine::tr("settings", "KEYS BACK TO THEIR DEFAULTS"));

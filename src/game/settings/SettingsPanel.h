@@ -1,8 +1,9 @@
 // The settings panel, in the menu (opened from the menu bar, closed by Back) and over the
 // pause panel (opened by its SETTINGS button, closed back to it). It owns the key capture of
 // the driving actions: after a key row's press the next key down binds that action, unless
-// another action uses it (refused, with the reason shown) or it is Escape (cancels). While
-// it captures, the menu and the level do not act on keys.
+// another action uses it (refused, with the reason shown) or it is Escape (cancels). A
+// controller row takes the next controller button, trigger or stick half pushed the same way
+// (B or Escape cancels). While it captures, the menu and the level do not act on keys.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace engine {
 class SceneObject;
+class Input;
 class Text;
 }  // namespace engine
 
@@ -36,7 +38,7 @@ class SettingsPanel : public engine::Component {
   void Open();
   // Back: the menu's previous panel, or `return_to` again.
   void Close();
-  // Every driving key back to its default, in one commit.
+  // Every driving key and controller control back to its default, in one commit.
   void ResetKeys();
   // Waits for the key that `row` (a driving action's row) binds next.
   void capture_for(SettingControl& row);
@@ -49,6 +51,8 @@ class SettingsPanel : public engine::Component {
  private:
   void say(const std::string& text);
   void refresh_rows();
+  void stop_capture();
+  void capture_pad(engine::Input& in);
   engine::Ref<SettingControl> capture_;
   bool armed_ = false;
 };

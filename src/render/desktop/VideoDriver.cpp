@@ -28,4 +28,6 @@ std::string graphics_renderer_name() {
 
 bool host_paces_frames() { return false; }
 
+double frame_budget_ms() { return 14.5; }
+
 }  // namespace engine

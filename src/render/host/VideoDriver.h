@@ -11,6 +11,11 @@ namespace engine {
 void choose_video_driver();
 // True where the host calls each frame at the display's rate itself: the frame limiter must not wait.
 bool host_paces_frames();
+// What a frame may take as the frame governor measures it (from one frame's end to the next one's
+// draw): on the desktop the frame's own work, a little under 1/60 s; in a page the browser's
+// interval between frame callbacks, which holds the display's wait and the GPU's work too (a
+// browser's glFinish does not wait for it), so there the budget is two display frames.
+double frame_budget_ms();
 // The name of the GPU or software renderer behind the current GL context ("llvmpipe (LLVM 15...)",
 // "SwiftShader Device (Subzero)..."): a browser hides it behind "WebKit WebGL" unless asked.
 std::string graphics_renderer_name();

@@ -29,4 +29,6 @@ void choose_video_driver() {}
 
 bool host_paces_frames() { return true; }
 
+double frame_budget_ms() { return 33.0; }
+
 }  // namespace engine
