@@ -1,8 +1,9 @@
 // One physics step of a parking lot (a car circling at about 10 km/h, 200 static boxes
 // and cones, 10 parking-spot triggers it drives through): through the engine (a 1/50 s
 // frame: components, world step, transform sync and contact dispatch) and, side by side,
-// the same world in bare Bullet stepped directly. Run with
-// --benchmark_repetitions=10 to read the median and spread of both.
+// the same world in bare Bullet stepped directly. Run with --benchmark_repetitions=10
+// --benchmark_enable_random_interleaving=true to read the median and spread of each, the
+// machine's drift shared by all three.
 #include <benchmark/benchmark.h>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>

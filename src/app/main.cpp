@@ -4,10 +4,20 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "app/host/MainLoop.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Blocks of 256 KiB and more (pictures while they are painted, sound while it is made, the
+  // driver's buffers) always get pages of their own, given back when freed. Left to itself glibc
+  // raises that bound to the largest block freed so far, and the next ones then stay in the heap.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   auto parsed = app::parse_command_line(app::program_arguments(argc, argv));
   if (!parsed.ok()) {
     std::cerr << app::usage_error_line(parsed.error) << "\n";

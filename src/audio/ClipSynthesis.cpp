@@ -129,6 +129,19 @@ Samples win() {
   return s;
 }
 
+// sin(x) + sin(2x)/2 + ... + sin(nx)/n, with one sine and one cosine: sin((h+1)x) = 2cos(x)sin(hx) - sin((h-1)x).
+double harmonic_sum(double x, int n) {
+  const double twice_cos = 2.0 * std::cos(x);
+  double before = 0.0, now = std::sin(x), sum = 0.0;
+  for (int h = 1; h <= n; ++h) {
+    sum += now / h;
+    const double next = twice_cos * now - before;
+    before = now;
+    now = next;
+  }
+  return sum;
+}
+
 // A falling low thump, then a detuned buzz (band-limited sawtooths) that dies away.
 Samples fail() {
   Samples s = silence(1.0);
@@ -141,7 +154,7 @@ Samples fail() {
     double buzz = 0.0;
     if (t >= 0.1) {
       double u = t - 0.1;
-      for (int h = 1; h <= 12; ++h) buzz += (std::sin(kTau * 98.0 * h * u) + std::sin(kTau * 92.5 * h * u)) / h;
+      buzz = harmonic_sum(kTau * 98.0 * u, 12) + harmonic_sum(kTau * 92.5 * u, 12);
       buzz *= 0.18 * std::exp(-u / 0.5) * edges(u, 0.02, 0.15, 0.9);
     }
     s[i] = static_cast<float>(thud + buzz);
@@ -195,7 +208,7 @@ void synthesize_clips(AudioClips& clips, bool sound) {
     clip->name = recipe.name;
     clip->sample_rate = kRate;
     if (sound)
-      clip->samples = recipe.make();
+      clip->set_samples(recipe.make());
     else
       clip->silent_length = static_cast<float>(recipe.seconds);
     clips.add(std::move(clip));

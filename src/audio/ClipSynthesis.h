@@ -1,4 +1,4 @@
-// The game's sounds, synthesised at start-up of a run with sound (mono float, 44.1 kHz, peaks below 1):
+// The game's sounds, synthesised at start-up of a run with sound (mono, 44.1 kHz, peaks below 1, kept in 16 bits):
 // "siren" (rising and falling wail, 2 s loop), "sensor_beep" (a beep and its silence, a
 // loop whose rate the pitch sets), "coin" (tick), "click" (button), "win" (bright jingle,
 // 1.2 s), "fail" (low thud and buzz, 1 s), "engine" (hum, 1 s loop at idle pitch),

@@ -30,8 +30,8 @@ void carry_cursors(std::span<MixVoice> incoming, std::span<MixVoice> playing, fl
     if (!best) continue;
     const double rate = best->clip->sample_rate;
     double drift = std::fabs(best->position - in.position);
-    if (in.loop && !best->clip->samples.empty()) {
-      const double n = static_cast<double>(best->clip->samples.size());
+    if (in.loop && !best->clip->empty()) {
+      const double n = static_cast<double>(best->clip->frames());
       drift = std::fmod(drift, n);
       drift = std::min(drift, n - drift);
     }
@@ -61,9 +61,9 @@ void mix_voices(std::span<MixVoice> voices, const MixSettings& settings, std::sp
   const float master = std::clamp(settings.master_volume, 0.0f, 1.0f);
 
   for (MixVoice& v : voices) {
-    if (v.finished || !v.clip || v.clip->samples.empty() || v.clip->sample_rate <= 0) continue;
-    const std::vector<float>& s = v.clip->samples;
-    const size_t n = s.size();
+    if (v.finished || !v.clip || v.clip->empty() || v.clip->sample_rate <= 0) continue;
+    const AudioClip& s = *v.clip;
+    const size_t n = s.frames();
     const double length = static_cast<double>(n);
     const double step = std::max(0.0f, v.pitch) * static_cast<double>(v.clip->sample_rate) / settings.output_rate;
     const float target = std::clamp(v.volume, 0.0f, 1.0f) * master;
@@ -82,8 +82,8 @@ void mix_voices(std::span<MixVoice> voices, const MixSettings& settings, std::sp
     for (size_t i = 0; i < frames; ++i) {
       size_t idx = static_cast<size_t>(pos);
       float frac = static_cast<float>(pos - static_cast<double>(idx));
-      float a = s[idx];
-      float b = idx + 1 < n ? s[idx + 1] : (v.loop ? s[0] : 0.0f);
+      float a = s.sample(idx);
+      float b = idx + 1 < n ? s.sample(idx + 1) : (v.loop ? s.sample(0) : 0.0f);
       float gain = start + ramp * static_cast<float>(i + 1);
       out[2 * i] += (a + (b - a) * frac) * gain;
       pos += step;

@@ -1,6 +1,7 @@
 #include "audio/MusicSynthesis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -53,18 +54,39 @@ struct Dice {
 };
 
 // Adds a note: `harmonics` (multiple, weight) of `hz`, an attack and an exponential decay, ending
-// at rest before `length`.
+// at rest before `length`. Each harmonic's sine turns by one complex multiplication a sample and the
+// decay falls by one factor a sample: the same wave as std::sin and std::exp at every sample (to
+// about 1e-10 over a note), at a fraction of their cost, which the start of a windowed run pays.
 void add_note(Samples& s, double start, double length, double hz, double level, double decay,
               std::initializer_list<std::pair<double, double>> harmonics) {
+  struct Turning {
+    double weight, cos, sin, step_cos, step_sin;
+  };
+  std::array<Turning, 4> waves{};
+  size_t count_waves = 0;
+  for (auto [m, w] : harmonics) {
+    if (count_waves == waves.size()) break;
+    const double step = kTau * hz * m / kRate;
+    waves[count_waves++] = {w, 1.0, 0.0, std::cos(step), std::sin(step)};
+  }
   const size_t first = static_cast<size_t>(std::lround(start * kRate));
   const size_t count = static_cast<size_t>(std::lround(length * kRate));
+  const double fall_step = std::exp(-1.0 / (decay * kRate));
+  double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     const double t = static_cast<double>(j) / kRate;
     double v = 0.0;
-    for (auto [m, w] : harmonics) v += w * std::sin(kTau * hz * m * t);
+    for (size_t k = 0; k < count_waves; ++k) {
+      Turning& w = waves[k];
+      v += w.weight * w.sin;
+      const double c = w.cos * w.step_cos - w.sin * w.step_sin;
+      w.sin = w.sin * w.step_cos + w.cos * w.step_sin;
+      w.cos = c;
+    }
     const double attack = std::min(1.0, t / 0.006);
     const double release = std::min(1.0, (length - t) / 0.02);
-    s[first + j] += static_cast<float>(level * v * attack * std::max(0.0, release) * std::exp(-t / decay));
+    s[first + j] += static_cast<float>(level * v * attack * std::max(0.0, release) * fall);
+    fall *= fall_step;
   }
 }
 
@@ -157,11 +179,6 @@ void normalize(Samples& s, float peak) {
   for (float& x : s) x *= peak / m;
 }
 
-struct Rendered {
-  std::string name;
-  Samples samples;
-};
-
 template <class Each>
 void for_each_clip(Each&& each) {
   for (const Theme& t : kThemes) {
@@ -171,28 +188,32 @@ void for_each_clip(Each&& each) {
   }
 }
 
-std::vector<Rendered> render_all() {
-  std::vector<Rendered> out;
+using Rendered = std::vector<std::shared_ptr<AudioClip>>;
+
+// Each clip is stored in 16 bits as soon as it is made, so the floats of one clip at a time exist.
+Rendered render_all() {
+  Rendered out;
   for_each_clip([&](const Theme& t, const char* layer, int k, Samples (*make)(const Theme&, int), float peak) {
-    Rendered r{music_clip_name(t.name, layer, k), make(t, k)};
-    normalize(r.samples, peak);
-    out.push_back(std::move(r));
+    Samples samples = make(t, k);
+    normalize(samples, peak);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = music_clip_name(t.name, layer, k);
+    clip->sample_rate = kRate;
+    clip->set_samples(samples);
+    out.push_back(std::move(clip));
   });
   return out;
 }
 
-void add_rendered(AudioClips& clips, std::vector<Rendered>& rendered) {
-  for (Rendered& r : rendered) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = r.name;
-    clip->sample_rate = kRate;
-    clip->samples = std::move(r.samples);
-    clips.add(std::move(clip));
-  }
+void add_rendered(AudioClips& clips, Rendered& rendered) {
+  for (auto& clip : rendered) clips.add(std::move(clip));
 }
 
 std::mutex g_lock;
-std::future<std::vector<Rendered>> g_pending;
+std::future<Rendered> g_pending;
+// Without threads: the frames left before the music is made on the main thread (0: not waiting).
+int g_frames_to_wait = 0;
+constexpr int kFramesBeforeMusic = 3;
 
 }  // namespace
 
@@ -217,9 +238,12 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
     });
     return;
   }
-  // Where there are no threads (a page) the music is made now, before the first frame.
+  // Where there are no threads (a page) the music is made in a frame soon after the first one
+  // (install_ready_music): the page shows itself sooner, and its sound starts only at the
+  // player's first touch or key anyway.
   if (!threads_available()) {
-    synthesize_music_now(clips);
+    std::lock_guard guard(g_lock);
+    g_frames_to_wait = kFramesBeforeMusic;
     return;
   }
   // A few hundred milliseconds of work: off the main thread, so the first frame is not late.
@@ -228,14 +252,20 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
 }
 
 void install_ready_music(AudioClips& clips) {
-  std::lock_guard guard(g_lock);
+  std::unique_lock guard(g_lock);
+  if (g_frames_to_wait > 0) {
+    if (--g_frames_to_wait > 0) return;
+    guard.unlock();
+    synthesize_music_now(clips);
+    return;
+  }
   if (!g_pending.valid() || g_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  std::vector<Rendered> rendered = g_pending.get();
+  Rendered rendered = g_pending.get();
   add_rendered(clips, rendered);
 }
 
 void synthesize_music_now(AudioClips& clips) {
-  std::vector<Rendered> rendered = render_all();
+  Rendered rendered = render_all();
   add_rendered(clips, rendered);
 }
 

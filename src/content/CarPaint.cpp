@@ -52,12 +52,15 @@ struct Canvas {
     t->name = name;
     t->width = w;
     t->height = h;
-    t->rgba.resize(px.size() * 4);
+    write(*t);
+    return t;
+  }
+  void write(Texture& t) const {
+    t.rgba.resize(px.size() * 4);
     for (size_t i = 0; i < px.size(); ++i)
       for (int k = 0; k < 4; ++k)
-        t->rgba[i * 4 + static_cast<size_t>(k)] =
+        t.rgba[i * 4 + static_cast<size_t>(k)] =
             static_cast<uint8_t>(std::lround(std::clamp(px[i][k], 0.0f, 1.0f) * 255.0f));
-    return t;
   }
 };
 
@@ -190,6 +193,86 @@ void paint_end(Canvas& cv, float u0, bool front, const engine::CarDefinition& c,
   }
 }
 
+// The body's picture at the texture's size, for a car of these numbers.
+void paint_body(const engine::CarDefinition& c, Texture& out) {
+  const bool police = c.stripe;
+  Canvas cv(out.width, out.height, Vec4(Vec3(c.body_colour), 1.0f));
+  const float L = c.body_length;
+  auto u_of = [&](float z) { return atlas::kLoftU * (z + L * 0.5f) / L; };
+  const float flank_m = c.body_height * 0.8f;  // about, for sizes in metres up the flank
+  const float v_per_m = (atlas::kFlankV1 - atlas::kFlankV0) / flank_m;
+  // Both sides: `v` given on the right, mirrored for the left.
+  auto both = [&](float u0, float u1, float v0, float v1, Vec4 colour) {
+    cv.rect(u0, u1, v0, v1, colour);
+    cv.rect(u0, u1, 1.0f - v0, 1.0f - v1, colour);
+  };
+  both(0.0f, atlas::kLoftU, 0.0f, atlas::kUnderV, kTrim);
+  // Bumper corners: the flank's lower band beyond the wheel arches.
+  const float arch = c.shape.arch * c.wheel_radius;
+  const float bumper_v = atlas::kFlankV0 + c.shape.bumper * v_per_m * 0.8f;
+  both(0.0f, u_of(-c.wheelbase * 0.5f - arch - 0.05f), atlas::kUnderV, bumper_v, kBumper);
+  both(u_of(c.wheelbase * 0.5f + arch + 0.05f), atlas::kLoftU, atlas::kUnderV, bumper_v, kBumper);
+  // A dark sill between the arches.
+  both(u_of(-c.wheelbase * 0.5f + arch), u_of(c.wheelbase * 0.5f - arch), atlas::kUnderV, atlas::kFlankV0 + 0.012f,
+       kBumper);
+  // Door seams and handles.
+  const float cf = c.cabin_offset + c.cabin_length * 0.5f, cr = c.cabin_offset - c.cabin_length * 0.5f;
+  const float door_front = std::min(cf - 0.05f, c.wheelbase * 0.5f - arch - 0.02f);
+  const float door_rear = std::max(cr + 0.15f, -c.wheelbase * 0.5f + arch + 0.02f);
+  const int doors = door_front - door_rear > 1.5f ? 2 : 1;
+  const float seam = 1.0f / static_cast<float>(cv.w) * 1.5f;
+  for (int d = 0; d <= doors; ++d) {
+    const float z = door_front - (door_front - door_rear) * static_cast<float>(d) / static_cast<float>(doors);
+    both(u_of(z) - seam, u_of(z) + seam, atlas::kFlankV0 + 0.01f, atlas::kRoofV - 0.06f, kSeam);
+    if (d < doors) {
+      const float hz = z - 0.22f;
+      both(u_of(hz) - 0.012f, u_of(hz), atlas::kFlankV1 - 0.03f, atlas::kFlankV1 - 0.018f, kTrim);
+    }
+  }
+  // Window surrounds: the glasshouse's paint band dark, as rubber seals.
+  both(0.0f, atlas::kLoftU, atlas::kDeckV + 0.018f, atlas::kDeckV + 0.026f, Vec4(0.05f, 0.05f, 0.06f, 0.8f));
+  if (police) {
+    const bool dark_body = luminance(c.body_colour) < 0.4f;
+    const Vec4 ink = dark_body ? Vec4(0.96f, 0.96f, 0.97f, 1.0f) : Vec4(Vec3(c.livery_colour), 1.0f);
+    // The stripe: a band along the flanks, with a thin chequer-free pinline above.
+    const float s0 = atlas::kFlankV0 + 0.03f, s1 = s0 + 0.12f * v_per_m * 0.9f;
+    both(0.0f, atlas::kLoftU, s0, s1, ink);
+    both(0.0f, atlas::kLoftU, s1 + 0.006f, s1 + 0.011f, ink);
+    // "POLICE" over the doors, reading front to back on each side.
+    const float em_m = std::min(0.22f, flank_m * 0.3f);
+    const float em = em_m * v_per_m * static_cast<float>(cv.h);
+    const float text_m = em_m * 5.6f;
+    const float mid = 0.5f * (door_front + door_rear);
+    const float u_px = static_cast<float>(cv.w) * atlas::kLoftU / L;  // pixels per metre along the car
+    const float base_v = (s1 + 0.02f) * static_cast<float>(cv.h);
+    const float em_along = em_m * u_px;
+    // Right side: reading runs towards the nose (+u), up is +v; left side: to the tail, up is -v.
+    letter(cv, "POLICE", Vec2(u_of(mid - text_m * 0.5f) * static_cast<float>(cv.w), base_v), Vec2(1.0f, 0.0f),
+           Vec2(0.0f, 1.0f), em, em_along, 0.16f, ink);
+    letter(cv, "POLICE", Vec2(u_of(mid + text_m * 0.5f) * static_cast<float>(cv.w), static_cast<float>(cv.h) - base_v),
+           Vec2(-1.0f, 0.0f), Vec2(0.0f, -1.0f), em, em_along, 0.16f, ink);
+    // On the bonnet's front edge too, facing the car ahead's mirror: a smaller band.
+    cv.rect(u_of(L * 0.5f - 0.25f), u_of(L * 0.5f - 0.1f), 0.44f, 0.56f, ink);
+  }
+  // A long open deck behind the cab (a pickup's bed) wears a ribbed black cover.
+  if (cr - (-L * 0.5f) > 1.6f && c.shape.rear_rake < 0.1f) {
+    const float u0 = u_of(-L * 0.5f + 0.08f), u1 = u_of(cr - 0.06f);
+    cv.rect(u0, u1, atlas::kShoulderV + 0.005f, 1.0f - atlas::kShoulderV - 0.005f, Vec4(0.12f, 0.12f, 0.13f, 1.0f));
+    for (float z = -L * 0.5f + 0.25f; z < cr - 0.1f; z += 0.3f)
+      cv.rect(u_of(z), u_of(z) + 0.003f, atlas::kShoulderV + 0.01f, 1.0f - atlas::kShoulderV - 0.01f,
+              Vec4(0.2f, 0.2f, 0.21f, 1.0f));
+  }
+  // End faces.
+  const float face_h = c.body_height * 0.9f;
+  paint_end(cv, atlas::kRearCapU0, false, c, face_h);
+  paint_end(cv, atlas::kFrontCapU0, true, c, face_h);
+  // The plain spots other parts take their colour from.
+  cv.rect(atlas::kTrimUv.x - 0.01f, atlas::kTrimUv.x + 0.01f, 0.0f, atlas::kTrimUv.y + 0.01f, kTrim);
+  cv.rect(atlas::kPaintUv.x - 0.015f, atlas::kPaintUv.x + 0.015f, atlas::kPaintUv.y - 0.01f,
+          atlas::kPaintUv.y + 0.01f, Vec4(Vec3(c.body_colour), 1.0f));
+  cv.write(out);
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c, PaintScale scale) {
@@ -200,84 +283,15 @@ std::shared_ptr<Texture> body_paint_texture(const engine::CarDefinition& c, Pain
   std::snprintf(key, sizeof key, "body_%s_%d_%d_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f_%.2f_%.2f_%.2f", c.name.c_str(), police, parked,
                 c.body_colour.x, c.body_colour.y, c.body_colour.z, c.livery_colour.x, c.livery_colour.y,
                 c.livery_colour.z, c.body_length, c.wheelbase, c.cabin_offset);
+  // Painted when first drawn (the garage holds every car but shows one), from a copy of the car's numbers.
   return cached_picture(key, [&] {
+    auto t = std::make_shared<Texture>();
+    t->name = key;
     // The police livery's lettering wants the most pixels along the flanks.
-    const int w = parked ? 256 : police ? 768 : 512, h = w / 2;
-    Canvas cv(w, h, Vec4(Vec3(c.body_colour), 1.0f));
-    const float L = c.body_length;
-    auto u_of = [&](float z) { return atlas::kLoftU * (z + L * 0.5f) / L; };
-    const float flank_m = c.body_height * 0.8f;  // about, for sizes in metres up the flank
-    const float v_per_m = (atlas::kFlankV1 - atlas::kFlankV0) / flank_m;
-    // Both sides: `v` given on the right, mirrored for the left.
-    auto both = [&](float u0, float u1, float v0, float v1, Vec4 colour) {
-      cv.rect(u0, u1, v0, v1, colour);
-      cv.rect(u0, u1, 1.0f - v0, 1.0f - v1, colour);
-    };
-    both(0.0f, atlas::kLoftU, 0.0f, atlas::kUnderV, kTrim);
-    // Bumper corners: the flank's lower band beyond the wheel arches.
-    const float arch = c.shape.arch * c.wheel_radius;
-    const float bumper_v = atlas::kFlankV0 + c.shape.bumper * v_per_m * 0.8f;
-    both(0.0f, u_of(-c.wheelbase * 0.5f - arch - 0.05f), atlas::kUnderV, bumper_v, kBumper);
-    both(u_of(c.wheelbase * 0.5f + arch + 0.05f), atlas::kLoftU, atlas::kUnderV, bumper_v, kBumper);
-    // A dark sill between the arches.
-    both(u_of(-c.wheelbase * 0.5f + arch), u_of(c.wheelbase * 0.5f - arch), atlas::kUnderV, atlas::kFlankV0 + 0.012f,
-         kBumper);
-    // Door seams and handles.
-    const float cf = c.cabin_offset + c.cabin_length * 0.5f, cr = c.cabin_offset - c.cabin_length * 0.5f;
-    const float door_front = std::min(cf - 0.05f, c.wheelbase * 0.5f - arch - 0.02f);
-    const float door_rear = std::max(cr + 0.15f, -c.wheelbase * 0.5f + arch + 0.02f);
-    const int doors = door_front - door_rear > 1.5f ? 2 : 1;
-    const float seam = 1.0f / static_cast<float>(w) * 1.5f;
-    for (int d = 0; d <= doors; ++d) {
-      const float z = door_front - (door_front - door_rear) * static_cast<float>(d) / static_cast<float>(doors);
-      both(u_of(z) - seam, u_of(z) + seam, atlas::kFlankV0 + 0.01f, atlas::kRoofV - 0.06f, kSeam);
-      if (d < doors) {
-        const float hz = z - 0.22f;
-        both(u_of(hz) - 0.012f, u_of(hz), atlas::kFlankV1 - 0.03f, atlas::kFlankV1 - 0.018f, kTrim);
-      }
-    }
-    // Window surrounds: the glasshouse's paint band dark, as rubber seals.
-    both(0.0f, atlas::kLoftU, atlas::kDeckV + 0.018f, atlas::kDeckV + 0.026f, Vec4(0.05f, 0.05f, 0.06f, 0.8f));
-    if (police) {
-      const bool dark_body = luminance(c.body_colour) < 0.4f;
-      const Vec4 ink = dark_body ? Vec4(0.96f, 0.96f, 0.97f, 1.0f) : Vec4(Vec3(c.livery_colour), 1.0f);
-      // The stripe: a band along the flanks, with a thin chequer-free pinline above.
-      const float s0 = atlas::kFlankV0 + 0.03f, s1 = s0 + 0.12f * v_per_m * 0.9f;
-      both(0.0f, atlas::kLoftU, s0, s1, ink);
-      both(0.0f, atlas::kLoftU, s1 + 0.006f, s1 + 0.011f, ink);
-      // "POLICE" over the doors, reading front to back on each side.
-      const float em_m = std::min(0.22f, flank_m * 0.3f);
-      const float em = em_m * v_per_m * static_cast<float>(h);
-      const float text_m = em_m * 5.6f;
-      const float mid = 0.5f * (door_front + door_rear);
-      const float u_px = static_cast<float>(w) * atlas::kLoftU / L;  // pixels per metre along the car
-      const float base_v = (s1 + 0.02f) * static_cast<float>(h);
-      const float em_along = em_m * u_px;
-      // Right side: reading runs towards the nose (+u), up is +v; left side: to the tail, up is -v.
-      letter(cv, "POLICE", Vec2(u_of(mid - text_m * 0.5f) * static_cast<float>(w), base_v), Vec2(1.0f, 0.0f),
-             Vec2(0.0f, 1.0f), em, em_along, 0.16f, ink);
-      letter(cv, "POLICE", Vec2(u_of(mid + text_m * 0.5f) * static_cast<float>(w), static_cast<float>(h) - base_v),
-             Vec2(-1.0f, 0.0f), Vec2(0.0f, -1.0f), em, em_along, 0.16f, ink);
-      // On the bonnet's front edge too, facing the car ahead's mirror: a smaller band.
-      cv.rect(u_of(L * 0.5f - 0.25f), u_of(L * 0.5f - 0.1f), 0.44f, 0.56f, ink);
-    }
-    // A long open deck behind the cab (a pickup's bed) wears a ribbed black cover.
-    if (cr - (-L * 0.5f) > 1.6f && c.shape.rear_rake < 0.1f) {
-      const float u0 = u_of(-L * 0.5f + 0.08f), u1 = u_of(cr - 0.06f);
-      cv.rect(u0, u1, atlas::kShoulderV + 0.005f, 1.0f - atlas::kShoulderV - 0.005f, Vec4(0.12f, 0.12f, 0.13f, 1.0f));
-      for (float z = -L * 0.5f + 0.25f; z < cr - 0.1f; z += 0.3f)
-        cv.rect(u_of(z), u_of(z) + 0.003f, atlas::kShoulderV + 0.01f, 1.0f - atlas::kShoulderV - 0.01f,
-                Vec4(0.2f, 0.2f, 0.21f, 1.0f));
-    }
-    // End faces.
-    const float face_h = c.body_height * 0.9f;
-    paint_end(cv, atlas::kRearCapU0, false, c, face_h);
-    paint_end(cv, atlas::kFrontCapU0, true, c, face_h);
-    // The plain spots other parts take their colour from.
-    cv.rect(atlas::kTrimUv.x - 0.01f, atlas::kTrimUv.x + 0.01f, 0.0f, atlas::kTrimUv.y + 0.01f, kTrim);
-    cv.rect(atlas::kPaintUv.x - 0.015f, atlas::kPaintUv.x + 0.015f, atlas::kPaintUv.y - 0.01f,
-            atlas::kPaintUv.y + 0.01f, Vec4(Vec3(c.body_colour), 1.0f));
-    return cv.texture(key);
+    t->width = parked ? 256 : police ? 768 : 512;
+    t->height = t->width / 2;
+    t->paint = [c](Texture& out) { paint_body(c, out); };
+    return t;
   });
 }
 

@@ -30,6 +30,18 @@ std::map<std::string, std::shared_ptr<Texture>>& cache() {
 std::atomic<bool> g_pictures_wanted{true};
 
 template <class Fill>
+void fill_pixels(Texture& t, const Fill& fill) {
+  t.rgba.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4);
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      const Vec4 col = glm::clamp(fill(x, y), Vec4(0.0f), Vec4(1.0f));
+      uint8_t* p = &t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+      for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(col[k] * 255.0f));
+    }
+}
+
+// An optional picture is painted when first drawn (Texture::paint); the others at once.
+template <class Fill>
 std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill, bool optional = true) {
   if (optional && !g_pictures_wanted.load(std::memory_order_relaxed)) return nullptr;
   std::lock_guard lock(cache_mutex());
@@ -39,13 +51,10 @@ std::shared_ptr<Texture> cached(const std::string& key, int w, int h, Fill fill,
   t->name = key;
   t->width = w;
   t->height = h;
-  t->rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const Vec4 col = glm::clamp(fill(x, y), Vec4(0.0f), Vec4(1.0f));
-      uint8_t* p = &t->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-      for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(col[k] * 255.0f));
-    }
+  if (optional)
+    t->paint = [fill](Texture& out) { fill_pixels(out, fill); };
+  else
+    fill_pixels(*t, fill);
   c.emplace(key, t);
   return t;
 }

@@ -2,6 +2,7 @@
 // grain, red-and-white hatching, yellow-and-black hazard stripes, water, and flat
 // emission maps for the light bar. Each is made once per process and shared; the
 // stripe patterns are sized to their surface so stripes keep their width in metres.
+// All but the flat ones are painted when the renderer first draws them (Texture::paint).
 #pragma once
 
 #include <functional>

@@ -95,9 +95,12 @@ void resample(const Texture& t, int size, unsigned char* dst, int dst_stride) {
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  std::vector<unsigned char> data(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) return {};
+  return data;
 }
 
 }  // namespace
@@ -121,6 +124,12 @@ bool FontSet::needs_rebuild(float scale) const {
 void FontSet::build(float scale) {
   scale = std::clamp(scale, 0.1f, 8.0f);
   scale_ = scale;
+  if (regular_data_.empty() && !fallback_) {
+    regular_data_ = read_file(paths_.regular);
+    bold_data_ = read_file(paths_.bold);
+    if (regular_data_.empty()) log("font not found: " + paths_.regular + "; using ImGui's built-in font");
+    fallback_ = regular_data_.empty();
+  }
   language_generation_ = Messages::generation();
   const std::vector<char32_t> characters = Messages::characters();
   full_ranges_ = ranges_for(kFullRanges, characters, true);
@@ -128,6 +137,7 @@ void FontSet::build(float scale) {
   atlas_->Clear();
   fonts_.clear();
   atlas_->TexGlyphPadding = 1;
+  atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // rows past the last glyph would be memory for nothing
   auto add = [&](std::vector<unsigned char>& data, float px, const ImWchar* ranges) -> ImFont* {
     if (data.empty()) return nullptr;
     ImFontConfig cfg;
@@ -170,6 +180,12 @@ void FontSet::build(float scale) {
     atlas_->Build();
   }
   paint_pictures();
+  // ImGui keeps a copy of the font file for every size it rasterised (about 0.7 MB each) and the
+  // packing input; the glyphs and the pictures' places are all drawing needs.
+  atlas_->ClearInputData();
+  // Read again at the next build (a new window scale or language), so no copy waits here meanwhile.
+  std::vector<unsigned char>().swap(regular_data_);
+  std::vector<unsigned char>().swap(bold_data_);
   changed_ = true;
   for (const auto& f : fonts_) {
     if (!f.regular) continue;
@@ -215,25 +231,27 @@ void FontSet::paint_pictures() {
   int w = 0, h = 0;
   atlas_->GetTexDataAsRGBA32(&pixels, &w, &h);
   if (!pixels) return;
-  for (const auto& p : packed_) {
+  const float iw = 1.0f / static_cast<float>(std::max(w, 1)), ih = 1.0f / static_cast<float>(std::max(h, 1));
+  for (auto& p : packed_) {
     const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
-    auto t = builtin_texture(p.name);
-    if (!r->IsPacked() || !t) continue;
-    unsigned char* at = pixels + (static_cast<size_t>(r->Y + kPictureMargin) * w + r->X + kPictureMargin) * 4;
-    resample(*t, p.size, at, w * 4);
+    p.placed = r->IsPacked();
+    if (!p.placed) continue;
+    p.uv[0] = static_cast<float>(r->X + kPictureMargin) * iw;
+    p.uv[1] = static_cast<float>(r->Y + kPictureMargin) * ih;
+    p.uv[2] = static_cast<float>(r->X + kPictureMargin + p.size) * iw;
+    p.uv[3] = static_cast<float>(r->Y + kPictureMargin + p.size) * ih;
+    if (auto t = builtin_texture(p.name)) {
+      unsigned char* at = pixels + (static_cast<size_t>(r->Y + kPictureMargin) * w + r->X + kPictureMargin) * 4;
+      resample(*t, p.size, at, w * 4);
+    }
   }
 }
 
 bool FontSet::picture_uv(const std::string& name, float uv[4]) const {
   for (const auto& p : packed_) {
     if (p.name != name && p.name != "icon_" + name) continue;
-    const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
-    if (!r->IsPacked() || atlas_->TexWidth <= 0 || atlas_->TexHeight <= 0) return false;
-    const float iw = 1.0f / static_cast<float>(atlas_->TexWidth), ih = 1.0f / static_cast<float>(atlas_->TexHeight);
-    uv[0] = static_cast<float>(r->X + kPictureMargin) * iw;
-    uv[1] = static_cast<float>(r->Y + kPictureMargin) * ih;
-    uv[2] = static_cast<float>(r->X + kPictureMargin + p.size) * iw;
-    uv[3] = static_cast<float>(r->Y + kPictureMargin + p.size) * ih;
+    if (!p.placed) return false;
+    std::copy(std::begin(p.uv), std::end(p.uv), uv);
     return true;
   }
   return false;

@@ -59,13 +59,15 @@ class FontSet {
   void paint_pictures();
   struct Packed {
     std::string name;
-    int rect = -1;  // the atlas' custom rectangle
+    int rect = -1;  // the atlas' custom rectangle (until the atlas drops its build input)
     int size = 0;   // pixels, without the margin
+    bool placed = false;
+    float uv[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // where it lies once built
   };
   std::vector<Packed> packed_;
   FontPaths paths_;
   std::unique_ptr<ImFontAtlas> atlas_;
-  std::vector<unsigned char> regular_data_, bold_data_;
+  std::vector<unsigned char> regular_data_, bold_data_;  // the font files, between reading and a build
   std::vector<Sized> fonts_;
   float scale_ = 0.0f;
   bool fallback_ = false;

@@ -22,7 +22,9 @@ float brightness(Vec3 c) { return std::max((c.x + c.y + c.z) / 3.0f, 1e-3f); }
 
 // A square depth texture with its framebuffer, compared on sampling (hardware-filtered shadows).
 bool make_depth_target(int size, uint32_t& fbo, uint32_t& tex) {
-  tex = make_target_texture(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
+  // Sixteen bits: half of a 24-bit map in memory (llvmpipe keeps those in 32), and enough for the
+  // sun's depth (steps of 3.5 mm over its 230 m at most; the bias is centimetres anyway).
+  tex = make_target_texture(GL_DEPTH_COMPONENT16, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &fbo);
@@ -118,33 +120,40 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
     return true;
   }
   auto set = std::make_unique<MeshPrograms>();
+  set->features = features;
+  if (!build_mesh_kinds(*set, 0, error)) return false;
+  mesh_ = set.get();
+  program_sets_.emplace(std::move(features), std::move(set));
+  return true;
+}
+
+// A set's spot-lit programs are built when a scene with spot lights first draws with it (a night
+// lot, in its unseen warm-up frames): llvmpipe keeps megabytes for each program, and day scenes
+// never use them.
+bool GlRenderer::build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error) {
+  using namespace scene_shaders;
   const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
                                "#define GLASS 0\n#define FLAT 1\n"};
   const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
-  for (int lit_by_spots = 0; lit_by_spots < 2; ++lit_by_spots) {
-    std::string spots = "#define SPOTS " +
-                        std::to_string(lit_by_spots && q.spot_lights ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
-    for (int k = 0; k < kKinds; ++k) {
-      std::string fragment = features + spots + kinds[k] + kMeshFragment;
-      auto& p = set->kind[lit_by_spots][k].program;
-      if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
-      set->kind[lit_by_spots][k].u = {
-          p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
-          p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
-          p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
-          p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
-          p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
-          p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
-      p.use();
-      glUniform1i(p.uniform("u_main_tex"), 0);
-      glUniform1i(p.uniform("u_emission_tex"), 1);
-      glUniform1i(p.uniform("u_shadow_map"), 2);
-      glUniform1i(p.uniform("u_detail_tex"), 3);
-    }
+  std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
+  for (int k = 0; k < kKinds; ++k) {
+    std::string fragment = set.features + spots + kinds[k] + kMeshFragment;
+    auto& p = set.kind[lit_by_spots][k].program;
+    if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
+    set.kind[lit_by_spots][k].u = {
+        p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
+        p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
+        p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
+        p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
+        p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
+        p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
+    p.use();
+    glUniform1i(p.uniform("u_main_tex"), 0);
+    glUniform1i(p.uniform("u_emission_tex"), 1);
+    glUniform1i(p.uniform("u_shadow_map"), 2);
+    glUniform1i(p.uniform("u_detail_tex"), 3);
   }
   glUseProgram(0);
-  mesh_ = set.get();
-  program_sets_.emplace(std::move(features), std::move(set));
   return true;
 }
 
@@ -170,11 +179,11 @@ void GlRenderer::ensure_shadow_map() {
 }
 
 void GlRenderer::render(const Engine& engine, uint32_t target, int width, int height) {
-  draw_calls_ = 0;
-  triangles_ = 0;
-  target_ = target;
-  width_ = width;
-  height_ = height;
+  prepare(engine, width, height);
+  draw(target, width, height);
+}
+
+void GlRenderer::prepare(const Engine& engine, int width, int height) {
   ensure_shadow_map();
   if (programs_stale_) {
     programs_stale_ = false;
@@ -185,7 +194,15 @@ void GlRenderer::render(const Engine& engine, uint32_t target, int width, int he
   queue_.build(engine, aspect, std::max(shadow_size_, 1), [this](const std::shared_ptr<Texture>& t) {
     textures_.get(t);
     return textures_.translucent(t.get());
-  });
+  }, height);
+}
+
+void GlRenderer::draw(uint32_t target, int width, int height) {
+  draw_calls_ = 0;
+  triangles_ = 0;
+  target_ = target;
+  width_ = width;
+  height_ = height;
   const ViewSetup& view = queue_.view();
 
   upload_instances();
@@ -328,7 +345,15 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 }
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
-  const int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
+  int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
+  if (lit_by_spots && !mesh_->kind[1][kKinds - 1].program.valid()) {
+    std::string error;
+    if (mesh_->spots_failed || !build_mesh_kinds(*mesh_, 1, error)) {
+      if (!mesh_->spots_failed) log("the spot-lit shaders failed; drawing without spot lights: " + error);
+      mesh_->spots_failed = true;
+      lit_by_spots = 0;
+    }
+  }
   MeshProgram* programs = mesh_->kind[lit_by_spots];
   for (int k = 0; k < kKinds; ++k) {
     programs[k].program.use();
@@ -412,7 +437,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, bound_glow = glow);
     }
-    const GpuMesh& gm = meshes_.get(*g.mesh);
+    const GpuMesh& gm = meshes_.get(*g.mesh, g.far);
     glBindVertexArray(gm.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     MeshCache::point_instances(offsets_[i], sizeof(InstanceData));

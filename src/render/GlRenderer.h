@@ -33,6 +33,9 @@ class GlRenderer {
   bool init(std::string& error);
   // Draws `engine`'s view into framebuffer `target` of width x height pixels, clearing it to the sky.
   void render(const Engine& engine, uint32_t target, int width, int height);
+  // The two halves of render: what to draw (the queue, for a view of width x height), then drawing it.
+  void prepare(const Engine& engine, int width, int height);
+  void draw(uint32_t target, int width, int height);
   // Draw calls issued by the last render (shadow pass included).
   int draw_calls() const { return draw_calls_; }
   // Triangles submitted in the last frame, shadow passes included.
@@ -53,6 +56,9 @@ class GlRenderer {
   void draw_contact_shadows();
   // Builds the lit, glass and flat mesh programs with the features of the current settings.
   bool build_mesh_programs(std::string& error);
+  struct MeshPrograms;
+  // Builds one row of `set`: without (0) or with (1) spot lights.
+  bool build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error);
   struct MeshUniforms {
     int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
         zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
@@ -70,9 +76,12 @@ class GlRenderer {
     ShaderProgram program;
     MeshUniforms u{};
   };
-  // Without and with spot lights (night scenes pay for them, day scenes do not).
+  // Without and with spot lights (night scenes pay for them, day scenes do not: the second row is
+  // built when a scene with spot lights first draws).
   struct MeshPrograms {
     MeshProgram kind[2][kKinds];
+    std::string features;  // the defines the set is built with
+    bool spots_failed = false;
   };
   // One set per preset met so far, kept by its defines: going back to a preset compiles nothing.
   std::map<std::string, std::unique_ptr<MeshPrograms>> program_sets_;

@@ -2,7 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+
+#include "render/MeshSimplify.h"
 
 namespace engine {
 
@@ -14,13 +17,30 @@ void MeshCache::clear() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  for (auto& [key, m] : far_meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
   meshes_.clear();
+  far_meshes_.clear();
 }
 
-const GpuMesh& MeshCache::get(const Mesh& mesh) {
+const GpuMesh& MeshCache::get(const Mesh& mesh, bool far) {
   uint64_t key = mesh.key();
-  if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+  auto& map = far ? far_meshes_ : meshes_;
+  if (auto it = map.find(key); it != map.end()) return it->second;
+  if (!far) return meshes_.emplace(key, upload(mesh.geometry())).first->second;
   const MeshGeometry& g = mesh.geometry();
+  return far_meshes_.emplace(key, upload(cluster_vertices(g, far_cell(g)))).first->second;
+}
+
+float MeshCache::far_cell(const MeshGeometry& g) {
+  const Vec3 size = g.bounds_max - g.bounds_min;
+  return std::max({size.x, size.y, size.z}) / 24.0f;
+}
+
+GpuMesh MeshCache::upload(const MeshGeometry& g) {
   GpuMesh m;
   glGenVertexArrays(1, &m.vao);
   glBindVertexArray(m.vao);
@@ -46,7 +66,7 @@ const GpuMesh& MeshCache::get(const Mesh& mesh) {
   }
   glBindVertexArray(0);
   m.index_count = static_cast<int>(g.indices.size());
-  return meshes_.emplace(key, m).first->second;
+  return m;
 }
 
 void MeshCache::point_instances(size_t byte_offset, size_t stride) {

@@ -30,8 +30,13 @@ class MeshCache {
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
 
-  // The arrays for `mesh`, uploaded on first use (needs the context current).
-  const GpuMesh& get(const Mesh& mesh);
+  // The arrays for `mesh`, uploaded on first use (needs the context current); `far`: its coarse
+  // copy for far away (see MeshSimplify.h), made on first use.
+  const GpuMesh& get(const Mesh& mesh, bool far = false);
+  // Meshes with more triangles than this get a coarse copy for far away.
+  static constexpr size_t kFarCopyTriangles = 300;
+  // The grid spacing of a mesh's coarse copy: 24 cells along its longest side.
+  static float far_cell(const MeshGeometry& g);
   // Points the instance attributes of the bound array at `byte_offset` of the bound instance buffer.
   static void point_instances(size_t byte_offset, size_t stride);
   size_t size() const { return meshes_.size(); }
@@ -39,7 +44,8 @@ class MeshCache {
   void clear();
 
  private:
-  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  GpuMesh upload(const MeshGeometry& g);
+  std::unordered_map<uint64_t, GpuMesh> meshes_, far_meshes_;
 };
 
 }  // namespace engine

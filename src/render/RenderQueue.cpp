@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "render/MeshCache.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,8 @@ size_t RenderQueue::KeyHash::operator()(const Key& k) const {
   return static_cast<size_t>(h);
 }
 
-void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent) {
+void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent,
+                        int view_height) {
   ++frame_;
   // Groups from the last frame give back their meshes and textures so that dead ones can go.
   for (DrawGroup* g : ordered_)
@@ -61,16 +63,48 @@ void RenderQueue::build(const Engine& engine, float aspect, int shadow_map_size,
 
   engine.for_each_root([this](SceneObject& root) { visit(root, Mat4(1.0f)); });
   setup_view(aspect);
+  // projection[1][1] is 1 / tan(half the vertical field of view).
+  pixels_per_metre_at_1m_ = 0.5f * float(std::max(view_height, 1)) * view_.projection[1][1];
   setup_sun(shadow_map_size);
   setup_sky_and_spots();
   if (view_.has_camera) add_renderers(translucent);
   update_static_casters();
+  digest_motion();
 
   if (frame_ % kPruneEvery == 0) {
     for (auto* map : {&groups_, &shadow_groups_, &static_groups_})
       std::erase_if(*map, [this](const auto& kv) { return kv.second->last_frame < frame_ - kPruneEvery; });
     std::erase_if(casters_, [this](const auto& kv) { return kv.second.seen < frame_ - kPruneEvery; });
   }
+}
+
+void RenderQueue::digest_motion() {
+  // FNV-1a over the bits of every drawn instance's and flare's place.
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&h](const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t bits;
+      std::memcpy(&bits, f + i, sizeof bits);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  };
+  for (const DrawGroup* g : ordered_)
+    for (const InstanceData& inst : g->instances) add(&inst.model[0][0], 16);
+  for (const FlareInstance& f : flares_) add(&f.position_size.x, 4);
+  motion_ = h;
+}
+
+float RenderQueue::view_drift(const Mat4& earlier, int width, int height) const {
+  float most = 0.0f;
+  const Vec2 half(0.5f * float(width), 0.5f * float(height));
+  for (const DrawGroup* g : ordered_)
+    for (const InstanceData& inst : g->instances) {
+      const Vec4 p = inst.model[3];
+      const Vec4 a = earlier * p, b = view_.view_projection * p;
+      if (a.w <= 1e-4f || b.w <= 1e-4f) return std::numeric_limits<float>::max();  // behind the eye: no measure
+      most = std::max(most, glm::length((Vec2(a) / a.w - Vec2(b) / b.w) * half));
+    }
+  return most;
 }
 
 void RenderQueue::visit(const SceneObject& o, const Mat4& parent) {
@@ -243,8 +277,17 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
       bool blended = mat.shading == Shading::Additive || mat.shading == Shading::Glass || mat.color.w < 0.999f ||
                      (main && translucent(main));
       auto level = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 63.0f)); };
+      // Far away a detailed mesh's triangles are smaller than pixels: its coarse copy, whose grid
+      // cell (scaled with the mesh) covers under a pixel there, looks the same.
+      bool far = false;
+      if (geo.indices.size() > MeshCache::kFarCopyTriangles * 3) {
+        const float scale = std::max({glm::length(Vec3(f.world[0])), glm::length(Vec3(f.world[1])),
+                                      glm::length(Vec3(f.world[2]))});
+        const float nearest = glm::length((lo + hi) * 0.5f - view_.position) - glm::length(hi - lo) * 0.5f;
+        far = nearest > 0.0f && MeshCache::far_cell(geo) * scale * pixels_per_metre_at_1m_ < nearest;
+      }
       uint32_t state = static_cast<uint32_t>(mat.shading) | (blended ? 4u : 0u) | (level(mat.smoothness) << 3) |
-                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15);
+                       (level(mat.metallic) << 9) | (level(mat.clearcoat) << 15) | (far ? 1u << 21 : 0u);
       DrawGroup& g = group_for(groups_, Key{r->mesh->key(), main.get(), glow.get(), detail.get(), state});
       if (g.last_frame != frame_) {
         g.last_frame = frame_;
@@ -254,6 +297,7 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
         g.detail_normal = std::move(detail);
         g.shading = mat.shading;
         g.blended = blended;
+        g.far = far;
         g.smoothness = std::clamp(mat.smoothness, 0.0f, 1.0f);
         g.metallic = std::clamp(mat.metallic, 0.0f, 1.0f);
         g.clearcoat = std::clamp(mat.clearcoat, 0.0f, 1.0f);

@@ -37,6 +37,7 @@ struct DrawGroup {
   float metallic = 0.0f;
   float clearcoat = 0.0f;
   float depth = 0.0f;  // distance of its nearest instance from the camera, metres
+  bool far = false;    // drawn with the mesh's coarse copy (MeshCache::get)
   std::vector<InstanceData> instances;
   int last_frame = -1;
 };
@@ -107,7 +108,9 @@ class RenderQueue {
 
   // Gathers the frame for a view of `aspect` (width / height); `shadow_map_size` in texels snaps
   // the shadow square to whole texels so shadows do not shimmer as the camera moves.
-  void build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent);
+  // `view_height`: the 3D view's height in pixels (how far away a mesh may draw its coarse copy).
+  void build(const Engine& engine, float aspect, int shadow_map_size, const TranslucencyTest& translucent,
+             int view_height = 720);
 
   const ViewSetup& view() const { return view_; }
   const SunSetup& sun() const { return sun_; }
@@ -130,6 +133,12 @@ class RenderQueue {
   static constexpr size_t kMaxContacts = 32;
   // Renderers seen and renderers left out by culling in the last build.
   int renderer_count() const { return renderers_; }
+  // A digest of the place of everything drawn: the same from one build to the next while nothing
+  // moves (colours may change: a flashing lamp does not count as motion). The camera is not in it.
+  uint64_t motion() const { return motion_; }
+  // How far, in pixels of a width x height view, the drawn objects appear shifted between the
+  // camera's matrix `earlier` and this build's (the most any object's origin moved).
+  float view_drift(const Mat4& earlier, int width, int height) const;
   int culled_count() const { return culled_; }
 
  private:
@@ -149,6 +158,7 @@ class RenderQueue {
   void setup_sun(int shadow_map_size);
   void setup_sky_and_spots();
   void add_renderers(const TranslucencyTest& translucent);
+  void digest_motion();
   DrawGroup& group_for(std::unordered_map<Key, std::unique_ptr<DrawGroup>, KeyHash>& map, const Key& key);
 
   struct Found {
@@ -185,6 +195,8 @@ class RenderQueue {
   bool static_changed_ = false;
   std::vector<FlareInstance> flares_;
   int frame_ = 0;
+  uint64_t motion_ = 0;
+  float pixels_per_metre_at_1m_ = 0.0f;
   int renderers_ = 0;
   int culled_ = 0;
 };

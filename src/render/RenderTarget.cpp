@@ -20,8 +20,10 @@ GLuint renderbuffer(GLenum format, int samples, int w, int h) {
   return rb;
 }
 
-// A framebuffer of colour `color` (a texture when `texture`, else a renderbuffer) and a depth renderbuffer.
-bool make_framebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, int samples, bool texture) {
+// A framebuffer of colour `color` (a texture when `texture`, else a renderbuffer) and, when `with_depth`,
+// a depth renderbuffer.
+bool make_framebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, int samples, bool texture,
+                      bool with_depth = true) {
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   if (texture) {
@@ -32,8 +34,10 @@ bool make_framebuffer(GLuint& fbo, GLuint& color, GLuint& depth, int w, int h, i
     color = renderbuffer(GL_RGBA8, samples, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
   }
-  depth = renderbuffer(GL_DEPTH24_STENCIL8, samples, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  if (with_depth) {
+    depth = renderbuffer(GL_DEPTH24_STENCIL8, samples, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return ok;
@@ -71,14 +75,15 @@ bool RenderTarget::resize(int width, int height, int samples) {
   if (samples_ == 1) samples_ = 0;
   width_ = width;
   height_ = height;
-  if (!make_framebuffer(resolved_fbo_, resolved_color_, resolved_depth_, width, height, 0, true)) {
-    log("the frame buffer could not be made (" + std::to_string(width) + "x" + std::to_string(height) + ")");
-    return false;
-  }
   if (samples_ > 0 && !make_framebuffer(msaa_fbo_, msaa_color_, msaa_depth_, width, height, samples_, false)) {
     log("multisampled framebuffer refused; drawing without antialiasing");
     free_framebuffer(msaa_fbo_, msaa_color_, msaa_depth_, false);
     samples_ = 0;
+  }
+  // Multisampled, the view is drawn (with depth) into the other buffer and only resolved into this one.
+  if (!make_framebuffer(resolved_fbo_, resolved_color_, resolved_depth_, width, height, 0, true, samples_ == 0)) {
+    log("the frame buffer could not be made (" + std::to_string(width) + "x" + std::to_string(height) + ")");
+    return false;
   }
   return true;
 }

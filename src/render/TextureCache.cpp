@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/Log.h"
 #include "render/TextureLibrary.h"
@@ -24,6 +25,18 @@ class ScratchUnit {
  private:
   GLint previous_ = GL_TEXTURE0;
 };
+
+// Painted pictures are shared by every engine of the process; one renderer paints, uploads and
+// drops a picture's pixels at a time.
+std::mutex& painting_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+bool holds_pixels(const Texture& t) {
+  const size_t need = static_cast<size_t>(std::max(t.width, 0)) * static_cast<size_t>(std::max(t.height, 0)) * 4;
+  return need > 0 && t.rgba.size() >= need;
+}
 
 }  // namespace
 
@@ -70,12 +83,16 @@ uint32_t TextureCache::get(const std::shared_ptr<Texture>& texture) {
   return e.id ? e.id : white();
 }
 
-void TextureCache::upload(Entry& e, const Texture& t) {
+void TextureCache::upload(Entry& e, Texture& t) {
   e.version = t.version;
+  std::unique_lock painting(painting_mutex(), std::defer_lock);
+  if (t.paint) {
+    painting.lock();
+    if (!holds_pixels(t)) t.paint(t);
+  }
   const Texture* src = &t;
   std::shared_ptr<Texture> builtin;
-  size_t need = static_cast<size_t>(t.width > 0 ? t.width : 0) * static_cast<size_t>(t.height > 0 ? t.height : 0) * 4;
-  if (need == 0 || t.rgba.size() < need) {
+  if (!holds_pixels(t)) {
     builtin = builtin_texture(t.name);
     if (!builtin) {
       if (warned_.insert(&t).second) log("texture \"" + t.name + "\" has no pixels and no built-in picture of that name");
@@ -102,6 +119,8 @@ void TextureCache::upload(Entry& e, const Texture& t) {
       e.translucent = true;
       break;
     }
+  // The GPU holds the picture now, and it can be painted again should it be wanted.
+  if (src == &t && t.paint) std::vector<uint8_t>().swap(t.rgba);
   ++uploads_;
 }
 

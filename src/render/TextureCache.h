@@ -1,7 +1,8 @@
 // GPU copies of engine textures, uploaded on first use and again whenever the
 // texture's version changes. A texture without pixels whose name is a built-in
 // picture ("asphalt", "icon_home", ...) draws as that picture, so content code can
-// name textures without linking the renderer.
+// name textures without linking the renderer. A texture that can paint itself
+// (Texture::paint) is painted for its upload and its pixels are dropped after it.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,7 @@ class TextureCache {
     uint64_t version = 0;
     bool translucent = false;
   };
-  void upload(Entry& e, const Texture& t);
+  void upload(Entry& e, Texture& t);
   void apply_anisotropy(uint32_t id) const;
   std::unordered_map<const Texture*, Entry> entries_;
   std::unordered_set<const Texture*> warned_;

@@ -75,16 +75,17 @@ bool WindowSystem::create(const WindowOptions& options) {
   target_ = std::make_unique<RenderTarget>();
   Vec2 d = window_->drawable_size();
   std::string why;
-  post_ = std::make_unique<PostPass>();
-  if (!scene_->init(why) || !post_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
+  // The preset first, so the renderer compiles its programs and makes its shadow maps once.
+  software_ = software_renderer();
+  set_quality(options.quality.value_or(stored_quality(engine_.store())));
+  post_failed_ = false;
+  if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
     destroy();
     return false;
   }
   TextureLibrary::shared();  // paint the built-in pictures now rather than in the first frame
-  software_ = software_renderer();
-  set_quality(options.quality.value_or(stored_quality(engine_.store())));
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
       std::string(quality_name(settings_.preset)) + ")");
@@ -239,15 +240,18 @@ void WindowSystem::warm_up(int w, int h) {
   draw_unseen(w, h, governor_.scale());
   // Timing needs the 3D view under no opaque panel (warm-ups never show a dimmed view again).
   const bool has_view = !covered_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0;
-  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing();
+  // A browser's glFinish waits for nothing, so its draws cannot be timed here: there the governor's
+  // frame intervals choose.
+  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing() && !host_paces_frames();
   std::string picked;
   if (choosing && (!pick || !has_view)) {
     const int now = static_cast<int>(settings_.preset);
+    const float scale = governor_.scale();
     for (int q = now - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
       use_preset(static_cast<QualityPreset>(q), true);
       draw_unseen(w, h, settings_.min_scale);
     }
-    use_preset(static_cast<QualityPreset>(now), true);
+    if (now > static_cast<int>(QualityPreset::Low)) use_preset(static_cast<QualityPreset>(now), true, scale);
   } else if (choosing) {
     const int first = static_cast<int>(settings_.preset);
     const AutoPick pick = pick_preset(settings_.preset, !auto_stepped_down_, governor_.budget_ms(), settings_.min_scale,
@@ -296,16 +300,25 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
     bool fresh = target_->width() != sw || target_->height() != sh;
     target_->resize(sw, sh, samples);
+    scene_->prepare(engine_, target_->width(), target_->height());
+    // Still: nothing moved, and the camera (the garage's turns slowly by itself) moved the picture
+    // less than half a pixel since the image kept was drawn.
+    const RenderQueue& q = scene_->queue();
+    const bool still = q.motion() == last_motion_ && q.view_drift(drawn_view_, target_->width(), target_->height()) < 0.5f;
+    last_motion_ = q.motion();
     // Under a dimmed backdrop the view is only glimpsed: a fresh image every few frames is enough.
-    bool reuse = dimmed_ && cached_scene_ && !fresh && destination == 0 && !unseen_ && ++dimmed_frames_ % kDimmedEvery != 0;
+    // Where nothing moves (the garage, whose light bar only changes colour) every other frame is.
+    const bool reusable = cached_scene_ && !fresh && destination == 0 && !unseen_;
+    const bool reuse = reusable && (dimmed_ ? ++dimmed_frames_ % kDimmedEvery != 0 : still && ++still_frames_ % kStillEvery != 0);
     if (!reuse) {
-      scene_->render(engine_, target_->scene_framebuffer(), target_->width(), target_->height());
+      drawn_view_ = q.view().view_projection;
+      scene_->draw(target_->scene_framebuffer(), target_->width(), target_->height());
       target_->resolve();
       cached_scene_ = drew_scene_ = true;
     }
-    if (post)
-      post_->draw(target_->scene_texture(), target_->width(), target_->height(), destination, w, h, settings_.glow,
-                  fxaa);
+    if (PostPass* pass = post ? post_pass() : nullptr)
+      pass->draw(target_->scene_texture(), target_->width(), target_->height(), destination, w, h, settings_.glow,
+                 fxaa);
     else
       target_->copy_to(destination, w, h);
   }
@@ -317,6 +330,20 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     covered_ = cover.opaque;
     dimmed_ = !cover.opaque && cover.dim >= 0.3f;
   }
+}
+
+PostPass* WindowSystem::post_pass() {
+  if (!post_ && !post_failed_) {
+    auto pass = std::make_unique<PostPass>();
+    std::string why;
+    if (pass->init(why))
+      post_ = std::move(pass);
+    else {
+      post_failed_ = true;
+      log("the glow and FXAA pass could not start (" + why + "); the 3D view is copied plainly");
+    }
+  }
+  return post_.get();
 }
 
 void WindowSystem::scene_loaded(Scene& scene) {

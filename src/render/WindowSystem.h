@@ -80,6 +80,8 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   const RenderSettings& settings() const { return settings_; }
   // True when the last frame went straight into the window (scale 1, no multisampling, no pass after).
   bool drew_direct() const { return drew_direct_; }
+  // True when the last frame drew the 3D view afresh (not shown again from the last image).
+  bool drew_scene() const { return drew_scene_; }
   GlRenderer* scene_renderer() { return scene_.get(); }
   UiRenderer* ui_renderer() { return ui_.get(); }
 
@@ -104,7 +106,10 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   std::unique_ptr<Window> window_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<GlRenderer> scene_;
+  // Made at the first frame that asks for glow or FXAA (most presets on a software renderer never do).
   std::unique_ptr<PostPass> post_;
+  bool post_failed_ = false;
+  PostPass* post_pass();
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTarget> target_;
   SdlInput input_;
@@ -124,6 +129,11 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   bool cached_scene_ = false;  // the offscreen target holds a 3D image that may be shown again
   bool drew_scene_ = false;    // the last frame drew the 3D view (the governor counts only those)
   int dimmed_frames_ = 0;
+  // A view in which nothing moved since the last frame is drawn every kStillEvery-th frame.
+  uint64_t last_motion_ = 0;
+  Mat4 drawn_view_{0.0f};  // the camera's matrix when the kept image was drawn
+  int still_frames_ = 0;
+  static constexpr int kStillEvery = 2;
   bool covered_last_ = false;  // the frame just drawn had no 3D view
   int scene_calls_ = 0;        // the 3D view's draw calls the last time it was drawn
   static constexpr int kDimmedEvery = 3;

@@ -17,14 +17,18 @@
 
 namespace audio_testing {
 
+// One step of a clip's 16-bit samples: how far a stored sample may lie from the value asked for.
+inline constexpr float kPcmStep = 1.0f / engine::AudioClip::kFullScale;
+
 // A clip of `seconds` length at `rate` whose sample i is fn(i).
 template <class Fn>
 std::shared_ptr<engine::AudioClip> make_clip(std::string name, float seconds, int rate, Fn fn) {
   auto c = std::make_shared<engine::AudioClip>();
   c->name = std::move(name);
   c->sample_rate = rate;
-  c->samples.resize(static_cast<size_t>(std::lround(seconds * rate)));
-  for (size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = fn(i);
+  std::vector<float> samples(static_cast<size_t>(std::lround(seconds * rate)));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = fn(i);
+  c->set_samples(samples);
   return c;
 }
 

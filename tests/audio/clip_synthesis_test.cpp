@@ -46,7 +46,7 @@ engine::AudioClips* SynthesizedClips::clips_ = nullptr;
 float crossing_rate(const engine::AudioClip& c, float from, float to) {
   size_t a = static_cast<size_t>(from * c.sample_rate), b = static_cast<size_t>(to * c.sample_rate);
   int n = 0;
-  for (size_t i = a + 1; i < b; ++i) n += (c.samples[i - 1] < 0.0f) != (c.samples[i] < 0.0f);
+  for (size_t i = a + 1; i < b; ++i) n += (c.sample(i - 1) < 0.0f) != (c.sample(i) < 0.0f);
   return static_cast<float>(n) / (to - from);
 }
 
@@ -58,20 +58,20 @@ TEST_F(SynthesizedClips, EveryClipIsThereInRangeAndTheIntendedLength) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->name, e.name);
     EXPECT_EQ(c->sample_rate, 44100);
-    ASSERT_FALSE(c->samples.empty());
+    ASSERT_FALSE(c->empty());
     EXPECT_GE(c->length(), e.min_seconds);
     EXPECT_LE(c->length(), e.max_seconds);
     float peak = 0.0f;
-    for (float x : c->samples) {
+    for (float x : c->samples()) {
       ASSERT_TRUE(std::isfinite(x));
       peak = std::max(peak, std::fabs(x));
     }
     EXPECT_LT(peak, 1.0f) << "clips";
     EXPECT_GT(peak, 0.2f) << "too quiet to hear";
     // Every sound starts from rest, so starting one never clicks.
-    EXPECT_LT(std::fabs(c->samples.front()), 0.05f);
+    EXPECT_LT(std::fabs(c->sample(0)), 0.05f);
     if (!e.loops) {
-      EXPECT_LT(std::fabs(c->samples.back()), 0.01f) << "ends abruptly";
+      EXPECT_LT(std::fabs(c->sample(c->frames() - 1)), 0.01f) << "ends abruptly";
     }
   }
 }
@@ -80,7 +80,7 @@ TEST_F(SynthesizedClips, LoopsStartAndEndNearZeroAndJoinWithoutAJump) {
   for (const Expected& e : kClips) {
     if (!e.loops) continue;
     SCOPED_TRACE(e.name);
-    const auto& s = clips_->get(e.name)->samples;
+    const auto s = clips_->get(e.name)->samples();
     EXPECT_LT(std::fabs(s.front()), 0.05f);
     EXPECT_LT(std::fabs(s.back()), 0.05f);
     float largest_step = 0.0f;
@@ -100,7 +100,7 @@ TEST_F(SynthesizedClips, TheSirenRisesAndFallsAgain) {
 }
 
 TEST_F(SynthesizedClips, TheSensorBeepIsMostlySilenceSoItsLoopTicks) {
-  const auto& s = clips_->get("sensor_beep")->samples;
+  const auto s = clips_->get("sensor_beep")->samples();
   size_t quiet_tail = 0;
   for (size_t i = s.size(); i-- > 0 && s[i] == 0.0f;) ++quiet_tail;
   EXPECT_GT(quiet_tail, s.size() / 2);
@@ -123,7 +123,7 @@ TEST_F(SynthesizedClips, SynthesisingAgainReplacesTheClipsByName) {
   engine::synthesize_clips(clips);
   EXPECT_EQ(clips.size(), std::size(kClips));
   EXPECT_NE(clips.get("coin"), first);
-  EXPECT_EQ(clips.get("coin")->samples, first->samples);
+  EXPECT_EQ(clips.get("coin")->pcm, first->pcm);
 }
 
 TEST_F(SynthesizedClips, WithoutSoundEveryClipKeepsItsLengthAndHoldsNoSamples) {
@@ -133,7 +133,7 @@ TEST_F(SynthesizedClips, WithoutSoundEveryClipKeepsItsLengthAndHoldsNoSamples) {
     SCOPED_TRACE(e.name);
     auto clip = silent.get(e.name);
     ASSERT_NE(clip, nullptr);
-    EXPECT_TRUE(clip->samples.empty());
+    EXPECT_TRUE(clip->empty());
     EXPECT_NEAR(clip->length(), clips_->get(e.name)->length(), 1e-4f);
   }
 }

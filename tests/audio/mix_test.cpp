@@ -10,6 +10,7 @@ namespace {
 
 using audio_testing::constant_clip;
 using audio_testing::make_clip;
+using audio_testing::kPcmStep;
 using engine::MixSettings;
 using engine::MixVoice;
 
@@ -36,7 +37,7 @@ TEST(Mix, AKnownToneAtHalfVolumeComesOutAtHalfItsAmplitudeOnBothChannels) {
   auto out = mix(voices, 1000);
   float peak = 0.0f;
   for (size_t i = 0; i < 1000; ++i) {
-    ASSERT_NEAR(out[2 * i], 0.5f * tone->samples[i], 1e-6f) << "frame " << i;
+    ASSERT_NEAR(out[2 * i], 0.5f * tone->sample(i), 1e-6f) << "frame " << i;
     ASSERT_EQ(out[2 * i], out[2 * i + 1]);
     peak = std::max(peak, std::fabs(out[2 * i]));
   }
@@ -86,13 +87,13 @@ TEST(Mix, PitchAndClipRateSetTheReadStepWithLinearInterpolation) {
       {1.5f, 22050, 0.75},  // pitch and rate together
   };
   for (Case c : cases) {
-    // A ramp, so an interpolated read is exactly its fractional index.
-    auto ramp = make_clip("ramp", 1.0f, c.clip_rate, [](size_t i) { return static_cast<float>(i) * 1e-5f; });
+    // A ramp of one 16-bit step a sample, so an interpolated read is exactly its fractional index.
+    auto ramp = make_clip("ramp", 1.0f, c.clip_rate, [](size_t i) { return static_cast<float>(i) * kPcmStep; });
     std::vector<MixVoice> voices{voice_of(*ramp)};
     voices[0].pitch = c.pitch;
     auto out = mix(voices, 200);
     for (size_t i = 0; i < 200; i += 37)
-      EXPECT_NEAR(out[2 * i], static_cast<float>(i * c.step * 1e-5), 1e-6f)
+      EXPECT_NEAR(out[2 * i], static_cast<float>(i * c.step) * kPcmStep, 1e-6f)
           << "pitch " << c.pitch << " rate " << c.clip_rate;
     EXPECT_DOUBLE_EQ(voices[0].position, 200 * c.step);
   }
@@ -103,9 +104,9 @@ TEST(Mix, ALoopReadsAcrossItsSeamAndWraps) {
   std::vector<MixVoice> voices{voice_of(*clip, 1.0f, true)};
   voices[0].position = 3.5;  // halfway between the last sample and the first
   auto out = mix(voices, 3);
-  EXPECT_NEAR(out[0], 0.25f, 1e-6f);  // (0.4 + 0.1) / 2
-  EXPECT_NEAR(out[2], 0.15f, 1e-6f);
-  EXPECT_NEAR(out[4], 0.25f, 1e-6f);
+  EXPECT_NEAR(out[0], 0.25f, kPcmStep);  // (0.4 + 0.1) / 2
+  EXPECT_NEAR(out[2], 0.15f, kPcmStep);
+  EXPECT_NEAR(out[4], 0.25f, kPcmStep);
   EXPECT_DOUBLE_EQ(voices[0].position, 2.5);
   EXPECT_FALSE(voices[0].finished);
 }
@@ -114,7 +115,7 @@ TEST(Mix, AOnceThroughVoiceEndsAtItsLastSampleAndStaysSilent) {
   auto clip = constant_clip(10.0f / 44100, 0.5f, 44100);
   std::vector<MixVoice> voices{voice_of(*clip)};
   auto out = mix(voices, 16);
-  EXPECT_FLOAT_EQ(out[2 * 9], 0.5f);
+  EXPECT_NEAR(out[2 * 9], 0.5f, kPcmStep);
   for (size_t i = 10; i < 16; ++i) EXPECT_EQ(out[2 * i], 0.0f) << "frame " << i;
   EXPECT_TRUE(voices[0].finished);
   out = mix(voices, 16);

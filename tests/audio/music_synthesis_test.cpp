@@ -28,11 +28,11 @@ TEST(MusicSynthesisTest, EveryLayerOfBothThemesIsOnePhraseLongAndStartsAndEndsAt
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_NEAR(clip->length(), phrase, 1e-4) << name;
         float peak = 0.0f, energy = 0.0f;
-        for (float x : clip->samples) peak = std::max(peak, std::fabs(x)), energy += x * x;
+        for (float x : clip->samples()) peak = std::max(peak, std::fabs(x)), energy += x * x;
         EXPECT_LT(peak, 1.0f) << name;
         EXPECT_GT(energy, 1.0f) << name << " is silent";
-        EXPECT_LT(std::fabs(clip->samples.front()), 0.02f) << name;
-        EXPECT_LT(std::fabs(clip->samples.back()), 0.02f) << name;
+        EXPECT_LT(std::fabs(clip->sample(0)), 0.02f) << name;
+        EXPECT_LT(std::fabs(clip->sample(clip->frames() - 1)), 0.02f) << name;
       }
   }
   EXPECT_EQ(music_phrase_seconds("opera"), 0.0f);
@@ -43,7 +43,7 @@ TEST(MusicSynthesisTest, WithoutSoundTheClipsHaveTheirLengthsOnly) {
   start_music_synthesis(clips, false);
   auto clip = clips.get(music_clip_name("drive", "lead", 0));
   ASSERT_NE(clip, nullptr);
-  EXPECT_TRUE(clip->samples.empty());
+  EXPECT_TRUE(clip->empty());
   EXPECT_FLOAT_EQ(clip->length(), music_phrase_seconds("drive"));
 }
 

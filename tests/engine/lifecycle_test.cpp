@@ -124,6 +124,29 @@ TEST_F(EngineTest, DestructionWaitsForTheEndOfTheFrameAndThenReferencesReadAbsen
 #endif
 }
 
+TEST_F(EngineTest, AReferenceCopiedToItsBaseOrResetNamesTheSameTargetOrNothing) {
+  engine::SceneObject* o = nullptr;
+  build_a = [&](engine::Engine& e) {
+    o = &e.create_object("o");
+    o->add_component<Recorder>(journal);
+  };
+  start();
+  Recorder* recorder = o->get_component<Recorder>();
+  const engine::Ref<Recorder> exact = recorder->ref<Recorder>();
+  const engine::Ref<engine::Component> base = exact;
+  engine::Ref<engine::Component> cleared = exact;
+  cleared.reset();
+  EXPECT_EQ(exact.get(), recorder);
+  EXPECT_EQ(base.get(), static_cast<engine::Component*>(recorder));
+  EXPECT_FALSE(cleared);
+  EXPECT_FALSE(engine::Ref<engine::Component>());
+  EXPECT_FALSE(engine::Ref<engine::Component>(nullptr));
+  o->destroy();
+  frames(1);
+  EXPECT_FALSE(exact);
+  EXPECT_FALSE(base);
+}
+
 TEST_F(EngineTest, ReferencesIntoAnUnloadedSceneReadAbsentWhileKeptObjectsSurvive) {
   engine::Ref<engine::SceneObject> plain, kept;
   build_a = [&](engine::Engine& e) {

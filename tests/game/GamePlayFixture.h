@@ -99,7 +99,7 @@ class GamePlayTest : public ::testing::Test {
     for (const char* name : {"fail", "win", "siren", "cash"}) {
       auto clip = std::make_shared<engine::AudioClip>();
       clip->name = name;
-      clip->samples.assign(22050, 0.1f);  // half a second
+      clip->set_samples(std::vector<float>(22050, 0.1f));  // half a second
       engine_->clips().add(clip);
     }
     engine_->templates().register_loader("Levels/", [this](std::string_view path) { return level_template(path); });

@@ -26,7 +26,7 @@ class MenuTest : public GamePlayTest {
     GamePlayTest::SetUp();
     auto click_clip = std::make_shared<engine::AudioClip>();
     click_clip->name = "click";
-    click_clip->samples.assign(2205, 0.1f);
+    click_clip->set_samples(std::vector<float>(2205, 0.1f));
     engine_->clips().add(click_clip);
     keep_calendar_closed(*store_);
     build_menu = [this](engine::Engine& e) {

@@ -1,15 +1,19 @@
 // The adverts' banners leave the game's own screens alone: at 4:3, 16:9 and 21:9, no card,
 // button, text or HUD element of the screen shown overlaps a banner slot in use there
-// (rectangles in canvas units, the banners where the advertising service puts them).
+// (rectangles in canvas units, the banners where the advertising service puts them). And the
+// menu's screens fit every window shape: their buttons lie inside the window and none covers
+// another.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "MenuFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiClip.h"
 #include "engine/ui/UiRect.h"
 
 namespace game::testing {
@@ -88,27 +92,94 @@ TEST_F(BannerLayoutTest, TheLevelsHudAndPanelsLeaveTheirBannersFree) {
 
 TEST_F(BannerLayoutTest, TheWonAndLostPanelsLeaveTheirBannersFree) {
   // A won level that is a multiple of 3 centres its small banners and shows no large one.
+  // The rating prompt comes with the won panel of every fifth level until the player rates.
+  enum class End { Won, RatingPrompt, Lost };
   struct Case {
     const char* screen;
     int level;
-    bool won;
+    End end;
     std::vector<Slot> slots;
   };
   const Case cases[] = {
-      {"won panel, level 11", 11, true, {kTopLeft, kBottomLeft, kLarge}},
-      {"won panel, level 12", 12, true, {kTop, kBottom}},
-      {"lost panel", 11, false, {kTopLeft, kBottomLeft, kLarge}},
+      {"won panel, level 11", 11, End::Won, {kTopLeft, kBottomLeft, kLarge}},
+      {"won panel, level 12", 12, End::Won, {kTop, kBottom}},
+      {"rating prompt, level 10", 10, End::RatingPrompt, {kTopLeft, kBottomLeft, kLarge}},
+      {"lost panel", 11, End::Lost, {kTopLeft, kBottomLeft, kLarge}},
   };
   for (const Case& c : cases) {
     start(c.level);
-    const engine::Ref<engine::SceneObject>& panel = c.won ? gm()._level_complete_panel : gm()._level_fail_panel;
-    if (c.won)
+    const engine::Ref<engine::SceneObject>& panel =
+        c.end == End::Lost ? gm()._level_fail_panel : gm()._level_complete_panel;
+    if (c.end == End::Won)
       gm().MissionComplete(0.0f);
+    else if (c.end == End::RatingPrompt)
+      body()._completed();
     else
       gm().MissionFail(0.0f);
     ASSERT_TRUE(run_until([&] { return shown(panel); }, 10.0f)) << c.screen;
+    if (c.end == End::RatingPrompt) {
+      ASSERT_TRUE(shown(gm().rateUsPanel)) << c.screen;
+    }
     check(c.screen, c.slots);
   }
+}
+
+class ScreenFitTest : public BannerLayoutTest {
+ protected:
+  // The shown buttons outside a clipped view (the level pages beyond the one in the window).
+  std::vector<engine::Button*> buttons() {
+    std::vector<engine::Button*> all, out;
+    if (engine::SceneObject* root = engine_->find("Canvas")) root->get_components_in_children(all);
+    for (engine::Button* b : all) {
+      bool clipped = false;
+      for (const engine::SceneObject* o = b->object().parent(); o && !clipped; o = o->parent())
+        clipped = o->get_component<engine::UiClip>() != nullptr;
+      if (!clipped) out.push_back(b);
+    }
+    return out;
+  }
+  void check_fit(const char* screen) {
+    for (engine::Vec2 size : {engine::Vec2(1024, 768), engine::Vec2(1280, 720), engine::Vec2(2520, 1080)}) {
+      engine_->input().set_screen_size(size);
+      const engine::Vec2 canvas = engine::Canvas::size_for_screen(size);
+      const std::string at = std::string(screen) + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y));
+      const std::vector<engine::Button*> shown = buttons();
+      for (size_t i = 0; i < shown.size(); ++i) {
+        const engine::Rect a = engine::ui_rect_of(shown[i]->object(), canvas);
+        const std::string name = shown[i]->object().name();
+        if (a.min.x < 0 || a.min.y < 0 || a.min.x + a.size.x > canvas.x || a.min.y + a.size.y > canvas.y)
+          ADD_FAILURE() << at << ": " << name << " is cut by the window's edge";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+          if (overlap(a, engine::ui_rect_of(shown[j]->object(), canvas)))
+            ADD_FAILURE() << at << ": " << name << " overlaps " << shown[j]->object().name();
+      }
+    }
+  }
+};
+
+TEST_F(ScreenFitTest, TheMenusScreensFitEveryWindowShape) {
+  open_menu();
+  check_fit("main menu");
+  tap("NextPanel level_panel_parent");
+  check_fit("level pages");
+  menu().Back();
+  frame();
+  tap("NextPanel garage_panel");
+  tap("_load_vehicle next");  // both arrows show
+  check_fit("garage");
+  tap("NextPanel modification_panel");
+  tap("SetNextPanel CamberSubPanel");
+  check_fit("customisation");
+  menu().Back();
+  frame();
+  menu().Back();
+  frame();
+  tap("NextPanel Freecoins_panel");
+  check_fit("free coins");
+  menu().Back();
+  frame();
+  tap("NextPanel daily_panel");
+  check_fit("calendar");
 }
 
 }  // namespace

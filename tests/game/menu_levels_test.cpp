@@ -53,7 +53,7 @@ class LevelPagesTest : public MenuTest {
 TEST_F(LevelPagesTest, PagesAndLocksFollowTheSavedProgress) {
   struct Case {
     int levels;
-    float x;  // content position
+    float pages;  // content position, in page widths
     std::string frames[3];
   } cases[] = {
       // Nothing finished: only level 1 is open.
@@ -66,16 +66,16 @@ TEST_F(LevelPagesTest, PagesAndLocksFollowTheSavedProgress) {
       {25, 0.0f, {"25 26 27! 28! 29! 30! 31! 32! 33! 34! 35! 36!", "37! 38! 39! 40! 41! 42! 43! 44! 45! 46! 47! 48!",
                   "49! 50! 51! 52! 53! 54! 55! 56! 57! 58! 59! 60!"}},
       // 499 finished: past the last reachable first page, so the last pages show, moved on to the one with 500.
-      {499, -2080.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
+      {499, -2.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
                        "481 482 483 484 485 486 487 488 489 490 491 492", "493 494 495 496 497 498 499 500"}},
       // Every level won: the last page.
-      {500, -2080.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
+      {500, -2.0f, {"469 470 471 472 473 474 475 476 477 478 479 480",
                        "481 482 483 484 485 486 487 488 489 490 491 492", "493 494 495 496 497 498 499 500"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.levels);
     open_pages(c.levels);
-    EXPECT_FLOAT_EQ(x(), c.x);
+    EXPECT_FLOAT_EQ(x(), c.pages * scroll()._width);
     for (int f = 0; f < 3; ++f) EXPECT_EQ(frame_numbers(f), c.frames[f]) << "frame " << f;
   }
   EXPECT_TRUE(click("Level 500"));
@@ -144,7 +144,7 @@ TEST_F(LevelPagesTest, AFlingDecaysByAQuarterPerFrameAndATapStopsIt) {
   frame();
   EXPECT_FLOAT_EQ(scroll()._deltaValue, 0.0f);
   const float held = x();
-  EXPECT_GT(held, -520.0f);  // less than half a page on
+  EXPECT_GT(held, -0.5f * scroll()._width);  // less than half a page on
   release(engine::Vec2(640.0f, 140.0f));
   // At rest, the content settles on the nearest whole page: the first.
   simulate(0.5f);
@@ -165,7 +165,7 @@ TEST_F(LevelPagesTest, ThePageArrowsTurnOnePageAndBack) {
 TEST_F(LevelPagesTest, ScrollingAPageOnRenumbersTheFramesAndTheirButtons) {
   open_pages(0);
   // A drag that starts on an open level button becomes a scroll and does not start the level.
-  swipe(engine::Vec2(215.0f, 320.0f), std::vector<float>(23, -50.0f));
+  swipe(engine::Vec2(275.0f, 354.0f), std::vector<float>(19, -50.0f));  // a little over a page
   EXPECT_FALSE(menu().leaving());
   simulate(1.0f);
   EXPECT_EQ(scroll()._index, 1);
@@ -184,7 +184,7 @@ TEST_F(LevelPagesTest, TheFarEdgeSpringsBackToTheLastPage) {
   swipe(kMiddle, std::vector<float>(20, -50.0f));
   simulate(1.0f);
   // Far edge L = cw - vw + extra = 2.5 w - w + 0.5 w = 2 w: the last frame fills the window.
-  EXPECT_FLOAT_EQ(x(), -2.0f * 1040.0f);
+  EXPECT_FLOAT_EQ(x(), -2.0f * scroll()._width);
   EXPECT_EQ(scroll()._index, scroll()._maxIndex);
 }
 

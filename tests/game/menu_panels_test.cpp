@@ -241,6 +241,29 @@ TEST_F(MenuFocusTest, ArrowsMoveTheRingBetweenButtonsAndEnterPressesTheFocusedOn
   EXPECT_EQ(menu().current_panel(), menu().garage_panel.get());
 }
 
+TEST_F(MenuFocusTest, AControllersDpadStepsTheRingOncePerPressAndAConfirms) {
+  open_menu();
+  auto press = [this](bool engine::Gamepad::*button) {
+    engine::Gamepad g;
+    g.connected = true;
+    g.*button = true;
+    engine_->input().set_gamepad(g);
+    frame();
+    frame();  // held: no second step
+    g.*button = false;
+    engine_->input().set_gamepad(g);
+    frame();
+  };
+  press(&engine::Gamepad::dpad_down);
+  EXPECT_EQ(focused(), "NextPanel level_panel_parent");
+  press(&engine::Gamepad::dpad_down);
+  EXPECT_EQ(focused(), "NextPanel daily_panel");
+  press(&engine::Gamepad::dpad_left);
+  EXPECT_EQ(focused(), "NextPanel Freecoins_panel");
+  press(&engine::Gamepad::south);
+  EXPECT_EQ(menu().current_panel(), menu().Freecoins_panel.get());
+}
+
 TEST_F(MenuFocusTest, APanelOverTheMenuKeepsTheFocusInsideItselfAndATouchHidesTheRing) {
   SaveData::Coins(0);
   open_menu();

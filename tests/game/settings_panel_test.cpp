@@ -137,6 +137,16 @@ TEST_F(SettingsPanelTest, AControllerRowTakesTheNextButtonAndRefusesOneAnotherAc
   EXPECT_FALSE(SettingsPanel::capturing());
   EXPECT_EQ(PlayerSettings::get_text(store_.get(), setting::pad_brake), "LT");
   EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel", "SettingsPanel"}));
+  // Held over several frames, that B still does not go back from the panel too.
+  row(setting::pad_brake).press();
+  frame();
+  engine_->input().set_gamepad(controller(&engine::Gamepad::east));
+  for (int i = 0; i < 4; ++i) frame();
+  engine_->input().set_gamepad(controller());
+  frame();
+  frame();
+  EXPECT_FALSE(SettingsPanel::capturing());
+  EXPECT_EQ(history(), (std::vector<std::string>{"MenuPanel", "SettingsPanel"}));
 
   // A stick pushed past half-way binds its half.
   row(setting::pad_camera).press();
@@ -225,6 +235,30 @@ TEST_F(SettingsPanelTest, OverThePausePanelEscapeReturnsToIt) {
   EXPECT_FALSE(panel->active_self());
   EXPECT_TRUE(shown(gm()._level_pause_panel));
   EXPECT_TRUE(gm().paused());
+}
+
+TEST_F(SettingsPanelTest, DuringPlayTheControllersBAndThePauseKeyStepBackLikeEscape) {
+  start();
+  engine_->input().set_gamepad(controller());
+  frame();
+  push(&engine::Gamepad::east);  // B pauses
+  EXPECT_TRUE(gm().paused());
+  ASSERT_TRUE(click("settings"));
+  frame();
+  engine::SceneObject* panel = engine_->find("SettingsPanel");
+  ASSERT_NE(panel, nullptr);
+  push(&engine::Gamepad::east);  // B leaves the settings for the pause panel
+  EXPECT_FALSE(panel->active_self());
+  EXPECT_TRUE(shown(gm()._level_pause_panel));
+  EXPECT_TRUE(gm().paused());
+
+  ASSERT_TRUE(click("settings"));
+  frame();
+  key(engine::Key::P);  // so does the pause key, rather than resuming under the settings
+  EXPECT_FALSE(panel->active_self());
+  EXPECT_TRUE(gm().paused());
+  push(&engine::Gamepad::start);  // and from the pause panel the pause button resumes
+  EXPECT_FALSE(gm().paused());
 }
 
 class NoTiltDevice : public engine::Device {

@@ -6,6 +6,7 @@
 #include "CustomsFixture.h"
 #include "engine/ui/Button.h"
 #include "game/customs/SliderValue.h"
+#include "game/menu/MenuFocus.h"
 
 namespace game::testing {
 namespace {
@@ -37,6 +38,26 @@ TEST_F(ShopTabsValuesTest, TheOpenPagesTabIsTheCurrentChoiceAndTheOthersCanBePre
   shop().Reset(false);
   frame();
   for (const char* t : kTabs) EXPECT_TRUE(tab(t).interactable()) << t;
+}
+
+TEST_F(ShopTabsValuesTest, OnTheKeyboardTheFocusStaysOnATabItOpenedAndMovesOnFromIt) {
+  open_shop();
+  auto& focus = *engine_->find("MainMenu")->get_component<MenuFocus>();
+  auto key = [&](engine::Key k) {
+    engine_->input().set_key(k, true);
+    frame();
+    engine_->input().set_key(k, false);
+    frame();
+  };
+  for (int i = 0; i < 12 && focus.focused() != &tab(kTabs[1]); ++i) key(i == 0 ? engine::Key::Down : engine::Key::Left);
+  ASSERT_EQ(focus.focused(), &tab(kTabs[1]));
+  key(engine::Key::Enter);
+  EXPECT_TRUE(tab(kTabs[1]).shows_choice());
+  EXPECT_TRUE(engine_->find("FocusRing")) << "the ring stays on the open tab";
+  key(engine::Key::Enter);  // pressing the open tab again does nothing
+  EXPECT_TRUE(tab(kTabs[1]).shows_choice());
+  key(engine::Key::Right);
+  EXPECT_EQ(focus.focused(), &tab(kTabs[2]));
 }
 
 TEST_F(ShopTabsValuesTest, TheVariantOnPreviewIsDrawnAsTheChoiceNotAsUnavailable) {

@@ -90,6 +90,9 @@ class RenderTest : public ::testing::Test {
     options.hidden = true;
     options.vsync = false;
     options.target_frame_rate = 0;
+    // A fixed preset: Auto judges the first frames' times, so on a loaded machine it would
+    // turn shadows and effects off and a picture test would judge another picture.
+    if (!options.quality) options.quality = engine::QualityPreset::Medium;
     if (!ws->create(options)) GTEST_SKIP() << "no GL context: " << ws->error();
     window_ = &engine_->add_system(std::move(ws));
   }

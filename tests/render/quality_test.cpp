@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "RenderTestKit.h"
@@ -218,6 +219,37 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightI
   Vec2 shade = project(Vec3(-0.65f, 0.0f, 0.2f));
   EXPECT_LT(rtk::Frame::luma(high.mean(int(shade.x), int(shade.y), 2)),
             rtk::Frame::luma(low.mean(int(shade.x), int(shade.y), 2)));
+}
+
+TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisibleMotionEveryFrame) {
+  open(kWidth, kHeight);
+  auto& cam = camera({0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
+  sun({-0.3f, -1.0f, 0.4f});
+  auto& box = mesh("Box", engine::MeshShape::Box, Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f), material(Vec4(0.8f, 0.2f, 0.2f, 1.0f)));
+  engine_->system<engine::GraphicsQuality>()->set_quality(QualityPreset::High);  // drawn offscreen, so it can be shown again
+  struct Case {
+    const char* what;
+    std::function<void(int)> change;
+    int drawn;  // of 6 frames
+  };
+  const Case cases[] = {
+      {"nothing moves", [](int) {}, 3},
+      {"a box moves", [&](int i) { box.object().transform().set_position(Vec3(0.01f * float(i), 0.5f, 0.0f)); }, 6},
+      {"the camera moves", [&](int i) { cam.transform().set_position(Vec3(0.2f * float(i), 4.0f, -8.0f)); }, 6},
+      {"the camera creeps by a hundredth of a pixel a frame", [&](int i) {
+         cam.transform().set_position(Vec3(0.2f * 6.0f + 1e-5f * float(i), 4.0f, -8.0f));
+       }, 3},
+  };
+  for (int i = 0; i < 3; ++i) engine_->frame(1.0f / 60.0f);
+  for (const Case& c : cases) {
+    int drawn = 0;
+    for (int i = 0; i < 6; ++i) {
+      c.change(i + 1);
+      engine_->frame(1.0f / 60.0f);
+      drawn += window_->drew_scene();
+    }
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+  }
 }
 
 TEST_F(QualityWindowTest, AnOpaqueFullScreenPanelHidesTheSceneWhichIsThenNotDrawn) {

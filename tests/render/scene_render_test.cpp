@@ -155,6 +155,38 @@ TEST_F(SceneRenderTest, RenderersOutsideTheViewAreCulled) {
   EXPECT_EQ(window_->scene_renderer()->queue().culled_count(), 2);
 }
 
+TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFull) {
+  camera({0.0f, 2.0f, -10.0f}, {0.0f, 2.0f, 0.0f});
+  auto shared = material({0.8f, 0.8f, 0.8f, 1.0f});
+  auto sphere = std::make_shared<engine::Mesh>(MeshShape::Sphere, Vec3(2.0f), 48);
+  struct Case {
+    const char* what;
+    float z;
+    bool detailed, far;
+  };
+  const Case cases[] = {{"a detailed sphere near", -4.0f, true, false},
+                        {"the same far away", 80.0f, true, true},
+                        {"a plain box far away: nothing to spare", 80.0f, false, false}};
+  for (const Case& c : cases) {
+    auto& r = mesh(c.what, MeshShape::Box, Vec3(2.0f), {c.z > 0.0f && !c.detailed ? 8.0f : 0.0f, 2.0f, c.z}, shared);
+    if (c.detailed) r.mesh = sphere;
+  }
+  frame();
+  const auto& groups = window_->scene_renderer()->queue().groups();
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const engine::DrawGroup* g : groups)
+      for (const auto& inst : g->instances)
+        if (std::abs(inst.model[3].z - c.z) < 0.01f && (g->mesh == sphere) == c.detailed) {
+          found = true;
+          EXPECT_EQ(g->far, c.far) << c.what;
+        }
+    EXPECT_TRUE(found) << c.what;
+  }
+  const size_t full = sphere->geometry().indices.size() / 3;
+  EXPECT_LT(window_->scene_renderer()->triangles(), static_cast<long>(full * 2)) << "the far sphere drew fewer";
+}
+
 TEST_F(SceneRenderTest, TextureWithoutPixelsDrawsAsTheBuiltInPictureOfItsName) {
   camera({0.0f, 6.0f, -0.01f}, {0.0f, 0.0f, 0.0f});
   auto striped = material(Vec4(1.0f));
@@ -188,6 +220,35 @@ TEST_F(SceneRenderTest, ChangedPixelsShowOnlyAfterTheVersionIsBumped) {
   EXPECT_TRUE(near_color(centre(), {1, 0, 0})) << "same version: the uploaded copy stays";
   ++tex->version;
   EXPECT_TRUE(near_color(centre(), {0, 0, 1}));
+}
+
+// A picture that paints itself is painted for its first upload only, drawn, and holds no pixels
+// afterwards; a new version paints it again.
+TEST_F(SceneRenderTest, PaintedPicturesArePaintedForTheUploadAndDroppedAfterIt) {
+  camera({0.0f, 6.0f, -0.01f}, {0.0f, 0.0f, 0.0f});
+  auto tex = std::make_shared<engine::Texture>();
+  tex->name = "painted";
+  tex->width = tex->height = 2;
+  int paints = 0;
+  uint8_t blue = 0;
+  tex->paint = [&](engine::Texture& t) {
+    ++paints;
+    t.rgba.clear();
+    for (int i = 0; i < 4; ++i) t.rgba.insert(t.rgba.end(), {uint8_t(255 - blue), 0, blue, 255});
+  };
+  auto m = material(Vec4(1.0f));
+  m->shading = engine::Shading::Unlit;
+  m->set_texture("_MainTex", tex);
+  mesh("Floor", MeshShape::Plane, {8.0f, 0.0f, 8.0f}, Vec3(0.0f), m);
+  auto centre = [&] { return frame().at(kWidth / 2, kHeight / 2); };
+  EXPECT_TRUE(near_color(centre(), {1, 0, 0}));
+  EXPECT_TRUE(near_color(centre(), {1, 0, 0}));
+  EXPECT_EQ(paints, 1);
+  EXPECT_TRUE(tex->rgba.empty()) << "the GPU holds the picture";
+  blue = 255;
+  ++tex->version;
+  EXPECT_TRUE(near_color(centre(), {0, 0, 1}));
+  EXPECT_EQ(paints, 2);
 }
 
 TEST_F(SceneRenderTest, NoCameraClearsToTheDefaultSky) {

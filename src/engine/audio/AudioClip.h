@@ -1,8 +1,13 @@
-// Sound clips: mono 32-bit float samples at a sample rate, by name.
+// Sound clips: mono 16-bit samples at a sample rate, by name. Sixteen bits are what a sound device
+// plays and half the memory of floats (the music's layers are tens of seconds at 44.1 kHz).
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,14 +15,33 @@
 namespace engine {
 
 struct AudioClip {
+  static constexpr float kFullScale = 32767.0f;
+
   std::string name;
   int sample_rate = 44100;
-  std::vector<float> samples;  // mono, -1..1
+  std::vector<int16_t> pcm;    // mono, kFullScale is 1
   float silent_length = 0.0f;  // seconds of a clip made without samples (a run with no listener)
+
+  // Sample `i` in -1..1.
+  float sample(size_t i) const { return static_cast<float>(pcm[i]) * (1.0f / kFullScale); }
+  size_t frames() const { return pcm.size(); }
+  // Every sample in -1..1 (a copy).
+  std::vector<float> samples() const {
+    std::vector<float> out(pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) out[i] = sample(i);
+    return out;
+  }
+  bool empty() const { return pcm.empty(); }
+  // Stores `samples` (-1..1, clamped), rounded to the nearest step.
+  void set_samples(std::span<const float> samples) {
+    pcm.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+      pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * kFullScale));
+  }
   // Length in seconds.
   float length() const {
-    if (samples.empty()) return silent_length;
-    return sample_rate > 0 ? static_cast<float>(samples.size()) / sample_rate : 0.0f;
+    if (pcm.empty()) return silent_length;
+    return sample_rate > 0 ? static_cast<float>(pcm.size()) / static_cast<float>(sample_rate) : 0.0f;
   }
 };
 

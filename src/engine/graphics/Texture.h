@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct Texture {
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, rows from the top
   uint64_t version = 1;       // bump after changing pixels so the renderer re-uploads
+  // A picture painted when it is first drawn: fills `rgba` (width x height) on demand. The renderer
+  // calls it when it needs pixels the texture lacks and drops them again once uploaded, so a picture
+  // nobody draws (the garage's hidden cars) costs no memory and one that is drawn lives on the GPU only.
+  std::function<void(Texture&)> paint;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/FieldTable.h"
+#include "engine/text/Messages.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/Culture.h"
@@ -12,7 +13,7 @@ namespace game {
 std::string SliderValue::shown(float value) const {
   double whole = std::round(static_cast<double>(value) * scale);
   if (whole == 0.0) whole = 0.0;  // no "-0"
-  return services::Culture::current().f0(whole) + unit;
+  return engine::format_message(engine::tr("shop", format), {services::Culture::current().f0(whole)});
 }
 
 void SliderValue::on_update() {
@@ -30,7 +31,7 @@ const engine::FieldTable* SliderValue::fields() const {
                                                    FieldTable::field<T>("slider", &T::slider, "Slider"),
                                                    FieldTable::field<T>("text", &T::text, "Text"),
                                                    FieldTable::field<T>("scale", &T::scale),
-                                                   FieldTable::field<T>("unit", &T::unit),
+                                                   FieldTable::message(FieldTable::field<T>("format", &T::format), "shop"),
                                                });
   return &table;
 }

@@ -1,6 +1,6 @@
 // A shop slider's value in figures beside it ("-3°", "-40 mm"): the slider's value times
-// `scale`, rounded to a whole number in the player's number format, then `unit` (a unit
-// symbol, the same in every language).
+// `scale`, rounded to a whole number in the player's number format, put into `format` (a
+// message: "{0} mm" is translated, "{0}°" has no letter to translate).
 #pragma once
 
 #include <string>
@@ -20,7 +20,7 @@ class SliderValue : public engine::Component {
   engine::Ref<engine::Slider> slider;
   engine::Ref<engine::Text> text;
   float scale = 1.0f;
-  std::string unit;
+  std::string format = "{0}";
 
   // The text shown for `value`.
   std::string shown(float value) const;

@@ -46,13 +46,18 @@ engine::Button* MenuFocus::focused() const {
   return b && b->active_and_enabled() && b->interactable() ? b : nullptr;
 }
 
+engine::Button* MenuFocus::held() const {
+  engine::Button* b = focus_.get();
+  return b && b->active_and_enabled() && (b->interactable() || b->shows_choice()) ? b : nullptr;
+}
+
 bool MenuFocus::move(engine::Vec2 direction) {
   std::vector<engine::Button*> buttons;
   reachable_buttons(engine(), buttons);
   if (buttons.empty()) return false;
   const engine::Vec2 size = canvas_size(engine());
-  engine::Button* current = focused();
-  bool current_reachable = false;
+  engine::Button* current = held();
+  bool current_reachable = current && current->shows_choice();
   for (auto* b : buttons) current_reachable |= b == current;
   engine::Button* best = nullptr;
   float best_score = std::numeric_limits<float>::max();
@@ -105,6 +110,15 @@ void MenuFocus::on_update() {
   if (std::fabs(stick.x) > kStickPress && std::fabs(stick_.x) <= kStickPress) step = {stick.x > 0 ? 1.0f : -1.0f, 0.0f};
   if (std::fabs(stick.y) > kStickPress && std::fabs(stick_.y) <= kStickPress) step = {0.0f, stick.y > 0 ? -1.0f : 1.0f};
   stick_ = stick;
+  // The d-pad steps once per press too.
+  const engine::Gamepad& pad = in.gamepad();
+  const engine::Gamepad& was = in.previous_gamepad();
+  if (pad.connected) {
+    if (pad.dpad_left && !was.dpad_left) step = {-1.0f, 0.0f};
+    if (pad.dpad_right && !was.dpad_right) step = {1.0f, 0.0f};
+    if (pad.dpad_up && !was.dpad_up) step = {0.0f, -1.0f};
+    if (pad.dpad_down && !was.dpad_down) step = {0.0f, 1.0f};
+  }
   // The controller's buttons act once per press.
   const bool confirm = in.gamepad().connected && in.gamepad().south && !south_;
   const bool back = in.gamepad().connected && in.gamepad().east && !east_;
@@ -122,7 +136,7 @@ void MenuFocus::on_update() {
 void MenuFocus::place_ring() {
   engine::SceneObject* r = ring.get();
   if (!r) return;
-  engine::Button* b = focused();
+  engine::Button* b = held();
   r->set_active(b != nullptr);
   if (!b) return;
   auto* rect = r->get_component<engine::UiRect>();

@@ -42,6 +42,9 @@ class MenuFocus : public engine::Component {
  private:
   void place_ring();
   bool over_a_panel() const;
+  // The focused button, also once pressing it made it the current choice (the shop's open tab):
+  // the ring stays on it and the next arrow moves on from it.
+  engine::Button* held() const;
   engine::Ref<engine::Button> focus_;
   engine::Vec2 stick_{0.0f};
   bool south_ = false;

@@ -127,12 +127,16 @@ SettingsPanel* GameManager::settings_panel_shown() const {
 }
 
 void GameManager::on_update() {
+  if (level_decided() || SettingsPanel::capturing()) return;
+  const engine::Input& in = engine().input();
+  if (in.key_down(engine::Key::Escape) || (in.gamepad().east && !in.previous_gamepad().east)) back_pressed();
+}
+
+void GameManager::back_pressed() {
   if (level_decided()) return;
-  if (engine().input().key_down(engine::Key::Escape) && !SettingsPanel::capturing()) {
-    // Escape over the settings panel goes back to the pause panel.
-    if (SettingsPanel* settings = settings_panel_shown()) settings->Close();
-    else _buttons(paused_ ? "resume" : "Pause");
-  }
+  // Over the settings panel: back to the pause panel.
+  if (SettingsPanel* settings = settings_panel_shown()) settings->Close();
+  else _buttons(paused_ ? "resume" : "Pause");
 }
 
 // ---------------------------------------------------------------- commands

@@ -106,6 +106,9 @@ class GameManager : public engine::Component {
   void on_create() override;
   // The back key: "Pause" while the pause panel is hidden, "resume" while it is shown.
   void on_update() override;
+  // The back key's step during play (Escape, a controller's B; the pause key and button too):
+  // the settings panel back to the pause panel, else pause or resume.
+  void back_pressed();
   // Writes the level label again in the new language.
   void on_language_changed() override;
 

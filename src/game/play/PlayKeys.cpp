@@ -51,7 +51,7 @@ void PlayKeys::on_update() {
     engine().set_audio_paused(!MainMenu::isMusic);
   }
   if (in.key_down(engine::Key::R)) gm->_buttons("restart");
-  if (ControlMode::pressed(in, engine::DriveAction::Pause)) gm->_buttons(gm->paused() ? "resume" : "Pause");
+  if (ControlMode::pressed(in, engine::DriveAction::Pause)) gm->back_pressed();
   if (!gm->paused() && ControlMode::pressed(in, engine::DriveAction::Siren)) gm->Siren();
   if (!gm->paused() && ControlMode::pressed(in, engine::DriveAction::Camera)) switch_view(*gm);
 }

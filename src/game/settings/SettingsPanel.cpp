@@ -111,15 +111,27 @@ void SettingsPanel::capture_pad(engine::Input& in) {
   }
   const engine::PadControl pressed = engine::pad_control_pressed(in);
   if (pressed == engine::PadControl::Unknown) return;
-  // B goes back on every screen: here it keeps the binding; A confirms everywhere.
-  if (pressed == engine::PadControl::B) return stop_capture();
   if (pressed == engine::PadControl::A)
     return say(engine::format_message(engine::tr("settings", "{0} IS KEPT FOR THE GAME: PRESS ANOTHER"), {"A"}));
+  // A controller press cannot be taken back like a key's: the menu and the level wait until it
+  // is released, so the B that keeps the binding does not also leave the panel.
+  ++g_capturing;
+  releasing_ = pressed;
+  // B goes back on every screen: here it keeps the binding.
+  if (pressed == engine::PadControl::B) return stop_capture();
   bind_key(std::string(engine::pad_control_name(pressed)));
 }
 
+bool SettingsPanel::wait_for_release(const engine::Input& in) {
+  if (releasing_ == engine::PadControl::Unknown) return false;
+  if (engine::pad_value(in.gamepad(), releasing_) >= engine::DrivePad::kPressed) return true;
+  releasing_ = engine::PadControl::Unknown;
+  --g_capturing;
+  return false;
+}
+
 void SettingsPanel::on_update() {
-  if (!capture_.get()) return;
+  if (wait_for_release(engine().input()) || !capture_.get()) return;
   if (!armed_) {
     armed_ = true;
     return;
@@ -148,7 +160,11 @@ void SettingsPanel::on_update() {
   }
 }
 
-void SettingsPanel::on_disable() { stop_capture(); }
+void SettingsPanel::on_disable() {
+  stop_capture();
+  if (releasing_ != engine::PadControl::Unknown) --g_capturing;
+  releasing_ = engine::PadControl::Unknown;
+}
 
 void SettingsPanel::Open() {
   // `return_to` stays up beneath (the level stays paused as its panel says); this card covers it.

@@ -3,13 +3,15 @@
 // the driving actions: after a key row's press the next key down binds that action, unless
 // another action uses it (refused, with the reason shown) or it is Escape (cancels). A
 // controller row takes the next controller button, trigger or stick half pushed the same way
-// (B or Escape cancels). While it captures, the menu and the level do not act on keys.
+// (B or Escape cancels). While it captures, and until the controller press that ended it is
+// released, the menu and the level do not act on keys and buttons.
 #pragma once
 
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "vehicle/DrivePad.h"
 
 namespace engine {
 class SceneObject;
@@ -53,8 +55,11 @@ class SettingsPanel : public engine::Component {
   void refresh_rows();
   void stop_capture();
   void capture_pad(engine::Input& in);
+  // True while the controller control that ended a capture is still held (it counts as capturing).
+  bool wait_for_release(const engine::Input& in);
   engine::Ref<SettingControl> capture_;
   bool armed_ = false;
+  engine::PadControl releasing_ = engine::PadControl::Unknown;
 };
 
 }  // namespace game
