@@ -122,6 +122,27 @@ try {
   check("the second tab says its progress will not be saved",
         typeof secondNotice === "string" && secondNotice.includes("another tab"), String(secondNotice));
   check("the first tab keeps the storage's lock", (await page.evaluate("Module.marvaneStorage.lock")) === "held");
+
+  // The page speaks the language the query names, else the browser's own (navigator.languages,
+  // which the page's environment takes its LANG from), from the same catalogues as the desktop.
+  // Each in a tab of its own, after the checks of the site's storage.
+  const german = await Page.open(tools, 1280, 720);
+  await german.navigate(site + "?locale=de&seconds=9");
+  await german.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(3);
+  fs.writeFileSync(path.join(shots, "web-menu-de-1280x720.png"), await german.screenshot());
+  const spokenDe = await german.summary(60);
+  check("?locale=de shows the German texts", spokenDe?.language === "de" && spokenDe?.play === "SPIELEN",
+        spokenDe && `language ${spokenDe.language}, PLAY reads ${spokenDe.play}`);
+  const russian = await Page.open(tools, 1280, 720);
+  await russian.addInitScript("Object.defineProperty(navigator, 'languages', {get() { return ['ru-RU', 'en']; }});");
+  await russian.navigate(site + "?seconds=9");
+  await russian.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(3);
+  fs.writeFileSync(path.join(shots, "web-menu-ru-1280x720.png"), await russian.screenshot());
+  const spokenRu = await russian.summary(60);
+  check("a browser speaking Russian gets the Russian texts", spokenRu?.language === "ru" && spokenRu?.play === "ИГРАТЬ",
+        spokenRu && `language ${spokenRu.language}, PLAY reads ${spokenRu.play}`);
 } finally {
   tools.close();
 }
