@@ -104,6 +104,10 @@ std::string summary_json(const engine::Engine& engine, double wall_seconds, bool
   j["frames"] = engine.time().frame_count();
   j["game_seconds"] = std::round(engine.time().time() * 100.0) / 100.0;
   j["wall_seconds"] = std::round(wall_seconds * 1000.0) / 1000.0;
+  // The language spoken, and its menu's first button: a page's test sees from them that the
+  // catalogue was read and its texts are shown.
+  j["language"] = engine::Messages::language();
+  j["play"] = engine::tr("", engine::tr_noop("PLAY"));
   // How the level was decided: the stars of a win, the kind of piece a loss touched.
   if (const auto* run = engine.system<game::LevelRun>()) {
     const std::string outcome = j["outcome"];

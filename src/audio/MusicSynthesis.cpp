@@ -211,6 +211,9 @@ void add_rendered(AudioClips& clips, Rendered& rendered) {
 
 std::mutex g_lock;
 std::future<Rendered> g_pending;
+// Without threads: the frames left before the music is made on the main thread (0: not waiting).
+int g_frames_to_wait = 0;
+constexpr int kFramesBeforeMusic = 3;
 
 }  // namespace
 
@@ -235,9 +238,12 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
     });
     return;
   }
-  // Where there are no threads (a page) the music is made now, before the first frame.
+  // Where there are no threads (a page) the music is made in a frame soon after the first one
+  // (install_ready_music): the page shows itself sooner, and its sound starts only at the
+  // player's first touch or key anyway.
   if (!threads_available()) {
-    synthesize_music_now(clips);
+    std::lock_guard guard(g_lock);
+    g_frames_to_wait = kFramesBeforeMusic;
     return;
   }
   // A few hundred milliseconds of work: off the main thread, so the first frame is not late.
@@ -246,7 +252,13 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
 }
 
 void install_ready_music(AudioClips& clips) {
-  std::lock_guard guard(g_lock);
+  std::unique_lock guard(g_lock);
+  if (g_frames_to_wait > 0) {
+    if (--g_frames_to_wait > 0) return;
+    guard.unlock();
+    synthesize_music_now(clips);
+    return;
+  }
   if (!g_pending.valid() || g_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   Rendered rendered = g_pending.get();
   add_rendered(clips, rendered);

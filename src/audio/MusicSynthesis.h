@@ -22,8 +22,9 @@ std::string music_clip_name(const std::string& theme, const char* layer, int var
 // Seconds of one phrase of `theme` ("menu" or "drive"; 0 for another).
 float music_phrase_seconds(const std::string& theme);
 
-// Starts rendering the music on a worker thread (with `sound`), or adds silent clips of the
-// right lengths at once (without). Call once, after synthesize_clips.
+// Starts rendering the music on a worker thread (with `sound`; without threads, in the third
+// install_ready_music call, on the caller's), or adds silent clips of the right lengths at once
+// (without). Call once, after synthesize_clips.
 void start_music_synthesis(AudioClips& clips, bool sound);
 // Adds the rendered clips once the worker is done; cheap otherwise (the mixer calls it each frame).
 void install_ready_music(AudioClips& clips);

@@ -103,7 +103,7 @@ const std::vector<Glyph>& glyphs() {
                                   polyline({{0.45f, 0.52f}, {0.0f, 0.52f}})))});
     out.push_back({'O', arc({0.4f, 0.5f}, {0.38f, 0.5f}, 0.0f, 360.0f)});
     out.push_back({'L', polyline({{0.0f, 1.0f}, {0.0f, 0.0f}, {0.68f, 0.0f}})});
-    out.push_back({'I', polyline({{0.2f, 0.0f}, {0.2f, 1.0f}})});
+    out.push_back({'I', polyline({{0.12f, 0.0f}, {0.12f, 1.0f}})});
     out.push_back({'C', arc({0.42f, 0.5f}, {0.4f, 0.5f}, 45.0f, 315.0f)});
     out.push_back({'E', join(polyline({{0.68f, 1.0f}, {0.0f, 1.0f}, {0.0f, 0.0f}, {0.68f, 0.0f}}),
                              polyline({{0.0f, 0.52f}, {0.52f, 0.52f}}))});
@@ -112,7 +112,8 @@ const std::vector<Glyph>& glyphs() {
   return g;
 }
 
-float advance(char c) { return c == 'I' ? 0.5f : 1.0f; }
+// Narrow letters advance less, so the open side of an L does not read as a gap before the I.
+float advance(char c) { return c == 'I' ? 0.45f : c == 'L' ? 0.88f : 1.0f; }
 
 float segment_distance(Vec2 p, Vec2 a, Vec2 b) {
   const Vec2 ab = b - a;
@@ -241,7 +242,7 @@ void paint_body(const engine::CarDefinition& c, Texture& out) {
     // "POLICE" over the doors, reading front to back on each side.
     const float em_m = std::min(0.22f, flank_m * 0.3f);
     const float em = em_m * v_per_m * static_cast<float>(cv.h);
-    const float text_m = em_m * 5.6f;
+    const float text_m = em_m * 5.4f;
     const float mid = 0.5f * (door_front + door_rear);
     const float u_px = static_cast<float>(cv.w) * atlas::kLoftU / L;  // pixels per metre along the car
     const float base_v = (s1 + 0.02f) * static_cast<float>(cv.h);
@@ -254,8 +255,8 @@ void paint_body(const engine::CarDefinition& c, Texture& out) {
     // On the bonnet's front edge too, facing the car ahead's mirror: a smaller band.
     cv.rect(u_of(L * 0.5f - 0.25f), u_of(L * 0.5f - 0.1f), 0.44f, 0.56f, ink);
   }
-  // A long open deck behind the cab (a pickup's bed) wears a ribbed black cover.
-  if (cr - (-L * 0.5f) > 1.6f && c.shape.rear_rake < 0.1f) {
+  // An open bed's walls and floor wear a ribbed black liner.
+  if (engine::has_open_bed(c)) {
     const float u0 = u_of(-L * 0.5f + 0.08f), u1 = u_of(cr - 0.06f);
     cv.rect(u0, u1, atlas::kShoulderV + 0.005f, 1.0f - atlas::kShoulderV - 0.005f, Vec4(0.12f, 0.12f, 0.13f, 1.0f));
     for (float z = -L * 0.5f + 0.25f; z < cr - 0.1f; z += 0.3f)

@@ -106,15 +106,23 @@ bool GlRenderer::init(std::string& error) {
   return true;
 }
 
-bool GlRenderer::build_mesh_programs(std::string& error) {
-  using namespace scene_shaders;
-  const RenderSettings& q = settings_;
+// The defines of the mesh programs for the settings `q`.
+std::string GlRenderer::mesh_features(const RenderSettings& q) {
   int shadows = q.shadows == ShadowMode::Off ? 0 : q.shadows == ShadowMode::OneSample ? 1 : 2;
   bool rich = q.preset != QualityPreset::Low;
-  std::string features = "#define SHADOWS " + std::to_string(shadows) + "\n#define DETAIL " +
-                         std::to_string(int(q.detail_normals)) + "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) +
-                         "\n#define REFLECTIONS " + std::to_string(int(rich)) + "\n#define CLEARCOAT " +
-                         std::to_string(int(q.clear_coat)) + "\n#define GLOW " + std::to_string(int(q.glow)) + "\n";
+  return "#define SHADOWS " + std::to_string(shadows) + "\n#define DETAIL " + std::to_string(int(q.detail_normals)) +
+         "\n#define SPOT_LIGHTS " + std::to_string(int(q.spot_lights)) + "\n#define REFLECTIONS " +
+         std::to_string(int(rich)) + "\n#define CLEARCOAT " + std::to_string(int(q.clear_coat)) + "\n#define GLOW " +
+         std::to_string(int(q.glow)) + "\n";
+}
+
+void GlRenderer::forget_programs(const RenderSettings& settings) {
+  auto it = program_sets_.find(mesh_features(settings));
+  if (it != program_sets_.end() && it->second.get() != mesh_) program_sets_.erase(it);
+}
+
+bool GlRenderer::build_mesh_programs(std::string& error) {
+  std::string features = mesh_features(settings_);
   if (auto it = program_sets_.find(features); it != program_sets_.end()) {
     mesh_ = it->second.get();
     return true;

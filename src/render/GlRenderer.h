@@ -43,6 +43,9 @@ class GlRenderer {
   // The preset's shadows and lighting extras; takes effect at the next render.
   void set_settings(const RenderSettings& settings);
   const RenderSettings& settings() const { return settings_; }
+  // Deletes the mesh programs built for `settings` (a preset that will not be used again; llvmpipe
+  // keeps megabytes for each program); the set in use stays.
+  void forget_programs(const RenderSettings& settings);
   const RenderQueue& queue() const { return queue_; }
   MeshCache& meshes() { return meshes_; }
 
@@ -56,6 +59,7 @@ class GlRenderer {
   void draw_contact_shadows();
   // Builds the lit, glass and flat mesh programs with the features of the current settings.
   bool build_mesh_programs(std::string& error);
+  static std::string mesh_features(const RenderSettings& settings);
   struct MeshPrograms;
   // Builds one row of `set`: without (0) or with (1) spot lights.
   bool build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error);

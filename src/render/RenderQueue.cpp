@@ -310,9 +310,11 @@ void RenderQueue::add_renderers(const TranslucencyTest& translucent) {
     }
     if (caster) {
       CasterState& st = casters_[f.component];
-      // Seen for the first time or moved: drawn every frame until it stands still.
-      bool still = st.seen >= 0 && st.world == f.world;
+      // Seen for the first time, moved or given another mesh (a car dressed in the shop): drawn
+      // every frame until it stands still.
+      bool still = st.seen >= 0 && st.world == f.world && st.mesh_key == r->mesh->key();
       st.world = f.world;
+      st.mesh_key = r->mesh->key();
       st.seen = frame_;
       st.still = still;
       if (still != st.cached) static_dirty_ = true;

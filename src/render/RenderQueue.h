@@ -183,6 +183,7 @@ class RenderQueue {
   // Each caster's pose at its last frame, and whether the cached map holds it.
   struct CasterState {
     Mat4 world{0.0f};
+    uint64_t mesh_key = 0;
     int seen = -1;
     bool still = false;
     bool cached = false;

@@ -60,13 +60,14 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   controllers_started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!controllers_started_) log(std::string("game controllers are not available: ") + SDL_GetError());
 
-  std::string desktop_error;
-  if (create(options, false, desktop_error)) return true;
+  std::string desktop_error = "not offered here";
+  if (desktop_gl_offered() && create(options, false, desktop_error)) return true;
   if (options.allow_gles) {
     std::string es_error;
     if (create(options, true, es_error)) {
-      log("OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
-          " core is not available (" + desktop_error + "); using OpenGL ES 3.0");
+      if (desktop_gl_offered())
+        log("OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
+            " core is not available (" + desktop_error + "); using OpenGL ES 3.0");
       return true;
     }
     desktop_error += "; OpenGL ES 3.0: " + es_error;

@@ -135,6 +135,7 @@ void WindowSystem::govern(double busy_ms) {
         " (frames too " + (step < 0 ? "slow" : "fast") + " for " + std::string(quality_name(settings_.preset)) + ")");
     // A cheaper preset starts at the scale reached; from there the governor may raise it again.
     use_preset(static_cast<QualityPreset>(next), still_choosing, step < 0 ? governor_.scale() : 0.0f);
+    if (step < 0) forget_presets_above(static_cast<QualityPreset>(next));
   }
   if (KeyValueStore* store = engine_.store();
       store && (!still_choosing || next != now) &&
@@ -241,7 +242,9 @@ void WindowSystem::warm_up(int w, int h) {
   draw_unseen(w, h, governor_.scale());
   // Timing needs the 3D view under no opaque panel (warm-ups never show a dimmed view again).
   const bool has_view = !covered_ && scene_->queue().view().has_camera && scene_->queue().renderer_count() > 0;
-  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing();
+  // A browser's glFinish waits for nothing, so its draws cannot be timed here: there the governor's
+  // frame intervals choose.
+  const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing() && !host_paces_frames();
   std::string picked;
   if (choosing && pick && !has_view) {
     const int now = static_cast<int>(settings_.preset);
@@ -267,6 +270,7 @@ void WindowSystem::warm_up(int w, int h) {
       draw_unseen(w, h, settings_.min_scale);
     }
     use_preset(pick.preset, true, pick.scale);
+    if (auto_stepped_down_) forget_presets_above(pick.preset);
     picked = ", Auto starts at " + std::string(quality_name(pick.preset)) + ", scale " +
              std::to_string(governor_.scale()).substr(0, 4) + " (" + std::to_string(static_cast<int>(pick.at_min_ms)) +
              " ms a frame at " + std::to_string(settings_.min_scale).substr(0, 3) +
@@ -331,6 +335,12 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
   }
 }
 
+void WindowSystem::forget_presets_above(QualityPreset preset) {
+  for (int q = static_cast<int>(preset) + 1; q <= static_cast<int>(QualityPreset::High); ++q)
+    scene_->forget_programs(render_settings(static_cast<QualityPreset>(q), software_));
+  if (!settings_.glow && settings_.anti_aliasing != AntiAliasing::Fxaa) post_.reset();
+}
+
 PostPass* WindowSystem::post_pass() {
   if (!post_ && !post_failed_) {
     auto pass = std::make_unique<PostPass>();
@@ -348,6 +358,10 @@ PostPass* WindowSystem::post_pass() {
 void WindowSystem::scene_loaded(Scene& scene) {
   stats_.start_scene(scene.name());
   governor_.settle();
+  // A browser drawing on the CPU takes many frames to lower a scale that a light scene (the menu)
+  // raised: each scene starts there at the smallest one again, and climbs when its frames allow.
+  if (software_ && host_paces_frames())
+    governor_.restart(settings_.min_scale, settings_.min_scale, settings_.max_scale, governor_.choosing());
   warm_pending_ = 2;
   covered_ = dimmed_ = cached_scene_ = false;
   if (ui_) ui_->forget_pictures();

@@ -111,6 +111,8 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   std::unique_ptr<PostPass> post_;
   bool post_failed_ = false;
   PostPass* post_pass();
+  // Once Auto stepped down it never climbs back in the run: the dearer presets' programs go.
+  void forget_presets_above(QualityPreset preset);
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTarget> target_;
   SdlInput input_;

@@ -13,6 +13,10 @@ constexpr float kEndChamfer = 0.025f;  // the end faces' edges
 constexpr int kHalfRing = 24;          // section points from the underside's middle to the roof's
 constexpr float kCornerFill = 0.015f;  // most a plan corner leaves between the box's corner and the skin
 constexpr int kCornerStations = 9;     // sections round each plan corner
+constexpr float kTailgate = 0.07f;     // an open bed's tailgate, metres thick
+constexpr float kBedHeadboard = 0.05f; // and the wall between it and the cab
+constexpr float kBedDepth = 0.42f;
+constexpr float kBedStep = 0.01f;      // the bed's inner end walls lean this much
 
 // The body's numbers in its own space.
 struct Frame {
@@ -24,6 +28,7 @@ struct Frame {
   float wheel_y, arch_r;  // wheel centre height and arch radius
   float plan_r, plan_n;  // plan corner radius, and its rounding's exponent (2 a circle, more squarer)
   float drop_front_from, drop_rear_from;
+  float bed_from, bed_to;  // an open bed's well along z (equal: none)
   const CarShape* s;
 };
 
@@ -59,6 +64,11 @@ Frame frame_of(const CarDefinition& c) {
   // Bonnet and boot fall away only over the outer sixth of the length, so the box's top is met.
   f.drop_front_from = std::max(f.cf, 0.33f * f.L);
   f.drop_rear_from = std::min(f.cr, -0.33f * f.L);
+  f.bed_from = f.bed_to = 0.0f;
+  if (has_open_bed(c)) {
+    f.bed_from = -f.L * 0.5f + kTailgate;
+    f.bed_to = f.cr - kBedHeadboard;
+  }
   return f;
 }
 
@@ -143,6 +153,11 @@ std::array<Vec2, kHalfRing> half_section(const Frame& f, float z, float wheelbas
   const float sill = yt + std::min(f.s->window_line * f.ch, std::max(0.0f, glass_top - yt));
   auto gx = [&](float y) { return glass_top > yt + 1e-5f ? gw + (gt - gw) * (y - yt) / (glass_top - yt) : gw; };
 
+  // An open bed: from the deck's inner edge, a wall down to the floor (over a wheel arch the floor
+  // steps up into a wheel well) and across to the middle.
+  const bool bed = !end && z > f.bed_from + 0.5f * kBedStep && z < f.bed_to - 0.5f * kBedStep;
+  const float floor = std::max(yt - kBedDepth, yb + 0.06f);
+
   std::array<Vec2, kHalfRing> p{};
   int k = 0;
   p[k++] = {0.0f, yb};
@@ -172,6 +187,16 @@ std::array<Vec2, kHalfRing> half_section(const Frame& f, float z, float wheelbas
   }
   p[k++] = {(gt - rr) * 0.5f, yr};
   p[k++] = {0.0f, yr};
+  if (bed) {
+    // Points 15.. : the deck's inner edge, the wall, then the floor out to the middle.
+    p[kDeckEnd] = {gw, yt};
+    p[kDeckEnd + 1] = {gw, 0.5f * (yt + floor)};
+    p[kDeckEnd + 2] = {gw, floor};
+    for (int j = kDeckEnd + 3; j < kHalfRing; ++j) {
+      const float t = static_cast<float>(j - kDeckEnd - 2) / static_cast<float>(kHalfRing - 1 - kDeckEnd - 2);
+      p[static_cast<size_t>(j)] = {gw * (1.0f - t), floor};
+    }
+  }
   return p;
 }
 
@@ -219,6 +244,8 @@ std::vector<float> stations(const Frame& f, const CarDefinition& c) {
   for (float zc : {c.wheelbase * 0.5f, -c.wheelbase * 0.5f})
     for (int j = 0; j <= 14; ++j) z.push_back(zc + f.arch_r * std::cos(kPi * static_cast<float>(j) / 14.0f));
   for (float at : {f.cf, f.rf, f.cr, f.rb, f.drop_front_from, f.drop_rear_from}) z.push_back(at);
+  if (f.bed_to > f.bed_from)
+    z.insert(z.end(), {f.bed_from, f.bed_from + kBedStep, f.bed_to - kBedStep, f.bed_to});
   for (int j = 1; j < 6; ++j) {
     const float t = static_cast<float>(j) / 6.0f;
     z.push_back(f.cf + (f.rf - f.cf) * t);
@@ -353,6 +380,11 @@ void add_arch_lip(std::vector<MeshVertex>& v, std::vector<uint32_t>& idx, const 
 }
 
 }  // namespace
+
+bool has_open_bed(const CarDefinition& c) {
+  const float deck = c.cabin_offset - c.cabin_length * 0.5f + c.body_length * 0.5f;
+  return deck > 1.6f && c.shape.rear_rake < 0.1f;
+}
 
 float body_top_at(const CarDefinition& car, float z) { return top_at(frame_of(car), z); }
 float roof_at(const CarDefinition& car, float z) { return roof_of(frame_of(car), z); }

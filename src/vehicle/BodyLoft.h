@@ -39,6 +39,9 @@ struct BodyMeshes {
 
 // In the body's space: origin at the middle of the body box, +z forward.
 BodyMeshes loft_body(const CarDefinition& car);
+// Whether the body has an open bed behind the cab (a pickup: a long deck behind a cabin whose rear
+// stands upright), sunk into the deck between the sides, the tailgate and the cab.
+bool has_open_bed(const CarDefinition& car);
 // The skin's top (bonnet, deck, boot lid) at `z` along the body, body-space metres.
 float body_top_at(const CarDefinition& car, float z);
 // The roof's height at `z`, or the body's top where there is no glasshouse.

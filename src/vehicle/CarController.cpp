@@ -408,6 +408,11 @@ void CarController::Impl::place_visual_wheels() {
     Vec3 parent_position(0.0f);
     Quat parent_rotation(1.0f, 0.0f, 0.0f, 0.0f);
     const SceneObject* x = visual->parent();
+    if (x && x != &car) {
+      parent_position = x->transform().local_position();
+      parent_rotation = x->transform().local_rotation();
+      x = x->parent();
+    }
     for (; x && x != &car; x = x->parent()) {
       parent_position = x->transform().local_position() + x->transform().local_rotation() * parent_position;
       parent_rotation = x->transform().local_rotation() * parent_rotation;
@@ -416,7 +421,8 @@ void CarController::Impl::place_visual_wheels() {
       parent_position = car_position + car_rotation * parent_position;
       parent_rotation = car_rotation * parent_rotation;
     }
-    const Quat inv = glm::conjugate(glm::normalize(parent_rotation));
+    // A product of unit rotations: its conjugate is its inverse (the result is normalised when set).
+    const Quat inv = glm::conjugate(parent_rotation);
     Transform& t = visual->transform();
     t.set_local_position(inv * (w->world_position() - parent_position));
     t.set_local_rotation(inv * w->world_rotation());

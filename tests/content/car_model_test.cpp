@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "ContentFixture.h"
 #include "content/CarLibrary.h"
@@ -120,7 +121,12 @@ TEST_P(CarModelFit, TheDrawnBodyFillsItsColliderBoxes) {
   face("right", lower, 0, 1.0f, [&](Vec3 p) { return in_arch(p.z, p.y); });
   face("left", lower, 0, -1.0f, [&](Vec3 p) { return in_arch(p.z, p.y); });
   face("bottom", lower, 1, -1.0f, [&](Vec3 p) { return in_arch(p.z, -half.y); });
-  face("top", lower, 1, 1.0f, [&](Vec3 p) { return over_cabin(p.x, p.z); });
+  // An open bed is sunk into the top between its sides, the tailgate and the cab.
+  const float cab_rear = c.cabin_offset - c.cabin_length * 0.5f;
+  auto over_bed = [&](float x, float z) {
+    return engine::has_open_bed(c) && std::abs(x) < c.cabin_width * 0.5f + kFit && z < cab_rear && z > -half.z + 0.02f;
+  };
+  face("top", lower, 1, 1.0f, [&](Vec3 p) { return over_cabin(p.x, p.z) || over_bed(p.x, p.z); });
   face("front", lower, 2, 1.0f, none);
   face("rear", lower, 2, -1.0f, none);
   // The plan's corners: from each vertical edge of the body box, over the flank's middle heights
@@ -137,6 +143,11 @@ TEST_P(CarModelFit, TheDrawnBodyFillsItsColliderBoxes) {
           ADD_FAILURE() << c.name << ": plan corner " << gap << " m from the body at " << corner.x << ", " << corner.y
                         << ", " << corner.z;
       }
+  // The cabin box's ends are left to the raked screens: they stand well inside the body box's ends
+  // and sides, so a flat obstacle meets the bumpers or flanks first.
+  EXPECT_GE(half.z - cabin.hi.z, 0.2f) << c.name << ": the cabin's front nears the body's";
+  EXPECT_GE(cabin.lo.z + half.z, 0.2f) << c.name << ": the cabin's rear nears the body's";
+  EXPECT_LE(cabin.hi.x, half.x) << c.name;
   // The cabin's sides and roof over the glasshouse (its screens lean in from the box's ends).
   const float front = cabin.hi.z - c.shape.windscreen_rake, back = cabin.lo.z + c.shape.rear_rake;
   const Box roof{Vec3(cabin.lo.x, cabin.lo.y, std::min(back, front)), Vec3(cabin.hi.x, cabin.hi.y, std::max(back, front))};
@@ -178,6 +189,28 @@ TEST(CarModelMeshes, EveryPartIsClosedFacesOutAndTheCarKeepsItsBudget) {
     const size_t total = triangles(body.paint) + triangles(body.glass) + 4 * (triangles(tyre) + most_rim) + most_spoiler +
                          triangles(bar) + triangles(eyes);
     EXPECT_LE(total, 20000u) << c.name;
+  }
+}
+
+// The pickup alone has an open bed, and it is a well: its floor lies deep under the deck's top.
+TEST(CarModelMeshes, ThePickupsBedIsOpen) {
+  for (int n = 1; n <= kCars; ++n) {
+    const engine::CarDefinition c = car(n);
+    const bool pickup = c.name.find("Pickup") != std::string::npos;
+    EXPECT_EQ(engine::has_open_bed(c), pickup) << c.name;
+    if (!pickup) continue;
+    const MeshGeometry paint = engine::loft_body(c).paint;
+    const float top = c.body_height * 0.5f, rear = -c.body_length * 0.5f, cab = c.cabin_offset - c.cabin_length * 0.5f;
+    // From above, the first surface met down the bed's middle (the farthest hit looking up); the
+    // floor rises over the rear axle into a wheel well.
+    float deepest = top;
+    for (int k = 1; k < 10; ++k) {
+      const float z = rear + (cab - rear) * static_cast<float>(k) / 10.0f;
+      const auto floor = farthest_hit(paint, Vec3(0.0f, -1.0f, z), Vec3(0.0f, 1.0f, 0.0f));
+      ASSERT_TRUE(floor.has_value());
+      deepest = std::min(deepest, *floor - 1.0f);
+    }
+    EXPECT_LT(deepest, top - 0.3f) << "the bed is " << top - deepest << " m deep";
   }
 }
 

@@ -8,9 +8,13 @@
 #include <set>
 
 #include "content/AssetsDir.h"
+#include "content/CarLibrary.h"
 #include "content/SceneTexts.h"
+#include "game/menu/CarSheets.h"
+#include "game/play/DriveReadout.h"
 #include "game/play/LossCause.h"
 #include "engine/Log.h"
+#include "engine/text/KeyLabels.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Canvas.h"
 #include "render/FontSet.h"
@@ -253,6 +257,35 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
         ASSERT_NE(widget, nullptr) << "no text widget at \"" << c.where << "\"";
         fits(shown, *widget);
       }
+      auto widget_at = [&](std::string_view part) -> const SceneText* {
+        for (const auto& w : widgets)
+          if (w.where.find(part) != std::string::npos) return &w;
+        ADD_FAILURE() << "no text widget at \"" << part << "\"";
+        return nullptr;
+      };
+      // Every car's name on its garage sheet and in the purchase line; every key's name in a
+      // key row (with a second key) and in the panel's message that it is taken.
+      const SceneText* car_name = widget_at("/CarName");
+      const SceneText* buy_line = widget_at("ConfirmBuypanel/Card/ConfirmCar");
+      for (int car = 1; car <= 15; ++car) {
+        const CarParse parse = CarLibrary(assets_dir() / "cars").load(car);
+        ASSERT_TRUE(parse.ok()) << parse.error;
+        const std::string name = game::CarSheets::shown_name(parse.car.definition.name);
+        if (car_name) fits(name, *car_name);
+        if (buy_line) fits(engine::format_message(engine::tr("shop", "FOR {0}"), {name}), *buy_line);
+      }
+      const SceneText* key_row = widget_at("/key_steer_left/Choice/");
+      const SceneText* message = widget_at("SettingsPanel/Card/Message");
+      for (const char* key : {"Escape", "Enter", "Space", "Left", "Right", "Up", "Down", "Tab", "Backspace", "Shift",
+                              "Ctrl"}) {
+        const std::string label = engine::key_label(key);
+        if (key_row) fits(label + " / " + engine::key_label("Backspace"), *key_row);
+        if (message)
+          fits(engine::format_message(engine::tr("settings", "{0} ALREADY {1}: NOT CHANGED"),
+                                      {label, engine::tr("", "STEER RIGHT")}),
+               *message);
+      }
+      if (const SceneText* hints = widget_at("/KeyHints")) fits(game::DriveReadout::keys_text(false), *hints);
       for (const game::LossCause& loss : losses) {
         const SceneText* widget = nullptr;
         for (const auto& w : widgets)
@@ -261,6 +294,22 @@ TEST(CodeTexts, EveryTextTheCodeWritesFitsItsWidgetInEveryLanguage) {
         fits(game::loss_sentence(loss), *widget);
       }
     }
+  }
+  engine::Messages::set_language("en");
+}
+
+// The car files' names are messages: the garage shows them in the player's language.
+TEST(CodeTexts, TheCarsNamesComeFromTheirFilesInThePlayersLanguage) {
+  const CarParse parse = CarLibrary(assets_dir() / "cars").load(1);
+  ASSERT_TRUE(parse.ok()) << parse.error;
+  engine::Messages::set_folder(locale_dir());
+  struct Case {
+    const char* language;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"en", "PATROL SEDAN"}, Case{"de", "STREIFENLIMOUSINE"}, Case{"ru", "ПАТРУЛЬНЫЙ СЕДАН"}}) {
+    ASSERT_EQ(engine::Messages::set_language(c.language), c.language);
+    EXPECT_EQ(game::CarSheets::shown_name(parse.car.definition.name), c.shown) << c.language;
   }
   engine::Messages::set_language("en");
 }

@@ -1,6 +1,7 @@
 // The catalogue: the build's real translations, and the faulty inputs a player's copy may hold
-// (no file, a damaged file, a code the game does not speak, a translation whose placeholders
-// differ from the English). Catalogues of faults are compiled here with msgfmt, without --check.
+// (no file, a damaged file, a rule for plural forms that does not read, a code the game does not
+// speak, a translation whose placeholders differ from the English). Catalogues of faults are
+// compiled here with msgfmt, without --check, or written byte by byte.
 #include "engine/text/Messages.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <random>
 
+#include "MessageFileBytes.h"
 #include "engine/Log.h"
 #include "engine/host/ProgramFile.h"
 
@@ -86,12 +88,18 @@ TEST_F(MessagesTest, AFaultyCatalogueOrAnUnknownCodeGivesEnglishWithOneLogLine) 
   fs::create_directories(folder / "it" / "LC_MESSAGES");
   fs::copy_file(folder / "fr" / "LC_MESSAGES" / "marvane.mo", folder / "it" / "LC_MESSAGES" / "marvane.mo");
   fs::resize_file(folder / "it" / "LC_MESSAGES" / "marvane.mo", 40);
+  // A catalogue whose plural rule does not read.
+  fs::create_directories(folder / "pl" / "LC_MESSAGES");
+  std::ofstream(folder / "pl" / "LC_MESSAGES" / "marvane.mo", std::ios::binary)
+      << test_support::message_file_bytes({{"", test_support::message_header("nplurals=3; plural=(n==1 ? 0 : 1;")},
+                                           {"PLAY", "GRAJ"}});
   Messages::set_folder(folder);
   struct Case {
     const char* name;
     const char* log_says;
   };
   for (const Case& c : {Case{"de", "no such file"}, Case{"nl", "not a catalogue"}, Case{"it", "outside the file"},
+                        Case{"pl", "Plural-Forms: plural="},
                         Case{"xx_YY", "no translation for \"xx_YY\""}, Case{"klingon", "no translation"}}) {
     ASSERT_EQ(Messages::set_language("fr"), "fr");
     ASSERT_EQ(engine::tr("", "PLAY"), "JOUER");

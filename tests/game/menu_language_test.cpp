@@ -71,6 +71,22 @@ TEST_F(MenuLanguageTest, TheGarageSheetsAndPanelsOpenedLaterSpeakTheNewLanguage)
   EXPECT_EQ(text_of("NextPanel modification_panel"), "ÖZELLEŞTİR");
 }
 
+TEST_F(MenuLanguageTest, TheKeyRowsNameTheKeysInTheNewLanguage) {
+  open_menu();
+  tap("NextPanel SettingsPanel");
+  auto key_row = [&](std::string_view row) -> std::string {
+    engine::SceneObject* o = engine_->find(row);
+    engine::SceneObject* choice = o ? o->find_descendant("Choice") : nullptr;
+    auto* t = choice ? choice->get_component_in_children<engine::Text>(true) : nullptr;
+    return t ? t->text : "(no key row " + std::string(row) + ")";
+  };
+  ASSERT_EQ(key_row("key_steer_left"), "LEFT / A");
+  ASSERT_TRUE(Language::choose(*engine_, "ru"));
+  EXPECT_EQ(key_row("key_steer_left"), "ВЛЕВО / A");
+  EXPECT_EQ(key_row("key_brake"), "ПРОБЕЛ");
+  EXPECT_EQ(key_row("key_siren"), "Q");
+}
+
 TEST_F(MenuLanguageTest, TheOpenCalendarAndGiftRewriteTheTextsTheirCodeComposed) {
   store_->remove("LastReward");  // a fresh calendar, which opens by itself with day 1 waiting
   store_->remove("LastRewardTime");

@@ -221,6 +221,32 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightI
             rtk::Frame::luma(low.mean(int(shade.x), int(shade.y), 2)));
 }
 
+// Auto drops the programs of presets it left for good; the set in use is never dropped, and a
+// dropped preset asked for again is built anew and draws as before.
+TEST_F(QualityWindowTest, ForgottenProgramsAreBuiltAgainAndTheSetInUseIsKept) {
+  open(kWidth, kHeight);
+  scene();
+  auto* quality = engine_->system<engine::GraphicsQuality>();
+  ASSERT_NE(quality, nullptr);
+  engine::GlRenderer* renderer = window_->scene_renderer();
+  quality->set_quality(QualityPreset::Low);
+  const rtk::Frame low_frame = frame();
+  const Vec2 shade = project(Vec3(-0.65f, 0.0f, 0.2f));  // once a frame has set the view
+  auto shade_luma = [&](const rtk::Frame& f) { return rtk::Frame::luma(f.mean(int(shade.x), int(shade.y), 2)); };
+  const float low = shade_luma(low_frame);
+  quality->set_quality(QualityPreset::High);
+  frame();
+  renderer->forget_programs(renderer->settings());
+  const float high = shade_luma(frame());
+  quality->set_quality(QualityPreset::Low);
+  frame();
+  renderer->forget_programs(engine::render_settings(QualityPreset::High, window_->software_renderer()));
+  quality->set_quality(QualityPreset::High);
+  const float again = shade_luma(frame());
+  EXPECT_LT(high, low) << "the box's shadow";
+  EXPECT_NEAR(again, high, 0.02f);
+}
+
 TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisibleMotionEveryFrame) {
   open(kWidth, kHeight);
   auto& cam = camera({0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f});

@@ -95,10 +95,24 @@ try {
   check('with storage refused the page says "progress will not be saved"',
         typeof notice === "string" && notice.includes("progress will not be saved"), String(notice));
 
+  // A phone held upright: the game plays in a landscape frame across the width.
+  const upright = await Page.open(tools, 1080, 2400, true);
+  await upright.navigate(site + "?frames=30");
+  const size = (await upright.line((l) => /^window: .* pixels/.test(l), 60))?.match(/ (\d+)x(\d+) pixels/);
+  check("on a portrait screen the game gets a 16:9 frame", size && size[1] === "1080" && size[2] === "607",
+        size ? `${size[1]}x${size[2]}` : "no window line");
+  fs.writeFileSync(path.join(shots, "web-portrait-1080x2400.png"), await upright.screenshot());
+  await tools.send("Target.closeTarget", {targetId: (await upright.send("Target.getTargetInfo")).targetInfo.targetId});
+
   // Two tabs of the site share its storage: the first one writes it, a second one plays without
   // saving and says so.
+  // (A tab in the background draws no frames, but it holds its lock.)
   await page.navigate(site + "?seconds=30");
-  const holding = await page.line((l) => l.startsWith("scene loaded: Splash"), 60);
+  let holding = false;
+  for (let i = 0; i < 600 && !holding; ++i) {
+    holding = (await page.evaluate("(self.Module && Module.marvaneStorage && Module.marvaneStorage.lock) || ''")) === "held";
+    if (!holding) await pause(0.1);
+  }
   const second = await Page.open(tools, 1280, 720);
   await second.navigate(site + "?frames=30");
   const secondRun = await second.summary(60);
@@ -108,6 +122,27 @@ try {
   check("the second tab says its progress will not be saved",
         typeof secondNotice === "string" && secondNotice.includes("another tab"), String(secondNotice));
   check("the first tab keeps the storage's lock", (await page.evaluate("Module.marvaneStorage.lock")) === "held");
+
+  // The page speaks the language the query names, else the browser's own (navigator.languages,
+  // which the page's environment takes its LANG from), from the same catalogues as the desktop.
+  // Each in a tab of its own, after the checks of the site's storage.
+  const german = await Page.open(tools, 1280, 720);
+  await german.navigate(site + "?locale=de&seconds=9");
+  await german.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(3);
+  fs.writeFileSync(path.join(shots, "web-menu-de-1280x720.png"), await german.screenshot());
+  const spokenDe = await german.summary(60);
+  check("?locale=de shows the German texts", spokenDe?.language === "de" && spokenDe?.play === "SPIELEN",
+        spokenDe && `language ${spokenDe.language}, PLAY reads ${spokenDe.play}`);
+  const russian = await Page.open(tools, 1280, 720);
+  await russian.addInitScript("Object.defineProperty(navigator, 'languages', {get() { return ['ru-RU', 'en']; }});");
+  await russian.navigate(site + "?seconds=9");
+  await russian.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(3);
+  fs.writeFileSync(path.join(shots, "web-menu-ru-1280x720.png"), await russian.screenshot());
+  const spokenRu = await russian.summary(60);
+  check("a browser speaking Russian gets the Russian texts", spokenRu?.language === "ru" && spokenRu?.play === "ИГРАТЬ",
+        spokenRu && `language ${spokenRu.language}, PLAY reads ${spokenRu.play}`);
 } finally {
   tools.close();
 }

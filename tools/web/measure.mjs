@@ -1,11 +1,14 @@
 // The web page's figures in headless chromium (docs/performance.md): navigation to the first
 // frame and to the menu, level 1's frame intervals, and the tab's memory.
-//   node --experimental-websocket measure.mjs DEVTOOLS_URL SITE_URL [RUNS]
+//   node --experimental-websocket measure.mjs DEVTOOLS_URL SITE_URL [RUNS] [SETTLE_SECONDS]
+// SETTLE_SECONDS (default 2) is how long the level runs before its frames are measured; past about
+// 10 the automatic quality has settled, and the car stands (the autopilot would have parked).
 // Prints one JSON line per run and the medians. The site is served by tools/web/serve.mjs.
 import {DevTools, Page} from "../../tests/web/devtools.mjs";
 
-const [devtoolsUrl, site, runsText] = process.argv.slice(2);
+const [devtoolsUrl, site, runsText, settleText] = process.argv.slice(2);
 const runs = Number(runsText || 3);
+const settle = Number(settleText || 2);
 const median = (xs) => typeof xs[0] === "string" ? xs[Math.floor(xs.length / 2)]
                                                  : [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const tools = await DevTools.connect(devtoolsUrl);
@@ -27,9 +30,9 @@ for (let run = 0; run < runs; ++run) {
   // The game's "first frame" is the one after its first scene is built; the log says when that is.
   const figures = {ready_ms: stamps.ready - t0, first_frame_ms: stamps.first_frame - t0, menu_ms: stamps.menu - t0};
   // Level 1 with the autopilot: the browser's frame intervals over 5 s of driving, as a player sees them.
-  await page.navigate(site + "?level=1&autopilot&seconds=60");
+  await page.navigate(site + (settle > 5 ? "?level=1&seconds=90" : "?level=1&autopilot&seconds=60"));
   await page.line((l) => l.startsWith("scene loaded: GamePlay"), 60);
-  await new Promise((r) => setTimeout(r, 2000));
+  await new Promise((r) => setTimeout(r, settle * 1000));
   const {result} = await page.send("Runtime.evaluate", {awaitPromise: true, returnByValue: true, expression: `
     new Promise((resolve) => {
       const times = [];

@@ -43,7 +43,7 @@ EM_JS(void, mount_storage, (const char* folder), {
   const ask = function(tries) {
     navigator.locks.request("marvane:" + path, {ifAvailable : true}, function(lock) {
       if (!lock) {
-        if (tries > 1) setTimeout(function() { ask(tries - 1); }, 200);
+        if (tries > 1) setTimeout(function() { ask(tries - 1); }, 50);
         else s.lock = "taken";
         return;
       }
@@ -51,7 +51,7 @@ EM_JS(void, mount_storage, (const char* folder), {
       return new Promise(function(resolve) { s.releaseLock = resolve; });
     }).catch(function() { s.lock = "none"; });
   };
-  if (navigator.locks && navigator.locks.request) ask(5);
+  if (navigator.locks && navigator.locks.request) ask(20);
   else s.lock = "none";
   FS.mkdir(path);
   try {

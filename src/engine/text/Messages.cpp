@@ -1,14 +1,12 @@
 #include "engine/text/Messages.h"
 
-#include <libintl.h>
-
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
 #include "engine/Log.h"
-#include "engine/host/MessageLanguage.h"
 #include "engine/text/MessageFile.h"
 
 namespace engine {
@@ -17,9 +15,11 @@ namespace {
 struct State {
   std::mutex mutex;
   std::filesystem::path folder;
+  std::filesystem::path read_from;  // the folder the catalogue in use came from
   std::string language = "en";
   unsigned generation = 0;
   std::vector<char32_t> characters;
+  std::optional<MessageCatalogue> catalogue;  // none for English
   std::unordered_map<std::string, std::string> cache;  // key -> what text() returns, this language
   std::set<std::string> logged;                        // faulty translations reported this language
 };
@@ -36,11 +36,6 @@ std::string key_of(std::string_view context, std::string_view msgid) {
   return key;
 }
 
-// gettext answers with its own argument when it has no translation.
-bool translated(const char* answer, const std::string& key, std::string_view other = {}) {
-  return answer && answer != key.c_str() && answer != other.data();
-}
-
 // A translation may drop placeholders of a plural form (Polish "one" names no number) but
 // never add one the English does not have; plain messages keep every one.
 bool placeholders_fit(std::string_view english, std::string_view translation, bool may_drop) {
@@ -49,8 +44,8 @@ bool placeholders_fit(std::string_view english, std::string_view translation, bo
   return std::includes(want.begin(), want.end(), have.begin(), have.end());
 }
 
-std::string checked(State& s, std::string_view english, const char* answer, bool may_drop) {
-  if (placeholders_fit(english, answer, may_drop)) return answer;
+std::string checked(State& s, std::string_view english, std::string_view answer, bool may_drop) {
+  if (placeholders_fit(english, answer, may_drop)) return std::string(answer);
   if (s.logged.insert(std::string(english)).second)
     log("translation of \"" + std::string(english) + "\" in " + s.language + " has other placeholders (\"" +
         std::string(answer) + "\"); showing the English");
@@ -96,27 +91,26 @@ std::string Messages::set_language(std::string_view name) {
       log("no translation for \"" + std::string(name) + "\"; the game speaks English");
     language = "en";
   }
+  std::optional<MessageCatalogue> catalogue;
   std::vector<char32_t> characters;
   if (language != "en") {
     const auto file = s.folder / language / "LC_MESSAGES" / (std::string(kDomain) + ".mo");
-    MessageFileContents contents;
     std::string error;
-    if (!read_message_file(file, contents, error)) {
+    catalogue = MessageCatalogue::read(file, error);
+    if (!catalogue) {
       log("catalogue " + file.string() + ": " + error + "; the game speaks English");
       language = "en";
     } else {
-      for (const auto& t : contents.translations) decode_utf8(t, characters);
+      for (const std::string_view t : catalogue->translations()) decode_utf8(t, characters);
       std::sort(characters.begin(), characters.end());
       characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
     }
   }
-  if (language != "en" && !use_message_language(kDomain, s.folder, language)) {
-    log("this build's C library cannot read catalogues; the game speaks English");
-    language = "en";
-    characters.clear();
-  }
-  if (language == s.language && s.generation > 0) return language;
+  // The same language from the same folder changes nothing a cache holds.
+  if (language == s.language && s.folder == s.read_from && s.generation > 0) return language;
   s.language = language;
+  s.read_from = s.folder;
+  s.catalogue = std::move(catalogue);
   s.characters = std::move(characters);
   s.cache.clear();
   s.logged.clear();
@@ -145,8 +139,8 @@ std::string Messages::text(std::string_view context, std::string_view msgid) {
   if (s.language == "en" || msgid.empty()) return std::string(msgid);
   std::string key = key_of(context, msgid);
   if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
-  const char* answer = dgettext(kDomain, key.c_str());
-  std::string out = translated(answer, key) ? checked(s, msgid, answer, false) : std::string(msgid);
+  const auto answer = s.catalogue ? s.catalogue->find(key) : std::nullopt;
+  std::string out = answer ? checked(s, msgid, *answer, false) : std::string(msgid);
   s.cache.emplace(std::move(key), out);
   return out;
 }
@@ -156,11 +150,10 @@ std::string Messages::plural(std::string_view context, std::string_view singular
   std::lock_guard lock(s.mutex);
   const std::string_view english = n == 1 ? singular : plural;
   if (s.language == "en") return std::string(english);
-  const std::string key = key_of(context, singular);
-  const std::string plural_text(plural);
-  const char* answer = dngettext(kDomain, key.c_str(), plural_text.c_str(), static_cast<unsigned long>(n < 0 ? -n : n));
-  if (!translated(answer, key, plural_text)) return std::string(english);
-  return checked(s, plural, answer, true);
+  const auto answer = s.catalogue ? s.catalogue->find_plural(key_of(context, singular), static_cast<unsigned long>(n < 0 ? -n : n))
+                                   : std::nullopt;
+  if (!answer) return std::string(english);
+  return checked(s, plural, *answer, true);
 }
 
 std::string format_message(std::string_view pattern, std::initializer_list<std::string_view> args) {

@@ -1,7 +1,7 @@
 // What the player reads, in the player's language: the game's gettext catalogues
-// (po/<lang>.po compiled to <locale folder>/<lang>/LC_MESSAGES/marvane.mo), looked up
-// through the C library's gettext (glibc on the desktop, musl in the web page; see
-// host/MessageLanguage.h). English is the source language: every message is written in
+// (po/<lang>.po compiled to <locale folder>/<lang>/LC_MESSAGES/marvane.mo), read and looked
+// up by the game's own reader (MessageFile.h), the same on the desktop and in the web page,
+// whose C library's gettext cannot serve it. English is the source language: every message is written in
 // English where it is used, marked with tr() / trn() so that xgettext finds it, and a
 // language without a catalogue, a missing or corrupt file, or a translation whose
 // placeholders differ from the English shows the English text (one log line each).
@@ -24,7 +24,7 @@ namespace engine {
 
 class Messages {
  public:
-  // The gettext domain: the catalogues' file name without ".mo".
+  // The catalogues' file name without ".mo" (gettext's domain).
   static constexpr const char* kDomain = "marvane";
 
   // The languages the game ships, English first ("en", "de", ..., "pt_BR").

@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/customs/CarDressing.h"
+#include "game/menu/CarSheets.h"
 #include "game/menu/MainMenu.h"
 #include "game/state/Purchase.h"
 #include "game/state/SaveData.h"
@@ -324,8 +325,7 @@ void Customs::buy(Item item) {
   set_price_text(panel, std::to_string(price));
   if (engine::Text* line = ConfirmCarText.get()) {
     const engine::SceneObject* car = car_on_show();
-    std::string name = car ? car->name() : std::string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = car ? CarSheets::shown_name(car->name()) : std::string();
     // TRANSLATORS: on the purchase confirmation, under the price; {0} is the car's name.
     // xgettext:python-brace-format
     line->text = name.empty() ? std::string() : engine::format_message(engine::tr("shop", "FOR {0}"), {name});

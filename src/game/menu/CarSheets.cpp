@@ -28,8 +28,7 @@ struct Figures {
 
 Figures figures_of(const engine::SceneObject& car) {
   Figures f;
-  f.name = car.name();
-  for (char& c : f.name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  f.name = CarSheets::shown_name(car.name());
   const auto* controller = car.get_component<engine::CarController>();
   const auto* body = car.get_component<engine::RigidBody>();
   const auto* wheel = car.get_component_in_children<engine::WheelCollider>(true);
@@ -52,6 +51,12 @@ void set_bar(engine::SceneObject& sheet, const char* bar, float share) {
 }
 
 }  // namespace
+
+std::string CarSheets::shown_name(std::string_view name) {
+  std::string shown(name);
+  for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return engine::tr("car", shown);
+}
 
 void CarSheets::on_enable() {
   if (!filled_) fill();

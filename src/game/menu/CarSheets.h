@@ -4,6 +4,9 @@
 // car) and the menu's price list. Which sheet shows is the menu controller's business.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/Component.h"
 
 namespace game {
@@ -17,6 +20,9 @@ class CarSheets : public engine::Component {
   void fill();
   // Writes each sheet's price, or OWNED for a car the player has.
   void show_prices();
+  // A car's name ("Patrol Sedan", its file's "name") as the player reads it: in capitals, in the
+  // player's language (the catalogue's context "car", collected from the car files).
+  static std::string shown_name(std::string_view name);
 
  private:
   bool filled_ = false;

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
 #include "engine/SceneObject.h"
+#include "engine/text/KeyLabels.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
@@ -19,7 +20,7 @@ namespace {
 std::string names_of(engine::DriveAction a) {
   std::string s;
   for (engine::Key k : engine::ControlMode::keys().of(a))
-    if (k != engine::Key::Unknown) s += (s.empty() ? "" : "/") + capitals(engine::key_name(k));
+    if (k != engine::Key::Unknown) s += (s.empty() ? "" : "/") + engine::key_label(engine::key_name(k));
   return s;
 }
 

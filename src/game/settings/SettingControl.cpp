@@ -10,6 +10,7 @@
 #include "engine/graphics/GraphicsQuality.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/text/KeyLabels.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -75,7 +76,7 @@ std::string SettingControl::shown_value() const {
     if (entry->kind == TextKind::Keys) {
       std::string shown;
       for (const auto& k : PlayerSettings::key_list(v).value_or(std::vector<std::string>{}))
-        shown += (shown.empty() ? "" : " / ") + capitals(k);
+        shown += (shown.empty() ? "" : " / ") + engine::key_label(k);
       return shown;
     }
     if (entry->kind == TextKind::PadControls) {

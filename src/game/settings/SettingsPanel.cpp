@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/MethodTable.h"
 #include "engine/SceneObject.h"
+#include "engine/text/KeyLabels.h"
 #include "engine/text/Messages.h"
 #include "engine/ui/Text.h"
 #include "game/menu/MainMenu.h"
@@ -32,7 +33,7 @@ bool is_pad_row(const SettingControl& row) { return row.key.rfind("pad_", 0) == 
 
 // A key or controller name as the panel writes it.
 std::string shown_name(const SettingControl& row, const std::string& name) {
-  return is_pad_row(row) ? pad_control_shown(name) : capitals(name);
+  return is_pad_row(row) ? pad_control_shown(name) : engine::key_label(name);
 }
 
 }  // namespace

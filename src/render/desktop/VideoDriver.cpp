@@ -28,6 +28,8 @@ std::string graphics_renderer_name() {
 
 bool host_paces_frames() { return false; }
 
+bool desktop_gl_offered() { return true; }
+
 double frame_budget_ms() { return 14.5; }
 
 }  // namespace engine

@@ -11,6 +11,8 @@ namespace engine {
 void choose_video_driver();
 // True where the host calls each frame at the display's rate itself: the frame limiter must not wait.
 bool host_paces_frames();
+// False where only OpenGL ES is offered (a browser's WebGL2): the window asks for it first.
+bool desktop_gl_offered();
 // What a frame may take as the frame governor measures it (from one frame's end to the next one's
 // draw): on the desktop the frame's own work, a little under 1/60 s; in a page the browser's
 // interval between frame callbacks, which holds the display's wait and the GPU's work too (a

@@ -29,6 +29,8 @@ void choose_video_driver() {}
 
 bool host_paces_frames() { return true; }
 
+bool desktop_gl_offered() { return false; }
+
 double frame_budget_ms() { return 33.0; }
 
 }  // namespace engine

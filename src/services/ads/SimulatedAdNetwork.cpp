@@ -1,5 +1,6 @@
 #include "services/ads/SimulatedAdNetwork.h"
 
+#include "engine/text/Messages.h"
 #include "services/ads/AdSimulation.h"
 #include "services/host/Programs.h"
 
@@ -172,7 +173,8 @@ class SimInterstitial : public InterstitialAd, public std::enable_shared_from_th
       return;
     }
     present(
-        *sim, kind, "Interstitial", unit_, false,
+        // TRANSLATORS: the kind of a full-screen test advert, over its picture; the ad unit's id follows.
+        *sim, kind, engine::tr("advert", "Interstitial"), unit_, false,
         [self] {
           fire(self, &InterstitialAd::on_opening);
           fire(self, &InterstitialAd::on_impression);
@@ -229,7 +231,7 @@ class SimRewarded : public RewardedAd, public std::enable_shared_from_this<SimRe
       return;
     }
     present(
-        *sim, kind, "Rewarded video", unit_, true,
+        *sim, kind, engine::tr("advert", "Rewarded video"), unit_, true,
         [self] {
           fire(self, &RewardedAd::on_opening);
           fire(self, &RewardedAd::on_impression);
@@ -262,7 +264,7 @@ class SimRewardedInterstitial : public RewardedInterstitialAd,
       return;
     }
     present(
-        *sim, kind, "Rewarded interstitial", unit_, true,
+        *sim, kind, engine::tr("advert", "Rewarded interstitial"), unit_, true,
         [self] {
           fire(self, &RewardedInterstitialAd::on_presented);
           fire(self, &RewardedInterstitialAd::on_impression);
@@ -347,8 +349,9 @@ void SimulatedAdNetwork::open_ad_inspector(std::function<void(std::optional<AdEr
     return;
   }
   AdOverlay::FullScreen screen;
-  screen.title = "Ad inspector";
-  screen.detail = initialized_ ? "network started" : "network starting";
+  // TRANSLATORS: the test adverts' inspector screen, and whether the advert network has started.
+  screen.title = engine::tr("advert", "Ad inspector");
+  screen.detail = initialized_ ? engine::tr("advert", "network started") : engine::tr("advert", "network starting");
   screen.seconds = 0.0;
   if (!sim->overlay().open(std::move(screen))) {
     if (done) done(AdError{"Another full-screen view is showing."});

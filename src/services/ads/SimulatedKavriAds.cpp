@@ -1,5 +1,6 @@
 #include "services/ads/SimulatedKavriAds.h"
 
+#include "engine/text/Messages.h"
 #include "services/ads/AdSimulation.h"
 
 namespace services {
@@ -96,7 +97,7 @@ void SimulatedKavriAds::show(const std::string& placement, std::weak_ptr<KavriSh
   std::weak_ptr<AdSimulation> weak = sim;
   AdOverlay::FullScreen screen;
   screen.rewarded = placement == kRewardedPlacement;
-  screen.title = screen.rewarded ? "Rewarded video" : "Interstitial";
+  screen.title = screen.rewarded ? engine::tr("advert", "Rewarded video") : engine::tr("advert", "Interstitial");
   screen.detail = placement;
   screen.seconds = k.show_seconds;
   screen.skippable = true;
