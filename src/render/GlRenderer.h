@@ -48,6 +48,8 @@ class GlRenderer {
   void forget_programs(const RenderSettings& settings);
   const RenderQueue& queue() const { return queue_; }
   MeshCache& meshes() { return meshes_; }
+  // Mesh program sets built so far (one per preset met).
+  size_t program_sets() const { return program_sets_.size(); }
 
  private:
   void ensure_shadow_map();

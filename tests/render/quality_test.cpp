@@ -278,6 +278,19 @@ TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisible
   }
 }
 
+TEST_F(QualityWindowTest, GoingBackToAPresetReusesItsProgramsInsteadOfCompilingAgain) {
+  open(kWidth, kHeight);
+  scene();
+  auto* quality = engine_->system<engine::GraphicsQuality>();
+  for (QualityPreset p : {QualityPreset::Low, QualityPreset::High, QualityPreset::Low, QualityPreset::High}) {
+    quality->set_quality(p);
+    engine_->frame(1.0f / 60.0f);
+    EXPECT_EQ(quality->quality_in_use(), p);
+  }
+  // Medium (the tests' start), low and high: each built once.
+  EXPECT_EQ(window_->scene_renderer()->program_sets(), 3u);
+}
+
 TEST_F(QualityWindowTest, AnOpaqueFullScreenPanelHidesTheSceneWhichIsThenNotDrawn) {
   open(kWidth, kHeight);
   scene();
