@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/FreedMemory.h"
 #include "render/GlTexture.h"
 #include "render/SceneShaders.h"
 
@@ -116,22 +117,37 @@ std::string GlRenderer::mesh_features(const RenderSettings& q) {
          std::to_string(int(q.glow)) + "\n";
 }
 
-void GlRenderer::forget_programs(const RenderSettings& settings) {
-  auto it = program_sets_.find(mesh_features(settings));
-  if (it != program_sets_.end() && it->second.get() != mesh_) program_sets_.erase(it);
+void GlRenderer::set_program_sets_kept(size_t count) {
+  sets_kept_ = std::max<size_t>(count, 1);
+  if (programs_stale_) {
+    programs_stale_ = false;
+    std::string error;
+    if (!build_mesh_programs(error)) log("the preset's shaders failed; drawing with the last ones: " + error);
+  }
+  drop_old_sets();
+}
+
+void GlRenderer::drop_old_sets() {
+  if (program_sets_.size() <= sets_kept_) return;
+  program_sets_.resize(sets_kept_);
+  // While Auto times presets one more set follows soon: the memory goes back once it is done.
+  if (sets_kept_ == 1) return_freed_memory();
 }
 
 bool GlRenderer::build_mesh_programs(std::string& error) {
   std::string features = mesh_features(settings_);
-  if (auto it = program_sets_.find(features); it != program_sets_.end()) {
-    mesh_ = it->second.get();
-    return true;
+  auto it = std::find_if(program_sets_.begin(), program_sets_.end(),
+                         [&](const auto& set) { return set->features == features; });
+  if (it == program_sets_.end()) {
+    auto set = std::make_unique<MeshPrograms>();
+    set->features = features;
+    if (!build_mesh_kinds(*set, 0, error)) return false;
+    program_sets_.insert(program_sets_.begin(), std::move(set));
+  } else {
+    std::rotate(program_sets_.begin(), it, it + 1);
   }
-  auto set = std::make_unique<MeshPrograms>();
-  set->features = features;
-  if (!build_mesh_kinds(*set, 0, error)) return false;
-  mesh_ = set.get();
-  program_sets_.emplace(std::move(features), std::move(set));
+  mesh_ = program_sets_.front().get();
+  drop_old_sets();
   return true;
 }
 
