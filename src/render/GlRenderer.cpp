@@ -156,9 +156,8 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
 // never use them.
 bool GlRenderer::build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error) {
   using namespace scene_shaders;
-  const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
-                               "#define GLASS 0\n#define FLAT 1\n"};
-  const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
+  const char* kinds[kKinds] = {"#define FLAT 0\n", "#define FLAT 1\n"};
+  const char* names[kKinds] = {"lit mesh", "flat mesh"};
   std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
   for (int k = 0; k < kKinds; ++k) {
     std::string fragment = set.features + spots + kinds[k] + kMeshFragment;
@@ -425,18 +424,21 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // alpha keeps the glow
       }
     }
-    int k = g.shading == Shading::Glass ? kGlass : (g.shading == Shading::Lit ? kLit : kFlat);
+    const bool glass = g.shading == Shading::Glass;
+    int k = glass || g.shading == Shading::Lit ? kLit : kFlat;
     if (k != kind) {
       kind = k;
       programs[k].program.use();
       mu = &programs[k].u;
       mode = detail_on = opaque_on = -1;
       smooth = metal = coat = -1.0f;
-      // Glass shows its inner faces too (a window seen through the car).
-      if (k == kGlass) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
     }
-    int m = g.shading == Shading::Additive ? 2 : 1;
-    if (k == kFlat && m != mode) glUniform1i(mu->mode, mode = m);
+    int m = glass ? 3 : g.shading == Shading::Additive ? 2 : k == kLit ? 0 : 1;
+    if (m != mode) {
+      glUniform1i(mu->mode, mode = m);
+      // Glass shows its inner faces too (a window seen through the car).
+      if (glass) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    }
     int opaque = g.blended ? 0 : 1;
     if (opaque != opaque_on) glUniform1i(mu->opaque, opaque_on = opaque);
     if (g.smoothness != smooth) glUniform1f(mu->smoothness, smooth = g.smoothness);

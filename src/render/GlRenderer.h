@@ -78,7 +78,7 @@ class GlRenderer {
   MeshCache meshes_;
   RenderQueue queue_;
   ShaderProgram depth_program_, flare_program_, sky_program_;
-  enum MeshKind { kLit, kGlass, kFlat, kKinds };
+  enum MeshKind { kLit, kFlat, kKinds };  // glass is drawn by the lit program
   struct MeshProgram {
     ShaderProgram program;
     MeshUniforms u{};
