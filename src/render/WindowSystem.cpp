@@ -239,9 +239,6 @@ void WindowSystem::warm_up(int w, int h) {
   // second): that one compiles what it draws (and the first frame shows no later); while Auto
   // chooses, the second times the presets and picks.
   const bool pick = --warm_pending_ == 0;
-  // Before the run's first frame nothing is on screen to stutter: that frame compiles as it draws,
-  // and the launch saves a frame.
-  if (!pick && frames_presented_ == 0) return;
   auto start = std::chrono::steady_clock::now();
   draw_unseen(w, h, governor_.scale());
   // Timing needs the 3D view under no opaque panel (warm-ups never show a dimmed view again).

@@ -172,7 +172,6 @@ TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFul
     if (c.detailed) r.mesh = sphere;
   }
   frame();
-  frame();  // the first also fills the still shadow casters' map, whose triangles count too
   const auto& groups = window_->scene_renderer()->queue().groups();
   for (const Case& c : cases) {
     bool found = false;
