@@ -136,5 +136,35 @@ TEST_F(GamePlayTest, TheKeysShowOnTheFirstThreeLevelsOnly) {
   }
 }
 
+// Binding other keys or controls mid-level (from the pause menu's settings) rewrites the keys
+// line at once, as plugging a controller in does.
+TEST_F(GamePlayTest, TheKeysLineFollowsBindingsChangedMidLevel) {
+  start(1);
+  frame();
+  auto* line = level_object("KeyHints").get_component<engine::Text>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text.rfind("UP/W DRIVES", 0), 0u) << line->text;
+
+  engine::DriveKeys keys;
+  keys.keys[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::Key::H, engine::Key::Unknown};
+  engine::ControlMode::set_keys(keys);
+  frame();
+  EXPECT_EQ(line->text.rfind("H DRIVES", 0), 0u) << line->text;
+
+  engine::Gamepad plugged;
+  plugged.connected = true;
+  engine_->input().set_gamepad(plugged);
+  frame();
+  EXPECT_EQ(line->text.rfind("RIGHT TRIGGER DRIVES", 0), 0u) << line->text;
+  engine::DrivePad pad;
+  pad.controls[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::PadControl::LB, engine::PadControl::Unknown};
+  engine::ControlMode::set_pad(pad);
+  frame();
+  EXPECT_EQ(line->text.rfind("LB DRIVES", 0), 0u) << line->text;
+
+  engine::ControlMode::set_pad(engine::DrivePad{});
+  engine::ControlMode::set_keys(engine::DriveKeys{});
+}
+
 }  // namespace
 }  // namespace game::testing
