@@ -18,7 +18,7 @@ TEST_F(MenuTest, OnAFreshInstallTheFirstCarIsOwnedAndSelectedWithNoBuyButton) {
   EXPECT_EQ(SaveData::Vehicle_Selected(), 0);
 }
 
-TEST_F(MenuTest, ALockedCarShowsItsGroupedPriceAndAnOwnedOneBecomesTheSelectedCarAtOnce) {
+TEST_F(MenuTest, ALockedCarShowsItsPlainPriceAndAnOwnedOneBecomesTheSelectedCarAtOnce) {
   own(2);
   open_menu();
   tap("NextPanel garage_panel");
@@ -26,7 +26,7 @@ TEST_F(MenuTest, ALockedCarShowsItsGroupedPriceAndAnOwnedOneBecomesTheSelectedCa
   EXPECT_EQ(SaveData::Vehicle_index, 1);
   EXPECT_TRUE(menu().buy_button->active_self());
   EXPECT_FALSE(menu().select_button->active_self());
-  EXPECT_EQ(price_label(), "5,000");  // grouped as the car sheet and the coin counter are
+  EXPECT_EQ(price_label(), "5000");  // no digit grouping on the button
   EXPECT_EQ(SaveData::Vehicle_Selected(), 0);
   tap("_load_vehicle next");
   EXPECT_EQ(SaveData::Vehicle_Selected(), 2);  // owned: selected without pressing select

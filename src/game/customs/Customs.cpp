@@ -322,7 +322,7 @@ void Customs::buy(Item item) {
   if (item == Item::Height) value = value_of(heightLevel);
   offer_ = Offer{item, SaveData::Vehicle_index, by_variant ? currentItem : -1, price, value};
   set_shown(ConfirmBuypanel, true);
-  set_price_text(panel, grouped(price));
+  set_price_text(panel, std::to_string(price));
   if (engine::Text* line = ConfirmCarText.get()) {
     const engine::SceneObject* car = car_on_show();
     const std::string name = car ? CarSheets::shown_name(car->name()) : std::string();

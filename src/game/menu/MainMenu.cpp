@@ -322,7 +322,7 @@ void MainMenu::_load_vehicle(const std::string& name) {
     if (buy && buy->child_count() > 0 && buy->child(0).child_count() > 0)
       if (auto* price = buy->child(0).child(0).get_component<engine::Text>()) {
         const int cost = static_cast<size_t>(index) < VehicleCurrency.size() ? VehicleCurrency[static_cast<size_t>(index)] : 0;
-        price->text = services::Culture::current().n0(static_cast<long long>(cost));  // grouped, as on the car sheet
+        price->text = std::to_string(cost);
       }
     set_shown(select_button, false);
   }
