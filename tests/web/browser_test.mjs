@@ -134,6 +134,12 @@ try {
   const spokenDe = await german.summary(60);
   check("?locale=de shows the German texts", spokenDe?.language === "de" && spokenDe?.play === "SPIELEN",
         spokenDe && `language ${spokenDe.language}, PLAY reads ${spokenDe.play}`);
+  // The page's own words come from the same catalogue.
+  const pageDe = await german.evaluate(
+      "[document.documentElement.lang, document.getElementById('fullscreen').textContent, document.getElementById('keys').textContent]");
+  check("the German page's button and keys note are German",
+        Array.isArray(pageDe) && pageDe[0] === "de" && pageDe[1] === "Vollbild" && pageDe[2].includes("Leertaste"),
+        JSON.stringify(pageDe));
   const russian = await Page.open(tools, 1280, 720);
   await russian.addInitScript("Object.defineProperty(navigator, 'languages', {get() { return ['ru-RU', 'en']; }});");
   await russian.navigate(site + "?seconds=9");
