@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "render/FreedMemory.h"
 #include "render/GlTexture.h"
 #include "render/SceneShaders.h"
 
@@ -116,22 +117,37 @@ std::string GlRenderer::mesh_features(const RenderSettings& q) {
          std::to_string(int(q.glow)) + "\n";
 }
 
-void GlRenderer::forget_programs(const RenderSettings& settings) {
-  auto it = program_sets_.find(mesh_features(settings));
-  if (it != program_sets_.end() && it->second.get() != mesh_) program_sets_.erase(it);
+void GlRenderer::set_program_sets_kept(size_t count) {
+  sets_kept_ = std::max<size_t>(count, 1);
+  if (programs_stale_) {
+    programs_stale_ = false;
+    std::string error;
+    if (!build_mesh_programs(error)) log("the preset's shaders failed; drawing with the last ones: " + error);
+  }
+  drop_old_sets();
+}
+
+void GlRenderer::drop_old_sets() {
+  if (program_sets_.size() <= sets_kept_) return;
+  program_sets_.resize(sets_kept_);
+  // While Auto times presets one more set follows soon: the memory goes back once it is done.
+  if (sets_kept_ == 1) return_freed_memory();
 }
 
 bool GlRenderer::build_mesh_programs(std::string& error) {
   std::string features = mesh_features(settings_);
-  if (auto it = program_sets_.find(features); it != program_sets_.end()) {
-    mesh_ = it->second.get();
-    return true;
+  auto it = std::find_if(program_sets_.begin(), program_sets_.end(),
+                         [&](const auto& set) { return set->features == features; });
+  if (it == program_sets_.end()) {
+    auto set = std::make_unique<MeshPrograms>();
+    set->features = features;
+    if (!build_mesh_kinds(*set, 0, error)) return false;
+    program_sets_.insert(program_sets_.begin(), std::move(set));
+  } else {
+    std::rotate(program_sets_.begin(), it, it + 1);
   }
-  auto set = std::make_unique<MeshPrograms>();
-  set->features = features;
-  if (!build_mesh_kinds(*set, 0, error)) return false;
-  mesh_ = set.get();
-  program_sets_.emplace(std::move(features), std::move(set));
+  mesh_ = program_sets_.front().get();
+  drop_old_sets();
   return true;
 }
 
@@ -140,9 +156,8 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
 // never use them.
 bool GlRenderer::build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error) {
   using namespace scene_shaders;
-  const char* kinds[kKinds] = {"#define GLASS 0\n#define FLAT 0\n", "#define GLASS 1\n#define FLAT 0\n",
-                               "#define GLASS 0\n#define FLAT 1\n"};
-  const char* names[kKinds] = {"lit mesh", "glass mesh", "flat mesh"};
+  const char* kinds[kKinds] = {"#define FLAT 0\n", "#define FLAT 1\n"};
+  const char* names[kKinds] = {"lit mesh", "flat mesh"};
   std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
   for (int k = 0; k < kKinds; ++k) {
     std::string fragment = set.features + spots + kinds[k] + kMeshFragment;
@@ -409,18 +424,21 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
           glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // alpha keeps the glow
       }
     }
-    int k = g.shading == Shading::Glass ? kGlass : (g.shading == Shading::Lit ? kLit : kFlat);
+    const bool glass = g.shading == Shading::Glass;
+    int k = glass || g.shading == Shading::Lit ? kLit : kFlat;
     if (k != kind) {
       kind = k;
       programs[k].program.use();
       mu = &programs[k].u;
       mode = detail_on = opaque_on = -1;
       smooth = metal = coat = -1.0f;
-      // Glass shows its inner faces too (a window seen through the car).
-      if (k == kGlass) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
     }
-    int m = g.shading == Shading::Additive ? 2 : 1;
-    if (k == kFlat && m != mode) glUniform1i(mu->mode, mode = m);
+    int m = glass ? 3 : g.shading == Shading::Additive ? 2 : k == kLit ? 0 : 1;
+    if (m != mode) {
+      glUniform1i(mu->mode, mode = m);
+      // Glass shows its inner faces too (a window seen through the car).
+      if (glass) glDisable(GL_CULL_FACE); else glEnable(GL_CULL_FACE);
+    }
     int opaque = g.blended ? 0 : 1;
     if (opaque != opaque_on) glUniform1i(mu->opaque, opaque_on = opaque);
     if (g.smoothness != smooth) glUniform1f(mu->smoothness, smooth = g.smoothness);

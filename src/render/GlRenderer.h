@@ -43,12 +43,13 @@ class GlRenderer {
   // The preset's shadows and lighting extras; takes effect at the next render.
   void set_settings(const RenderSettings& settings);
   const RenderSettings& settings() const { return settings_; }
-  // Deletes the mesh programs built for `settings` (a preset that will not be used again; llvmpipe
-  // keeps megabytes for each program); the set in use stays.
-  void forget_programs(const RenderSettings& settings);
+  // How many mesh program sets stay built (1 unless Auto is timing presets, which keeps the best so
+  // far beside the one it times): llvmpipe keeps megabytes for each program. The set of the current
+  // settings is built now if it is not, and the least recently used others go.
+  void set_program_sets_kept(size_t count);
   const RenderQueue& queue() const { return queue_; }
   MeshCache& meshes() { return meshes_; }
-  // Mesh program sets built so far (one per preset met).
+  // Mesh program sets built and kept.
   size_t program_sets() const { return program_sets_.size(); }
 
  private:
@@ -77,7 +78,7 @@ class GlRenderer {
   MeshCache meshes_;
   RenderQueue queue_;
   ShaderProgram depth_program_, flare_program_, sky_program_;
-  enum MeshKind { kLit, kGlass, kFlat, kKinds };
+  enum MeshKind { kLit, kFlat, kKinds };  // glass is drawn by the lit program
   struct MeshProgram {
     ShaderProgram program;
     MeshUniforms u{};
@@ -89,8 +90,11 @@ class GlRenderer {
     std::string features;  // the defines the set is built with
     bool spots_failed = false;
   };
-  // One set per preset met so far, kept by its defines: going back to a preset compiles nothing.
-  std::map<std::string, std::unique_ptr<MeshPrograms>> program_sets_;
+  // The sets kept, the one in use first, then the most recently used.
+  std::vector<std::unique_ptr<MeshPrograms>> program_sets_;
+  size_t sets_kept_ = 1;
+  // Deletes the sets beyond sets_kept_ and hands the freed memory back to the system.
+  void drop_old_sets();
   MeshPrograms* mesh_ = nullptr;
   bool programs_stale_ = false;
   int depth_view_proj_ = -1;

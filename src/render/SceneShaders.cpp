@@ -50,9 +50,11 @@ uniform sampler2D u_main_tex;
 uniform sampler2D u_emission_tex;
 uniform sampler2D u_detail_tex;
 uniform sampler2DShadow u_shadow_map;
-// Built once per kind (FLAT: unlit and additive; GLASS; else lit) and preset (SHADOWS, DETAIL,
+// Built once per kind (FLAT: unlit and additive; else lit and glass) and preset (SHADOWS, DETAIL,
 // SPOTS, REFLECTIONS, CLEARCOAT), so a cheap preset runs none of the richer code.
-uniform int u_mode;  // for FLAT: 1 unlit, 2 additive
+// 1 unlit, 2 additive (FLAT); 0 lit, 3 glass: one program, as glass adds only a few steps, and
+// llvmpipe keeps megabytes for each program.
+uniform int u_mode;
 uniform int u_shadow_mode;  // 0: no shadow map this frame
 uniform bool u_opaque;      // drawn without blending: alpha is free to mark the glow (GLOW)
 uniform bool u_detail;
@@ -188,13 +190,13 @@ void main() {
     rgb = rgb * (1.0 - coat) + coat * (sky_color(reflect(-v, g)) + u_sun_color * coat_lobe);
   }
 #endif
-#if GLASS
-  // Glass: the see-through share is the opacity, the reflection adds to it.
-  float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
-  float a = clamp(alpha + reflect_share * (1.0 - alpha), 0.0, 1.0);
-  rgb = (albedo * light * alpha + specular) / max(a, 1e-3);
-  alpha = a;
-#endif
+  if (u_mode == 3) {
+    // Glass: the see-through share is the opacity, the reflection adds to it.
+    float reflect_share = clamp(max(fresnel.r, 0.08) + lobe * 0.1, 0.0, 1.0);
+    float a = clamp(alpha + reflect_share * (1.0 - alpha), 0.0, 1.0);
+    rgb = (albedo * light * alpha + specular) / max(a, 1e-3);
+    alpha = a;
+  }
   vec3 glow = v_emission * texture(u_emission_tex, v_uv).rgb;
   glow *= glow * 2.2;
   rgb += glow;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "render/FreedMemory.h"
 #include "render/GlRenderer.h"
 #include "render/PngWriter.h"
 #include "render/PostPass.h"
@@ -135,7 +136,7 @@ void WindowSystem::govern(double busy_ms) {
         " (frames too " + (step < 0 ? "slow" : "fast") + " for " + std::string(quality_name(settings_.preset)) + ")");
     // A cheaper preset starts at the scale reached; from there the governor may raise it again.
     use_preset(static_cast<QualityPreset>(next), still_choosing, step < 0 ? governor_.scale() : 0.0f);
-    if (step < 0) forget_presets_above(static_cast<QualityPreset>(next));
+    if (step < 0) release_unused_passes();
   }
   if (KeyValueStore* store = engine_.store();
       store && (!still_choosing || next != now) &&
@@ -235,8 +236,8 @@ double WindowSystem::draw_unseen(int w, int h, float scale) {
 
 void WindowSystem::warm_up(int w, int h) {
   // The first frame of a scene shows it before its objects started (a menu's car appears in the
-  // second): that one compiles what it draws (and the first frame shows no later), the second also
-  // compiles the cheaper presets and, while Auto chooses, times them and picks.
+  // second): that one compiles what it draws (and the first frame shows no later); while Auto
+  // chooses, the second times the presets and picks.
   const bool pick = --warm_pending_ == 0;
   auto start = std::chrono::steady_clock::now();
   draw_unseen(w, h, governor_.scale());
@@ -246,15 +247,9 @@ void WindowSystem::warm_up(int w, int h) {
   // frame intervals choose.
   const bool choosing = quality_ == QualityPreset::Auto && governor_.choosing() && !host_paces_frames();
   std::string picked;
-  if (choosing && pick && !has_view) {
-    const int now = static_cast<int>(settings_.preset);
-    const float scale = governor_.scale();
-    for (int q = now - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
-      use_preset(static_cast<QualityPreset>(q), true);
-      draw_unseen(w, h, settings_.min_scale);
-    }
-    if (now > static_cast<int>(QualityPreset::Low)) use_preset(static_cast<QualityPreset>(now), true, scale);
-  } else if (choosing && pick) {
+  if (choosing && pick && has_view) {
+    // Each preset timed is built; the best so far stays beside it, the rest go as the next is built.
+    scene_->set_program_sets_kept(2);
     const int first = static_cast<int>(settings_.preset);
     const AutoPick pick = pick_preset(settings_.preset, !auto_stepped_down_, governor_.budget_ms(), settings_.min_scale,
                                       settings_.max_scale, [&](QualityPreset p, float scale) {
@@ -262,15 +257,11 @@ void WindowSystem::warm_up(int w, int h) {
                                         draw_unseen(w, h, scale);  // compiles (a full-scale view may go straight to the window)
                                         return draw_unseen(w, h, scale);
                                       });
-    const int p = static_cast<int>(pick.preset);
-    if (p < first) auto_stepped_down_ = true;
-    // The cheaper presets are drawn once too, so a step down in play compiles nothing.
-    for (int q = std::min(p, first) - 1; q >= static_cast<int>(QualityPreset::Low); --q) {
-      use_preset(static_cast<QualityPreset>(q), true);
-      draw_unseen(w, h, settings_.min_scale);
-    }
+    if (static_cast<int>(pick.preset) < first) auto_stepped_down_ = true;
+    // Only the chosen preset's programs stay: a later step down compiles then (one hitch).
     use_preset(pick.preset, true, pick.scale);
-    if (auto_stepped_down_) forget_presets_above(pick.preset);
+    scene_->set_program_sets_kept(1);
+    release_unused_passes();
     picked = ", Auto starts at " + std::string(quality_name(pick.preset)) + ", scale " +
              std::to_string(governor_.scale()).substr(0, 4) + " (" + std::to_string(static_cast<int>(pick.at_min_ms)) +
              " ms a frame at " + std::to_string(settings_.min_scale).substr(0, 3) +
@@ -335,10 +326,11 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
   }
 }
 
-void WindowSystem::forget_presets_above(QualityPreset preset) {
-  for (int q = static_cast<int>(preset) + 1; q <= static_cast<int>(QualityPreset::High); ++q)
-    scene_->forget_programs(render_settings(static_cast<QualityPreset>(q), software_));
-  if (!settings_.glow && settings_.anti_aliasing != AntiAliasing::Fxaa) post_.reset();
+void WindowSystem::release_unused_passes() {
+  if (post_ && !settings_.glow && settings_.anti_aliasing != AntiAliasing::Fxaa) {
+    post_.reset();
+    return_freed_memory();
+  }
 }
 
 PostPass* WindowSystem::post_pass() {

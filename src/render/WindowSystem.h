@@ -90,10 +90,9 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   // Draws the 3D view at `scale` and the interface into framebuffer `destination` (0: the window)
   // of w x h pixels.
   void draw_frame(uint32_t destination, int w, int h, float scale);
-  // Before the first two frames of a scene and the first of a preset: draws the frame unseen (the
-  // last of these warm-ups with every preset Auto may still step to), so shaders are compiled during
-  // the load and not in play; while Auto chooses, the last one also times the presets and starts at
-  // the richest that holds the budget.
+  // Before the first two frames of a scene and the first of a preset: draws the frame unseen, so the
+  // preset's shaders are compiled during the load and not in play; while Auto chooses, the last one
+  // also times the presets and starts at the richest that holds the budget.
   void warm_up(int w, int h);
   // One unseen frame at `scale`, finished; its milliseconds.
   double draw_unseen(int w, int h, float scale);
@@ -111,8 +110,8 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   std::unique_ptr<PostPass> post_;
   bool post_failed_ = false;
   PostPass* post_pass();
-  // Once Auto stepped down it never climbs back in the run: the dearer presets' programs go.
-  void forget_presets_above(QualityPreset preset);
+  // Drops the glow and FXAA pass when the preset in use draws neither (a dearer one timed or left).
+  void release_unused_passes();
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<RenderTarget> target_;
   SdlInput input_;

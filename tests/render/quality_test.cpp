@@ -221,9 +221,9 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightI
             rtk::Frame::luma(low.mean(int(shade.x), int(shade.y), 2)));
 }
 
-// Auto drops the programs of presets it left for good; the set in use is never dropped, and a
-// dropped preset asked for again is built anew and draws as before.
-TEST_F(QualityWindowTest, ForgottenProgramsAreBuiltAgainAndTheSetInUseIsKept) {
+// Only the preset in use keeps its programs: one left is dropped, and asked for again it is built
+// anew and draws as before.
+TEST_F(QualityWindowTest, AnotherPresetDropsTheLastOnesProgramsWhichAreBuiltAgainWhenItReturns) {
   open(kWidth, kHeight);
   scene();
   auto* quality = engine_->system<engine::GraphicsQuality>();
@@ -231,18 +231,18 @@ TEST_F(QualityWindowTest, ForgottenProgramsAreBuiltAgainAndTheSetInUseIsKept) {
   engine::GlRenderer* renderer = window_->scene_renderer();
   quality->set_quality(QualityPreset::Low);
   const rtk::Frame low_frame = frame();
+  EXPECT_EQ(renderer->program_sets(), 1u);
   const Vec2 shade = project(Vec3(-0.65f, 0.0f, 0.2f));  // once a frame has set the view
   auto shade_luma = [&](const rtk::Frame& f) { return rtk::Frame::luma(f.mean(int(shade.x), int(shade.y), 2)); };
   const float low = shade_luma(low_frame);
   quality->set_quality(QualityPreset::High);
-  frame();
-  renderer->forget_programs(renderer->settings());
   const float high = shade_luma(frame());
+  EXPECT_EQ(renderer->program_sets(), 1u);
   quality->set_quality(QualityPreset::Low);
   frame();
-  renderer->forget_programs(engine::render_settings(QualityPreset::High, window_->software_renderer()));
   quality->set_quality(QualityPreset::High);
   const float again = shade_luma(frame());
+  EXPECT_EQ(renderer->program_sets(), 1u);
   EXPECT_LT(high, low) << "the box's shadow";
   EXPECT_NEAR(again, high, 0.02f);
 }
@@ -278,18 +278,32 @@ TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisible
   }
 }
 
-TEST_F(QualityWindowTest, GoingBackToAPresetReusesItsProgramsInsteadOfCompilingAgain) {
+// While Auto times presets two sets are kept: the one timed and the last used before it, which a
+// return to it reuses; back to one, the set in use stays.
+TEST_F(QualityWindowTest, KeptProgramSetsAreTheMostRecentlyUsedAndTheSetInUseStays) {
   open(kWidth, kHeight);
   scene();
   auto* quality = engine_->system<engine::GraphicsQuality>();
-  for (QualityPreset p : {QualityPreset::Low, QualityPreset::High, QualityPreset::Low, QualityPreset::High}) {
-    quality->set_quality(p);
+  engine::GlRenderer* renderer = window_->scene_renderer();
+  renderer->set_program_sets_kept(2);
+  struct Step {
+    QualityPreset preset;
+    size_t sets;
+  };
+  const Step steps[] = {{QualityPreset::Low, 2}, {QualityPreset::High, 2}, {QualityPreset::Low, 2}, {QualityPreset::Medium, 2}};
+  for (const Step& s : steps) {
+    quality->set_quality(s.preset);
     engine_->frame(1.0f / 60.0f);
-    EXPECT_EQ(quality->quality_in_use(), p);
+    EXPECT_EQ(quality->quality_in_use(), s.preset);
+    EXPECT_EQ(renderer->program_sets(), s.sets) << engine::quality_name(s.preset);
   }
-  // Medium (the tests' start), low and high: each built once.
-  EXPECT_EQ(window_->scene_renderer()->program_sets(), 3u);
-}
+  quality->set_quality(QualityPreset::Low);  // kept beside Medium: chosen without a frame between
+  renderer->set_program_sets_kept(1);
+  EXPECT_EQ(renderer->program_sets(), 1u);
+  frame();
+  EXPECT_EQ(quality->quality_in_use(), QualityPreset::Low);
+  EXPECT_EQ(renderer->program_sets(), 1u);
+  }
 
 TEST_F(QualityWindowTest, AnOpaqueFullScreenPanelHidesTheSceneWhichIsThenNotDrawn) {
   open(kWidth, kHeight);
