@@ -27,7 +27,13 @@ target_link_options(marvane PRIVATE
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/share/locale@/marvane/share/locale")
 file(GLOB_RECURSE packed_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET marvane APPEND PROPERTY LINK_DEPENDS ${packed_assets})
-add_custom_command(TARGET marvane POST_BUILD
+# The page is copied whenever it changes, also when the program is not linked again.
+add_custom_command(OUTPUT ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/web/index.html ${site}/index.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/web/index.html
+  VERBATIM)
+add_custom_target(marvane_page ALL DEPENDS ${site}/index.html)
+add_custom_command(TARGET marvane POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-dejavu-core/copyright ${site}/fonts-copyright.txt
   VERBATIM)

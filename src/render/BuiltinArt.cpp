@@ -221,6 +221,9 @@ std::vector<std::shared_ptr<Texture>> paint_builtin_art() {
   paint([] { return icon("icon_brake", brake_sign); });
   paint([] { return icon("icon_left", [](Vec2 q) { return arrow(q, -1.0f); }); });
   paint([] { return icon("icon_right", [](Vec2 q) { return arrow(q, 1.0f); }); });
+  // Picture y runs down: the up arrow is the left one turned a quarter clockwise.
+  paint([] { return icon("icon_up", [](Vec2 q) { return arrow({q.y, q.x}, -1.0f); }); });
+  paint([] { return icon("icon_down", [](Vec2 q) { return arrow({q.y, q.x}, 1.0f); }); });
   paint([] { return icon("icon_back", [](Vec2 q) {
     return sdf::unite(sdf::segment(q, {0.25f, -0.6f}, {-0.35f, 0.0f}, 0.22f), sdf::segment(q, {-0.35f, 0.0f}, {0.25f, 0.6f}, 0.22f));
   }); });

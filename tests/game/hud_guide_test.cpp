@@ -19,31 +19,43 @@ namespace {
 constexpr engine::Vec2 kCanvas{1280.0f, 720.0f};
 constexpr float kFov = 55.0f;
 
-TEST(BayGuideTest, TheBadgeSitsAtTheEdgeTowardsABayOutOfViewAndHidesForOneInView) {
+TEST(BayGuideTest, TheBadgeSitsTowardsTheBayAndItsArrowPointsThere) {
+  using Arrow = BayGuide::Arrow;
+  const float tan_v = std::tan(glm::radians(kFov) * 0.5f);
+  const float m = BayGuide::kEdgeMargin;
   struct Case {
     const char* what;
     engine::Vec3 local;
-    std::optional<engine::Vec2> at;
+    std::optional<BayGuide::Badge> badge;
   };
   const Case cases[] = {
       {"straight ahead, in view", {0.0f, -2.0f, 20.0f}, std::nullopt},
-      {"far to the right", {40.0f, 0.0f, 10.0f}, engine::Vec2(1280.0f - BayGuide::kEdgeMargin, 360.0f)},
-      {"far to the left", {-40.0f, 0.0f, 10.0f}, engine::Vec2(BayGuide::kEdgeMargin, 360.0f)},
-      {"behind", {0.0f, 0.0f, -10.0f}, engine::Vec2(640.0f + 0.6f * (360.0f - BayGuide::kEdgeMargin), 720.0f - BayGuide::kEdgeMargin)},
+      {"far to the right", {40.0f, 0.0f, 10.0f}, BayGuide::Badge{{1280.0f - m, 360.0f}, Arrow::Right}},
+      {"far to the left", {-40.0f, 0.0f, 10.0f}, BayGuide::Badge{{m, 360.0f}, Arrow::Left}},
+      {"to the right and a little up", {40.0f, 3.0f, 10.0f}, BayGuide::Badge{{1280.0f - m, 0.0f}, Arrow::Right}},
+      {"behind", {0.0f, 0.0f, -10.0f}, BayGuide::Badge{{640.0f + 0.6f * (360.0f - m), 720.0f - m}, Arrow::Down}},
+      {"behind on the left", {-3.0f, 0.0f, -10.0f}, BayGuide::Badge{{640.0f - 0.6f * (360.0f - m), 720.0f - m}, Arrow::Down}},
+      // Far ahead beyond the top of the view (the camera looks down at the car).
+      {"ahead, above the view", {1.0f, 30.0f, 20.0f}, BayGuide::Badge{{0.0f, m}, Arrow::Up}},
+      {"ahead, below the view", {0.0f, -30.0f, 20.0f}, BayGuide::Badge{{640.0f, 720.0f - m}, Arrow::Down}},
+      // In view but where the top row of buttons covers it: just below that row, pointing up at it,
+      // whichever side of the middle it lies.
+      {"under the level label", {0.1f, 0.9f * 50.0f * tan_v, 50.0f}, BayGuide::Badge{{0.0f, BayGuide::kHudBand + 30.0f}, Arrow::Up}},
+      {"under a top corner button", {-40.0f, 0.9f * 50.0f * tan_v, 50.0f}, BayGuide::Badge{{m, BayGuide::kHudBand + 30.0f}, Arrow::Up}},
   };
   for (const auto& c : cases) {
-    auto at = BayGuide::edge_point(c.local, kCanvas, kFov);
-    ASSERT_EQ(at.has_value(), c.at.has_value()) << c.what;
-    if (at) {
-      EXPECT_NEAR(at->x, c.at->x, 0.5f) << c.what;
-      EXPECT_NEAR(at->y, c.at->y, 0.5f) << c.what;
+    const auto badge = BayGuide::badge_for(c.local, kCanvas, kFov);
+    ASSERT_EQ(badge.has_value(), c.badge.has_value()) << c.what;
+    if (!badge) continue;
+    EXPECT_EQ(badge->arrow, c.badge->arrow) << c.what;
+    // A zero in the table: that coordinate is left to the projection.
+    if (c.badge->at.x != 0.0f) {
+      EXPECT_NEAR(badge->at.x, c.badge->at.x, 0.5f) << c.what;
+    }
+    if (c.badge->at.y != 0.0f) {
+      EXPECT_NEAR(badge->at.y, c.badge->at.y, 0.5f) << c.what;
     }
   }
-  // In view but high up, where the top row of buttons covers it: marked just below that row.
-  const float tan_v = std::tan(glm::radians(kFov) * 0.5f);
-  auto under_hud = BayGuide::edge_point({0.0f, 0.9f * 50.0f * tan_v, 50.0f}, kCanvas, kFov);
-  ASSERT_TRUE(under_hud.has_value());
-  EXPECT_FLOAT_EQ(under_hud->y, BayGuide::kHudBand + 30.0f);
 }
 
 TEST(DriveReadoutTest, TheSpeedNamesTheGearAndTheKeysFollowTheBindings) {
@@ -122,6 +134,36 @@ TEST_F(GamePlayTest, TheKeysShowOnTheFirstThreeLevelsOnly) {
     engine::SceneObject* keys = engine_->find("KeyHints");
     EXPECT_EQ(keys != nullptr, level <= DriveReadout::kLastLevelWithKeys) << level;
   }
+}
+
+// Binding other keys or controls mid-level (from the pause menu's settings) rewrites the keys
+// line at once, as plugging a controller in does.
+TEST_F(GamePlayTest, TheKeysLineFollowsBindingsChangedMidLevel) {
+  start(1);
+  frame();
+  auto* line = level_object("KeyHints").get_component<engine::Text>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->text.rfind("UP/W DRIVES", 0), 0u) << line->text;
+
+  engine::DriveKeys keys;
+  keys.keys[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::Key::H, engine::Key::Unknown};
+  engine::ControlMode::set_keys(keys);
+  frame();
+  EXPECT_EQ(line->text.rfind("H DRIVES", 0), 0u) << line->text;
+
+  engine::Gamepad plugged;
+  plugged.connected = true;
+  engine_->input().set_gamepad(plugged);
+  frame();
+  EXPECT_EQ(line->text.rfind("RIGHT TRIGGER DRIVES", 0), 0u) << line->text;
+  engine::DrivePad pad;
+  pad.controls[static_cast<size_t>(engine::DriveAction::Throttle)] = {engine::PadControl::LB, engine::PadControl::Unknown};
+  engine::ControlMode::set_pad(pad);
+  frame();
+  EXPECT_EQ(line->text.rfind("LB DRIVES", 0), 0u) << line->text;
+
+  engine::ControlMode::set_pad(engine::DrivePad{});
+  engine::ControlMode::set_keys(engine::DriveKeys{});
 }
 
 }  // namespace

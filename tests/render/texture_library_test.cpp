@@ -13,7 +13,7 @@ uint8_t alpha_at(const engine::Texture& t, int x, int y) { return t.rgba[(size_t
 
 TEST(TextureLibraryTest, EveryBuiltInPictureHasPixels) {
   // Content files are checked against this list of names.
-  ASSERT_EQ(engine::builtin_picture_names().size(), 28u);
+  ASSERT_EQ(engine::builtin_picture_names().size(), 30u);
   for (std::string_view name : engine::builtin_picture_names()) {
     auto t = engine::builtin_texture(name);
     ASSERT_NE(t, nullptr) << name;

@@ -21,6 +21,8 @@ const kClaim = {x: 640, y: 590};
 const kCloseReward = {x: 640, y: 482};  // "OK" under the prize, which closes the calendar too
 const kPlay = {x: 640, y: 482};
 const kBesideCalendar = {x: 20, y: 300};  // left of the calendar, below BACK: the 3D view, dimmed
+const kSettings = {x: 880, y: 632};  // the menu's settings button
+const kLanguage = {x: 495, y: 616};  // the settings panel's language entry (assets/scenes/Shared/SettingsPanel.json)
 
 const tools = await DevTools.connect(devtoolsUrl);
 try {
@@ -134,6 +136,12 @@ try {
   const spokenDe = await german.summary(60);
   check("?locale=de shows the German texts", spokenDe?.language === "de" && spokenDe?.play === "SPIELEN",
         spokenDe && `language ${spokenDe.language}, PLAY reads ${spokenDe.play}`);
+  // The page's own words come from the same catalogue.
+  const pageDe = await german.evaluate(
+      "[document.documentElement.lang, document.getElementById('fullscreen').textContent, document.getElementById('keys').textContent]");
+  check("the German page's button and keys note are German",
+        Array.isArray(pageDe) && pageDe[0] === "de" && pageDe[1] === "Vollbild" && pageDe[2].includes("Leertaste"),
+        JSON.stringify(pageDe));
   const russian = await Page.open(tools, 1280, 720);
   await russian.addInitScript("Object.defineProperty(navigator, 'languages', {get() { return ['ru-RU', 'en']; }});");
   await russian.navigate(site + "?seconds=9");
@@ -143,6 +151,24 @@ try {
   const spokenRu = await russian.summary(60);
   check("a browser speaking Russian gets the Russian texts", spokenRu?.language === "ru" && spokenRu?.play === "ИГРАТЬ",
         spokenRu && `language ${spokenRu.language}, PLAY reads ${spokenRu.play}`);
+
+  // A switch of language in the settings panel changes the page's words too, at once. Last: the
+  // choice is stored in the profile the other tabs share.
+  const switching = await Page.open(tools, 1280, 720);
+  await switching.navigate(site + "?seconds=20");
+  await switching.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  await pause(2);
+  const fullScreenText = "document.getElementById('fullscreen').textContent";
+  const before = await switching.evaluate(fullScreenText);
+  await switching.touch(kSettings.x, kSettings.y);
+  await pause(1);
+  for (let i = 0; i < 2; ++i) {  // AUTO -> ENGLISH -> DEUTSCH
+    await switching.touch(kLanguage.x, kLanguage.y);
+    await pause(0.8);
+  }
+  const after = await switching.evaluate(fullScreenText);
+  check("choosing German in the settings makes the page's button German", before === "Full screen" && after === "Vollbild",
+        `${before} -> ${after}`);
 } finally {
   tools.close();
 }

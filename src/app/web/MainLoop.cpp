@@ -10,6 +10,7 @@
 #include "app/GameRun.h"
 #include "engine/Log.h"
 #include "engine/host/WebPaths.h"
+#include "engine/text/Messages.h"
 
 namespace app {
 namespace {
@@ -20,6 +21,20 @@ EM_JS(int, storage_ready, (), {
 });
 EM_JS(void, page_run_ended, (int code), {
   if (Module.marvaneEnded) Module.marvaneEnded(code);
+});
+
+// The page's own texts (index.html keeps English ones until the game has chosen its language).
+EM_JS(void, page_texts, (const char* language, const char* full_screen, const char* keys, const char* turn_phone,
+                         const char* another_tab, const char* storage_refused), {
+  if (!Module.marvaneTexts) return;
+  Module.marvaneTexts({
+    language : UTF8ToString(language),
+    fullScreen : UTF8ToString(full_screen),
+    keys : UTF8ToString(keys),
+    turnPhone : UTF8ToString(turn_phone),
+    anotherTab : UTF8ToString(another_tab),
+    storageRefused : UTF8ToString(storage_refused)
+  });
 });
 
 // "?level=1&autopilot" -> "--level", "1", "--autopilot", one a line; the page decodes the fields.
@@ -69,6 +84,28 @@ EM_JS(void, mount_storage, (const char* folder), {
   });
 });
 
+// Gives the page its texts in the current language, again after each switch of language.
+void show_page_texts() {
+  static unsigned shown = 0;
+  const unsigned now = engine::Messages::generation();
+  if (now == shown) return;
+  shown = now;
+  // The language tag the page's <html lang> takes: "pt_BR" -> "pt-BR".
+  std::string tag = engine::Messages::language();
+  if (const size_t at = tag.find('_'); at != std::string::npos) tag[at] = '-';
+  // TRANSLATORS: the web page's button at its top-right corner that puts the game in full screen.
+  const std::string full_screen = engine::tr("page", "Full screen");
+  // TRANSLATORS: the web page's note under the game for a keyboard, shown for its first seconds.
+  const std::string keys = engine::tr("page", "Arrows or WASD drive · Space brakes · Escape pauses or goes back · Enter confirms");
+  // TRANSLATORS: the web page's note under the game when a phone is held upright.
+  const std::string turn_phone = engine::tr("page", "Turn your phone for a bigger view");
+  // TRANSLATORS: the web page's red notice when the game is already open in another tab of the browser.
+  const std::string another_tab = engine::tr("page", "Your progress will not be saved here: Marvane is open in another tab.");
+  // TRANSLATORS: the web page's red notice when the browser gives the page no storage (a private window, say).
+  const std::string refused = engine::tr("page", "Your progress will not be saved: this browser refused its storage.");
+  page_texts(tag.c_str(), full_screen.c_str(), keys.c_str(), turn_phone.c_str(), another_tab.c_str(), refused.c_str());
+}
+
 // The run the browser's frame callback drives. It outlives main(), which returns at once.
 struct PageRun {
   Options options;
@@ -103,6 +140,7 @@ void frame() {
     if (!started.run) return finish(started.code);
     p.run = std::move(started.run);
   }
+  show_page_texts();
   if (!p.run->frame()) finish(p.run->stop());
 }
 

@@ -11,7 +11,7 @@ const std::vector<std::string_view>& builtin_picture_names() {
       "icon_home",  "icon_restart", "icon_next",      "icon_play",     "icon_pause",     "icon_siren", "icon_gear",
       "icon_gas",   "icon_brake",   "icon_left",      "icon_right",    "icon_back",      "icon_wheel", "icon_joystick",
       "icon_close", "icon_check",   "icon_star",      "icon_sound_on", "icon_sound_off", "icon_gift",
-      "icon_sliders"};
+      "icon_sliders", "icon_up",    "icon_down"};
   return names;
 }
 

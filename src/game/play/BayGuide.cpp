@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
@@ -23,21 +24,25 @@ std::optional<engine::Vec2> BayGuide::project(engine::Vec3 local, engine::Vec2 c
   return canvas * 0.5f + engine::Vec2(local.x / (local.z * tan_h), -local.y / (local.z * tan_v)) * canvas * 0.5f;
 }
 
-std::optional<engine::Vec2> BayGuide::edge_point(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees) {
+std::optional<BayGuide::Badge> BayGuide::badge_for(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees) {
   const float tan_v = std::tan(glm::radians(fov_degrees) * 0.5f);
   const float tan_h = tan_v * canvas.x / canvas.y;
   if (local.z > 0.1f && std::fabs(local.x) <= local.z * tan_h && std::fabs(local.y) <= local.z * tan_v) {
     const engine::Vec2 on_screen = *project(local, canvas, fov_degrees);
-    // In view but under the HUD's top row (the level label, pause, siren and controls): mark it just below.
+    // In view but under the HUD's top row (the level label, pause, siren and controls): just below, pointing up at it.
     if (on_screen.y >= kHudBand) return std::nullopt;
-    return engine::Vec2(std::clamp(on_screen.x, kEdgeMargin, canvas.x - kEdgeMargin), kHudBand + 30.0f);
+    return Badge{engine::Vec2(std::clamp(on_screen.x, kEdgeMargin, canvas.x - kEdgeMargin), kHudBand + 30.0f), Arrow::Up};
   }
   // Direction on the screen from its centre (canvas y down); behind the camera it points down.
   engine::Vec2 d(local.x / tan_h, -local.y / tan_v);
   if (local.z <= 0.1f) d = engine::Vec2(local.x >= 0.0f ? 0.6f : -0.6f, 1.0f);
   const engine::Vec2 half = canvas * 0.5f - engine::Vec2(kEdgeMargin);
-  const float scale = std::min(d.x != 0.0f ? half.x / std::fabs(d.x) : 1e9f, d.y != 0.0f ? half.y / std::fabs(d.y) : 1e9f);
-  return canvas * 0.5f + d * scale;
+  const float to_side = d.x != 0.0f ? half.x / std::fabs(d.x) : 1e9f;
+  const float to_top_or_bottom = d.y != 0.0f ? half.y / std::fabs(d.y) : 1e9f;
+  // The arrow points out over the edge the badge sits against.
+  const Arrow arrow = to_side <= to_top_or_bottom ? (d.x < 0.0f ? Arrow::Left : Arrow::Right)
+                                                  : (d.y < 0.0f ? Arrow::Up : Arrow::Down);
+  return Badge{canvas * 0.5f + d * std::min(to_side, to_top_or_bottom), arrow};
 }
 
 void BayGuide::show_outline(const engine::Camera& cam, engine::Vec2 canvas) {
@@ -86,17 +91,18 @@ void BayGuide::on_update() {
   const engine::Vec3 local = glm::inverse(eye.rotation()) * (bay_->transform().position() - eye.position());
   const engine::Vec2 canvas = engine::Canvas::size_for_screen(engine().input().screen_size());
   show_outline(*cam, canvas);
-  const auto at = edge_point(local, canvas, cam->fov_degrees);
-  b->set_active(at.has_value());
-  if (!at) return;
+  const auto shown = badge_for(local, canvas, cam->fov_degrees);
+  b->set_active(shown.has_value());
+  if (!shown) return;
   if (auto* rect = b->get_component<engine::UiRect>()) {
     rect->anchor_min = rect->anchor_max = engine::Vec2(0.0f);
     rect->pivot = engine::Vec2(0.5f);
-    rect->anchored_position = *at;
+    rect->anchored_position = shown->at;
   }
-  const bool to_the_left = at->x < canvas.x * 0.5f;
-  if (engine::SceneObject* l = left_arrow.get()) l->set_active(to_the_left);
-  if (engine::SceneObject* r = right_arrow.get()) r->set_active(!to_the_left);
+  const std::pair<engine::SceneObject*, Arrow> arrows[] = {
+      {left_arrow.get(), Arrow::Left}, {right_arrow.get(), Arrow::Right}, {up_arrow.get(), Arrow::Up}, {down_arrow.get(), Arrow::Down}};
+  for (const auto& [object, way] : arrows)
+    if (object) object->set_active(way == shown->arrow);
 }
 
 const engine::FieldTable* BayGuide::fields() const {
@@ -107,6 +113,8 @@ const engine::FieldTable* BayGuide::fields() const {
                                                 FieldTable::field<T>("badge", &T::badge),
                                                 FieldTable::field<T>("left_arrow", &T::left_arrow),
                                                 FieldTable::field<T>("right_arrow", &T::right_arrow),
+                                                FieldTable::field<T>("up_arrow", &T::up_arrow),
+                                                FieldTable::field<T>("down_arrow", &T::down_arrow),
                                                 FieldTable::field<T>("outline", &T::outline, "UiOutline"),
                                             });
   return &table;

@@ -1,6 +1,7 @@
 // The way to the bay: while the level's "Bay" is outside the camera's view, an arrow badge
-// sits at the screen's edge in its direction; while it lies under the HUD's top row the badge
-// marks it just below; once the bay is in plain view it hides. While the bay lies ahead but
+// sits at the screen's edge in its direction, its arrow pointing out over that edge; while it
+// lies under the HUD's top row the badge sits just below it, pointing up; once the bay is in
+// plain view it hides. While the bay lies ahead but
 // behind obstacles (lines of sight from the camera to its middle and corners blocked), its
 // outline is drawn on the HUD over whatever hides it.
 #pragma once
@@ -27,10 +28,12 @@ class BayGuide : public engine::Component {
   static constexpr float kHudBand = 160.0f;
 
   engine::Ref<engine::Camera> view;
-  // The badge (its rectangle is moved) and its left and right arrows.
+  // The badge (its rectangle is moved) and its arrows, one shown at a time.
   engine::Ref<engine::SceneObject> badge;
   engine::Ref<engine::SceneObject> left_arrow;
   engine::Ref<engine::SceneObject> right_arrow;
+  engine::Ref<engine::SceneObject> up_arrow;
+  engine::Ref<engine::SceneObject> down_arrow;
   // The bay's outline, drawn while obstacles hide the bay.
   engine::Ref<engine::UiOutline> outline;
 
@@ -42,9 +45,16 @@ class BayGuide : public engine::Component {
 
   void on_update() override;
 
-  // Where the badge goes for a bay at `local` in the camera's axes (x right, y up, z ahead) on a
-  // canvas of `canvas` units with a vertical field of view of `fov_degrees`; nullopt while in view.
-  static std::optional<engine::Vec2> edge_point(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees);
+  // The way the badge's arrow points on the screen.
+  enum class Arrow { Left, Right, Up, Down };
+  struct Badge {
+    engine::Vec2 at;
+    Arrow arrow;
+  };
+  // Where the badge goes and which way it points for a bay at `local` in the camera's axes
+  // (x right, y up, z ahead) on a canvas of `canvas` units with a vertical field of view of
+  // `fov_degrees`; nullopt while the bay is in plain view.
+  static std::optional<Badge> badge_for(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees);
   // The canvas point of `local` (camera axes as above); nullopt for a point not ahead of the camera.
   static std::optional<engine::Vec2> project(engine::Vec3 local, engine::Vec2 canvas, float fov_degrees);
 

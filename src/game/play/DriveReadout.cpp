@@ -88,8 +88,13 @@ void DriveReadout::on_update() {
   // Long enough to read at the start; then the view of the lot is the player's again.
   if (engine().time().time() - started_ > kKeysSeconds) return k->object().set_active(false);
   const bool pad = engine().input().gamepad().connected;
-  if (pad != controller_ || k->text.empty()) {
+  const engine::DriveKeys& bound_keys = engine::ControlMode::keys();
+  const engine::DrivePad& bound_pad = engine::ControlMode::pad();
+  if (pad != controller_ || k->text.empty() || bound_keys.keys != shown_keys_.keys ||
+      bound_pad.controls != shown_pad_.controls) {
     controller_ = pad;
+    shown_keys_ = bound_keys;
+    shown_pad_ = bound_pad;
     k->text = keys_text(pad);
   }
 }

@@ -1,13 +1,16 @@
 // The HUD's speed and gear beside the pedals ("D  12 km/h", "R  4 km/h"), read from the car
 // in play each frame, and, on the first levels, the keys that drive it (the controller's
 // buttons once a controller is connected), so a new player knows that the brake reverses
-// at a standstill.
+// at a standstill. The keys line is written again when a controller is plugged in or out
+// and when the player binds other keys or controls mid-level.
 #pragma once
 
 #include <string>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "vehicle/DriveKeys.h"
+#include "vehicle/DrivePad.h"
 
 namespace engine {
 class Text;
@@ -39,7 +42,10 @@ class DriveReadout : public engine::Component {
   const engine::FieldTable* fields() const override;
 
  private:
+  // What the keys line was written for.
   bool controller_ = false;
+  engine::DriveKeys shown_keys_;
+  engine::DrivePad shown_pad_;
   double started_ = 0.0;
 };
 
