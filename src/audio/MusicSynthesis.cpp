@@ -7,6 +7,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -179,21 +181,25 @@ void normalize(Samples& s, float peak) {
   for (float& x : s) x *= peak / m;
 }
 
+const Theme* find_theme(const std::string& name) {
+  for (const Theme& t : kThemes)
+    if (name == t.name) return &t;
+  return nullptr;
+}
+
 template <class Each>
-void for_each_clip(Each&& each) {
-  for (const Theme& t : kThemes) {
-    for (int k = 0; k < kMusicBeats; ++k) each(t, "beat", k, &beat, 0.5f);
-    for (int k = 0; k < kMusicHarmonies; ++k) each(t, "harmony", k, &harmony, 0.45f);
-    for (int k = 0; k < kMusicLeads; ++k) each(t, "lead", k, &lead, 0.35f);
-  }
+void for_each_clip_of(const Theme& t, Each&& each) {
+  for (int k = 0; k < kMusicBeats; ++k) each(t, "beat", k, &beat, 0.5f);
+  for (int k = 0; k < kMusicHarmonies; ++k) each(t, "harmony", k, &harmony, 0.45f);
+  for (int k = 0; k < kMusicLeads; ++k) each(t, "lead", k, &lead, 0.35f);
 }
 
 using Rendered = std::vector<std::shared_ptr<AudioClip>>;
 
 // Each clip is stored in 16 bits as soon as it is made, so the floats of one clip at a time exist.
-Rendered render_all() {
+Rendered render_theme(const Theme& theme) {
   Rendered out;
-  for_each_clip([&](const Theme& t, const char* layer, int k, Samples (*make)(const Theme&, int), float peak) {
+  for_each_clip_of(theme, [&](const Theme& t, const char* layer, int k, Samples (*make)(const Theme&, int), float peak) {
     Samples samples = make(t, k);
     normalize(samples, peak);
     auto clip = std::make_shared<AudioClip>();
@@ -205,15 +211,69 @@ Rendered render_all() {
   return out;
 }
 
+// Clips of the right lengths without samples, for a run with no listener.
+Rendered silent_theme(const Theme& theme) {
+  Rendered out;
+  for_each_clip_of(theme, [&](const Theme& t, const char* layer, int k, Samples (*)(const Theme&, int), float) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = music_clip_name(t.name, layer, k);
+    clip->sample_rate = kRate;
+    clip->silent_length = static_cast<float>(phrase_samples(t)) / kRate;
+    out.push_back(std::move(clip));
+  });
+  return out;
+}
+
+bool has_theme(const AudioClips& clips, const Theme& t) {
+  return clips.get(music_clip_name(t.name, "beat", 0)) != nullptr;
+}
+
 void add_rendered(AudioClips& clips, Rendered& rendered) {
   for (auto& clip : rendered) clips.add(std::move(clip));
 }
 
+// The themes asked for and not let go, and their renders under way.
+struct Pending {
+  const Theme* theme;
+  std::future<Rendered> work;
+};
 std::mutex g_lock;
-std::future<Rendered> g_pending;
-// Without threads: the frames left before the music is made on the main thread (0: not waiting).
+std::vector<const Theme*> g_wanted;
+std::vector<Pending> g_pending;
+// Without threads: the themes waiting for the main thread, and the frames left before the first is
+// made there (0: make them at the next install_ready_music).
+std::vector<const Theme*> g_queued;
 int g_frames_to_wait = 0;
 constexpr int kFramesBeforeMusic = 3;
+
+bool wanted(const Theme* t) { return std::find(g_wanted.begin(), g_wanted.end(), t) != g_wanted.end(); }
+
+void make_theme(AudioClips& clips, const std::string& name, bool want, bool sound) {
+  const Theme* t = find_theme(name);
+  if (!t) return;
+  std::lock_guard guard(g_lock);
+  if (!want) {
+    std::erase(g_wanted, t);
+    std::erase(g_queued, t);
+    clips.remove_starting_with("music_" + name + "_");
+    return;
+  }
+  if (!wanted(t)) g_wanted.push_back(t);
+  if (has_theme(clips, *t)) return;
+  if (!sound) {
+    Rendered silent = silent_theme(*t);
+    add_rendered(clips, silent);
+    return;
+  }
+  if (!threads_available()) {
+    if (std::find(g_queued.begin(), g_queued.end(), t) == g_queued.end()) g_queued.push_back(t);
+    return;
+  }
+  for (const Pending& p : g_pending)
+    if (p.theme == t) return;
+  // A couple of hundred milliseconds of work: off the main thread, so no frame is late.
+  g_pending.push_back({t, std::async(std::launch::async, render_theme, std::cref(*t))});
+}
 
 }  // namespace
 
@@ -222,51 +282,58 @@ std::string music_clip_name(const std::string& theme, const char* layer, int var
 }
 
 float music_phrase_seconds(const std::string& theme) {
-  for (const Theme& t : kThemes)
-    if (theme == t.name) return static_cast<float>(phrase_samples(t)) / kRate;
-  return 0.0f;
+  const Theme* t = find_theme(theme);
+  return t ? static_cast<float>(phrase_samples(*t)) / kRate : 0.0f;
 }
 
 void start_music_synthesis(AudioClips& clips, bool sound) {
-  if (!sound) {
-    for_each_clip([&](const Theme& t, const char* layer, int k, Samples (*)(const Theme&, int), float) {
-      auto clip = std::make_shared<AudioClip>();
-      clip->name = music_clip_name(t.name, layer, k);
-      clip->sample_rate = kRate;
-      clip->silent_length = static_cast<float>(phrase_samples(t)) / kRate;
-      clips.add(std::move(clip));
-    });
-    return;
-  }
-  // Where there are no threads (a page) the music is made in a frame soon after the first one
-  // (install_ready_music): the page shows itself sooner, and its sound starts only at the
-  // player's first touch or key anyway.
-  if (!threads_available()) {
-    std::lock_guard guard(g_lock);
-    g_frames_to_wait = kFramesBeforeMusic;
-    return;
-  }
-  // A few hundred milliseconds of work: off the main thread, so the first frame is not late.
   std::lock_guard guard(g_lock);
-  g_pending = std::async(std::launch::async, render_all);
+  g_wanted.clear();
+  g_queued.clear();
+  g_pending.clear();
+  // Where there are no threads (a page) the first theme is made in a frame soon after the first
+  // one: the page shows itself sooner, and its sound starts only at the player's first touch or
+  // key anyway.
+  g_frames_to_wait = sound && !threads_available() ? kFramesBeforeMusic : 0;
+  clips.set_group_maker([sound](AudioClips& c, const std::string& theme, bool want) {
+    make_theme(c, theme, want, sound);
+  });
 }
 
 void install_ready_music(AudioClips& clips) {
   std::unique_lock guard(g_lock);
-  if (g_frames_to_wait > 0) {
-    if (--g_frames_to_wait > 0) return;
+  if (!g_queued.empty()) {
+    if (g_frames_to_wait > 0 && --g_frames_to_wait > 0) return;
+    const std::vector<const Theme*> queued = std::exchange(g_queued, {});
     guard.unlock();
-    synthesize_music_now(clips);
+    for (const Theme* t : queued) {
+      Rendered rendered = render_theme(*t);
+      add_rendered(clips, rendered);
+    }
     return;
   }
-  if (!g_pending.valid() || g_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-  Rendered rendered = g_pending.get();
-  add_rendered(clips, rendered);
+  for (auto it = g_pending.begin(); it != g_pending.end();) {
+    if (it->work.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Rendered rendered = it->work.get();
+    // A theme let go while it was being made is not kept.
+    if (wanted(it->theme)) add_rendered(clips, rendered);
+    it = g_pending.erase(it);
+  }
+}
+
+bool music_being_made() {
+  std::lock_guard guard(g_lock);
+  return !g_pending.empty() || !g_queued.empty();
 }
 
 void synthesize_music_now(AudioClips& clips) {
-  Rendered rendered = render_all();
-  add_rendered(clips, rendered);
+  for (const Theme& t : kThemes) {
+    Rendered rendered = render_theme(t);
+    add_rendered(clips, rendered);
+  }
 }
 
 }  // namespace engine

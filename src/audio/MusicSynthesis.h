@@ -22,13 +22,17 @@ std::string music_clip_name(const std::string& theme, const char* layer, int var
 // Seconds of one phrase of `theme` ("menu" or "drive"; 0 for another).
 float music_phrase_seconds(const std::string& theme);
 
-// Starts rendering the music on a worker thread (with `sound`; without threads, in the third
-// install_ready_music call, on the caller's), or adds silent clips of the right lengths at once
-// (without). Call once, after synthesize_clips.
+// Makes the music on request, a theme at a time: after this, `clips.want_group(theme)` starts
+// rendering that theme's clips on a worker thread (with `sound`; without threads, in the next
+// install_ready_music call on the caller's, the first after a few frames), or adds silent clips
+// of the right lengths at once (without), and `clips.release_group(theme)` drops them, so only
+// the themes in use take memory. Call once, after synthesize_clips.
 void start_music_synthesis(AudioClips& clips, bool sound);
 // Adds the rendered clips once the worker is done; cheap otherwise (the mixer calls it each frame).
 void install_ready_music(AudioClips& clips);
-// Renders every clip now, on this thread (tests and benchmarks).
+// True while a theme asked for is still being made or waits to be installed.
+bool music_being_made();
+// Renders every clip of both themes now, on this thread (tests and benchmarks).
 void synthesize_music_now(AudioClips& clips);
 
 }  // namespace engine

@@ -31,6 +31,27 @@ const ImWchar kLargeRanges[] = {0x0020, 0x00FF, 0x2013, 0x2014, 0x2018, 0x201D, 
                                 0x2605, 0x2605, 0x2713, 0x2714, 0};
 // What a character no font holds draws as.
 constexpr ImWchar kReplacement = 0xFFFD;
+// The code the replacement's glyph is filed under once built. ImGui indexes a font's glyphs in a
+// table as long as its highest code: under U+FFFD that is 64K entries a font (3 MB for all
+// sizes); under a control character text never holds, the table ends at the highest character in
+// use. A character past the table's end, or with no glyph in it, draws as the font's fallback.
+constexpr ImWchar kReplacementStandIn = 0x0001;
+
+// Moves the replacement's glyph to its stand-in and makes it the font's fallback.
+void file_replacement_low(ImFont& font) {
+  for (ImFontGlyph& g : font.Glyphs)
+    if (g.Codepoint == kReplacement) {
+      g.Codepoint = kReplacementStandIn;
+      font.FallbackChar = kReplacementStandIn;
+      font.BuildLookupTable();
+      return;
+    }
+}
+
+// True when `font` draws `c` as itself (the replacement character counts: it draws as its own glyph).
+bool holds(const ImFont& font, char32_t c) {
+  return c == kReplacement || (c <= 0xFFFF && font.FindGlyphNoFallback(static_cast<ImWchar>(c)));
+}
 
 bool covered(const ImWchar* ranges, char32_t c) {
   for (; ranges[0]; ranges += 2)
@@ -179,6 +200,7 @@ void FontSet::build(float scale) {
     pack_pictures();
     atlas_->Build();
   }
+  for (ImFont* font : atlas_->Fonts) file_replacement_low(*font);
   paint_pictures();
   // ImGui keeps a copy of the font file for every size it rasterised (about 0.7 MB each) and the
   // packing input; the glyphs and the pictures' places are all drawing needs.
@@ -191,7 +213,7 @@ void FontSet::build(float scale) {
     if (!f.regular) continue;
     for (char32_t c : characters) {
       if (c < 0x20 || std::find(missing_logged_.begin(), missing_logged_.end(), c) != missing_logged_.end()) continue;
-      if (c <= 0xFFFF && f.regular->FindGlyphNoFallback(static_cast<ImWchar>(c))) continue;
+      if (holds(*f.regular, c)) continue;
       missing_logged_.push_back(c);
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
@@ -207,7 +229,7 @@ void FontSet::note_missing(std::string_view utf8) {
   std::vector<char32_t> cps;
   decode_utf8(utf8, cps);
   for (char32_t c : cps) {
-    if (c < 0x20 || (c <= 0xFFFF && fonts_.front().regular->FindGlyphNoFallback(static_cast<ImWchar>(c)))) continue;
+    if (c < 0x20 || holds(*fonts_.front().regular, c)) continue;
     if (std::find(missing_logged_.begin(), missing_logged_.end(), c) != missing_logged_.end()) continue;
     missing_logged_.push_back(c);
     char code[16];

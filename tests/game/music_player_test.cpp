@@ -1,6 +1,6 @@
 // The music player through the real scene files: the menu's theme, a crossfade into the
 // driving theme when a level loads, ducking under the pause panel, sources at the music
-// volume, and phrases that do not repeat a combination before every one has played.
+// volume, the faded theme's clips let go, and phrases that do not repeat a combination before every one has played.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -45,6 +45,9 @@ TEST_F(MusicPlayerTest, TheMenuThemeCrossfadesIntoTheDrivingThemeAndDucksUnderTh
   EXPECT_GT(level_of("drive"), 0.0f);
   simulate(1.5f);
   EXPECT_EQ(level_of("menu"), 0.0f);
+  // Faded out: the menu theme's clips are let go, the driving theme's kept.
+  EXPECT_EQ(engine_->clips().get(engine::music_clip_name("menu", "beat", 0)), nullptr);
+  EXPECT_NE(engine_->clips().get(engine::music_clip_name("drive", "beat", 0)), nullptr);
   const float drive_level = level_of("drive");
   EXPECT_NEAR(drive_level, menu_level, 1e-3);
 

@@ -66,12 +66,21 @@ TEST_F(UiLanguageTest, ASwitchToRussianRewritesTheTextAndBringsItsGlyphs) {
 
 TEST_F(UiLanguageTest, ACharacterTheFontLacksDrawsAsTheReplacementWithOneLogLine) {
   auto& cv = dark_canvas();
-  text(cv, "Label", {100, 100}, {1000, 200}, 80).text = "A\u4E2DB";  // a Han character: not in DejaVu Sans
+  auto& label = text(cv, "Label", {100, 100}, {1000, 200}, 80);
+  label.text = "A\u4E2DB";  // a Han character: not in DejaVu Sans
   engine::LogCapture log;
   frame();
   Frame f = frame();
   EXPECT_EQ(log.count("no glyph for U+4E2D"), 1);
-  EXPECT_GT(f.share(int(px(100)), int(px(100)), int(px(1100)), int(px(300)), ink), 0.01f);
+  const float lacking = f.share(int(px(100)), int(px(100)), int(px(1100)), int(px(300)), ink);
+  EXPECT_GT(lacking, 0.01f);
+  // It draws exactly as the replacement character itself, which logs nothing.
+  label.text = "A\uFFFDB";
+  EXPECT_EQ(frame().share(int(px(100)), int(px(100)), int(px(1100)), int(px(300)), ink), lacking);
+  EXPECT_EQ(log.count("no glyph"), 1);
+  // The fonts' glyph index ends at the highest character in use, not at U+FFFD.
+  for (float pixels : {10.0f, 200.0f})
+    EXPECT_LT(window_->ui_renderer()->fonts().pick(pixels, true)->IndexLookup.Size, 0x3000) << pixels;
 }
 
 TEST_F(UiLanguageTest, ALongWordShrinksIntoItsRectangleWithinItsLimit) {

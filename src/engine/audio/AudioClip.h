@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -57,9 +58,26 @@ class AudioClips {
     return it == clips_.end() ? nullptr : it->second;
   }
   size_t size() const { return clips_.size(); }
+  // Removes every clip whose name starts with `prefix` (a source playing one keeps it until it lets go).
+  void remove_starting_with(std::string_view prefix) {
+    std::erase_if(clips_, [&](const auto& entry) { return std::string_view(entry.first).starts_with(prefix); });
+  }
+
+  // Clips made by group when something asks for them (the music's themes): only the groups in use
+  // take memory. `wanted` true asks for the group's clips, which arrive later through add; false
+  // lets them go. Without a maker both calls do nothing.
+  using GroupMaker = std::function<void(AudioClips&, const std::string& group, bool wanted)>;
+  void set_group_maker(GroupMaker maker) { maker_ = std::move(maker); }
+  void want_group(const std::string& group) {
+    if (maker_) maker_(*this, group, true);
+  }
+  void release_group(const std::string& group) {
+    if (maker_) maker_(*this, group, false);
+  }
 
  private:
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+  GroupMaker maker_;
 };
 
 }  // namespace engine

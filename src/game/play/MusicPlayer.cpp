@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/FieldTable.h"
@@ -63,8 +64,11 @@ void MusicPlayer::play_theme(const std::string& name) {
   Voice& in = voices_[0].fade <= voices_[1].fade ? voices_[0] : voices_[1];
   Voice& out = &in == &voices_[0] ? voices_[1] : voices_[0];
   out.target = 0.0f;
+  if (in.theme != name) let_go(in);  // a theme still fading out, cut short
   in.theme = name;
   for (auto& layer : in.clips) layer.fill(nullptr);
+  // Made now, while the new scene loads and the old theme fades out.
+  engine().clips().want_group(name);
   in.target = 1.0f;
   in.phrase = 0;
   start_phrase(in);
@@ -86,6 +90,16 @@ void MusicPlayer::start_phrase(Voice& v) {
   if (started) ++v.phrase;
 }
 
+void MusicPlayer::let_go(Voice& v) {
+  if (v.theme.empty()) return;
+  const std::string theme = std::exchange(v.theme, {});
+  for (auto& layer : v.clips) layer.fill(nullptr);
+  // The other voice may have taken the same theme back.
+  for (const Voice& other : voices_)
+    if (other.theme == theme) return;
+  engine().clips().release_group(theme);
+}
+
 bool MusicPlayer::ducked() const {
   if (engine().time().time_scale() == 0.0f) return true;  // the pause panel, a pausing advert
   auto* ads = engine().system<services::SimulatedAds>();
@@ -103,7 +117,8 @@ void MusicPlayer::on_update() {
     if (!first) continue;
     if (v.fade <= 0.0f && v.target <= 0.0f) {
       for (auto& layer : v.layers)
-        if (engine::AudioSource* s = layer.get()) s->stop();
+        if (engine::AudioSource* s = layer.get()) s->stop(), s->clip = nullptr;
+      let_go(v);
       continue;
     }
     // The clips may still be rendering at start-up: begin once they are there.

@@ -4,7 +4,9 @@
 // phrase comes back), crossfades from one theme to the next over kCrossfadeSeconds, and
 // ducks under full-screen adverts and the panels that stop play. Its sources are music, so
 // the music volume sets their level. Every scene file carries a copy naming its theme; the
-// first one created stays, later copies hand it their theme and remove themselves.
+// first one created stays, later copies hand it their theme and remove themselves. Only the
+// themes of the voices sounding are kept made: a theme is made when its scene starts loading and
+// its clips go once it has faded out.
 #pragma once
 
 #include <array>
@@ -58,6 +60,8 @@ class MusicPlayer : public engine::Component {
     int phrase = 0;
   };
   void start_phrase(Voice& v);
+  // Once a voice has faded out: its theme's clips go, unless the other voice plays that theme.
+  void let_go(Voice& v);
   bool ducked() const;
   std::array<Voice, 2> voices_;
   std::string playing_;
