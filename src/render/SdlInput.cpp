@@ -177,8 +177,8 @@ void SdlInput::read_controller(Input& input) {
                       -stick(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTY)));
   g.right_trigger = trigger(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
   g.left_trigger = trigger(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
-  g.south = SDL_GameControllerGetButton(controller_, SDL_CONTROLLER_BUTTON_A) != 0;
   auto button = [this](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(controller_, b) != 0; };
+  g.south = button(SDL_CONTROLLER_BUTTON_A);
   g.east = button(SDL_CONTROLLER_BUTTON_B);
   g.west = button(SDL_CONTROLLER_BUTTON_X);
   g.north = button(SDL_CONTROLLER_BUTTON_Y);
