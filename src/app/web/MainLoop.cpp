@@ -1,7 +1,6 @@
 #include "app/host/MainLoop.h"
 
 #include <emscripten.h>
-#include <emscripten/console.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +17,13 @@ namespace {
 EM_JS(int, storage_ready, (), {
   const s = Module.marvaneStorage;
   return s && s.ready && s.lock !== "asking" ? 1 : 0;
+});
+// A log line to the console, where a page's developer reads it, and to the page, which follows the
+// scenes from their "scene loaded:" lines (index.html's note on keys shows only under the start-up ones).
+EM_JS(void, page_log, (const char* line), {
+  const text = UTF8ToString(line);
+  console.log(text);
+  if (Module.marvaneLogLine) Module.marvaneLogLine(text);
 });
 EM_JS(void, page_run_ended, (int code), {
   if (Module.marvaneEnded) Module.marvaneEnded(code);
@@ -170,8 +176,7 @@ int run_main_loop(const Options& options, std::ostream& out, std::ostream& err) 
   p.options = options;
   p.out = &out;
   p.err = &err;
-  // The log goes to the console too, where a page's developer reads it.
-  engine::attach_log_sink([](std::string_view line) { emscripten_console_log(std::string(line).c_str()); });
+  engine::attach_log_sink([](std::string_view line) { page_log(std::string(line).c_str()); });
   mount_storage(engine::kWebDataDir);
   // The browser paces the frames (requestAnimationFrame); simulate_infinite_loop keeps the run.
   emscripten_set_main_loop(frame, 0, 1);
