@@ -1,7 +1,7 @@
 // Where a level frame's drawing goes in the browser: level 1 with the autopilot, its frames taken in
 // turn whole and with one part of the frame left out (WebGL calls wrapped in the page), each with
 // the browser's mean frame interval and the GPU process's CPU time a frame (docs/performance.md).
-//   node --experimental-websocket frame_costs.mjs DEVTOOLS_URL SITE_URL [ROUNDS]
+//   node --experimental-websocket frame_costs.mjs DEVTOOLS_URL SITE_URL [ROUNDS, default 3]
 // The browser must run on this machine (the GPU process's time is read from /proc). A draw goes to
 // the canvas when no framebuffer is bound: the interface and, on the web, the 3D view's copy (a blit).
 // A software renderer's worker threads spin while they wait, so their CPU time a frame overstates the
@@ -11,7 +11,7 @@ import {execFileSync} from "node:child_process";
 import {DevTools, Page} from "../../tests/web/devtools.mjs";
 
 const [devtoolsUrl, site, roundsText] = process.argv.slice(2);
-const rounds = Number(roundsText || 2);
+const rounds = Number(roundsText || 3);
 const pause = (seconds) => new Promise((r) => setTimeout(r, seconds * 1000));
 const parts = {
   whole: "the whole frame",
