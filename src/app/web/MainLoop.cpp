@@ -58,19 +58,31 @@ EM_JS(char*, query_words, (), {
 // All the site's tabs share the folder: the one holding its Web Lock writes it (engine/DataDirLock.h),
 // held until the run ends or the tab goes. A reload may ask before the page it replaces has let
 // go, so a taken lock is asked for again for a second before another tab is taken to hold it.
+// Once both have answered the game starts at once, not at the next frame callback (the page's first
+// ones come late while the browser lays it out).
 EM_JS(void, mount_storage, (const char* folder), {
   const s = Module.marvaneStorage = {ready : false, kept : false, refused : "", lock : "asking"};
+  s.settled = function() {
+    if (s.ready && s.lock !== "asking") setTimeout(function() { Module._marvane_storage_settled(); }, 0);
+  };
   const path = UTF8ToString(folder);
   const ask = function(tries) {
     navigator.locks.request("marvane:" + path, {ifAvailable : true}, function(lock) {
       if (!lock) {
         if (tries > 1) setTimeout(function() { ask(tries - 1); }, 50);
-        else s.lock = "taken";
+        else {
+          s.lock = "taken";
+          s.settled();
+        }
         return;
       }
       s.lock = "held";
+      s.settled();
       return new Promise(function(resolve) { s.releaseLock = resolve; });
-    }).catch(function() { s.lock = "none"; });
+    }).catch(function() {
+      s.lock = "none";
+      s.settled();
+    });
   };
   if (navigator.locks && navigator.locks.request) ask(20);
   else s.lock = "none";
@@ -81,12 +93,14 @@ EM_JS(void, mount_storage, (const char* folder), {
   } catch (e) {
     s.refused = String(e.message || e);
     s.ready = true;
+    s.settled();
     return;
   }
   FS.syncfs(true, function(err) {
     if (err) s.refused = String(err.message || err);
     else s.kept = true;
     s.ready = true;
+    s.settled();
   });
 });
 
@@ -136,21 +150,32 @@ void finish(int code) {
   page_run_ended(code);
 }
 
+// Starts the game once the player's folder is read in from IndexedDB (before the game opens its
+// store); false while it is not, or when the start failed.
+bool game_started() {
+  PageRun& p = page();
+  if (p.run) return true;
+  if (p.over || !storage_ready()) return false;
+  GameRun::Started started = GameRun::start(p.options, *p.out, *p.err);
+  if (!started.run) {
+    finish(started.code);
+    return false;
+  }
+  p.run = std::move(started.run);
+  return true;
+}
+
 void frame() {
   PageRun& p = page();
-  if (p.over) return;
-  // The player's folder is read in from IndexedDB before the game opens its store.
-  if (!p.run && !storage_ready()) return;
-  if (!p.run) {
-    GameRun::Started started = GameRun::start(p.options, *p.out, *p.err);
-    if (!started.run) return finish(started.code);
-    p.run = std::move(started.run);
-  }
+  if (p.over || !game_started()) return;
   show_page_texts();
   if (!p.run->frame()) finish(p.run->stop());
 }
 
 }  // namespace
+
+// The storage's answers call it (mount_storage).
+extern "C" EMSCRIPTEN_KEEPALIVE void marvane_storage_settled() { game_started(); }
 
 // The page calls it when it is hidden or closed, so nothing the store holds is left behind.
 extern "C" EMSCRIPTEN_KEEPALIVE void marvane_page_hidden() {
