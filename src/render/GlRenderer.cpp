@@ -218,11 +218,15 @@ void GlRenderer::prepare(const Engine& engine, int width, int height) {
     textures_.get(t);
     return textures_.translucent(t.get());
   }, height);
+  // Until the next draw: a view shown again from its kept image draws nothing, and the queue's
+  // next build no longer reports the change.
+  if (queue_.static_shadows_changed()) static_valid_ = false;
 }
 
 void GlRenderer::draw(uint32_t target, int width, int height) {
   draw_calls_ = 0;
   triangles_ = 0;
+  unflushed_triangles_ = 0;
   target_ = target;
   width_ = width;
   height_ = height;
@@ -269,11 +273,21 @@ void GlRenderer::upload_instances() {
   };
   add(queue_.groups(), offsets_);
   add(queue_.shadow_groups(), shadow_offsets_);
-  if (queue_.static_shadows_changed() || !static_valid_) add(queue_.static_shadow_groups(), static_offsets_);
+  if (!static_valid_) add(queue_.static_shadow_groups(), static_offsets_);
   if (staging_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(),
                GL_STREAM_DRAW);
+}
+
+void GlRenderer::drew(int index_count, size_t instances) {
+  ++draw_calls_;
+  const long triangles = static_cast<long>(index_count / 3) * static_cast<long>(instances);
+  triangles_ += triangles;
+  unflushed_triangles_ += triangles;
+  if (unflushed_triangles_ < kFlushTriangles) return;
+  glFlush();
+  unflushed_triangles_ = 0;
 }
 
 void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets) {
@@ -284,8 +298,7 @@ void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::
     MeshCache::point_instances(offsets[i], sizeof(InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(groups[i]->instances.size()));
-    ++draw_calls_;
-    triangles_ += static_cast<long>(m.index_count / 3) * static_cast<long>(groups[i]->instances.size());
+    drew(m.index_count, groups[i]->instances.size());
   }
 }
 
@@ -304,7 +317,7 @@ bool GlRenderer::shadow_pass() {
   depth_program_.use();
   set_mat4(depth_view_proj_, sun.shadow_view_projection);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  if (queue_.static_shadows_changed() || !static_valid_) {
+  if (!static_valid_) {
     // The casters that stand still, once until they change or the square steps on.
     glBindFramebuffer(GL_FRAMEBUFFER, static_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -469,8 +482,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
     MeshCache::point_instances(offsets_[i], sizeof(InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
-    ++draw_calls_;
-    triangles_ += static_cast<long>(gm.index_count / 3) * static_cast<long>(g.instances.size());
+    drew(gm.index_count, g.instances.size());
   }
   if (!sky_drawn) {
     draw_contact_shadows();

@@ -72,6 +72,12 @@ class GlRenderer {
         spot_dir, spot_color, opaque;
   };
   void set_lighting_uniforms(const MeshUniforms& u, bool shadows_drawn);
+  // Counts a draw call of `instances` copies of `index_count` indices, and flushes after every
+  // kFlushTriangles: llvmpipe bins all a flush holds before its threads rasterize any of it, so
+  // without flushes they wait for the whole view while its binned triangles pile up in memory.
+  void drew(int index_count, size_t instances);
+  static constexpr long kFlushTriangles = 8000;
+  long unflushed_triangles_ = 0;
   void upload_instances();
 
   TextureCache& textures_;

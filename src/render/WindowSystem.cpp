@@ -100,7 +100,9 @@ void WindowSystem::set_quality(QualityPreset preset) {
   warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its two
   auto_stepped_down_ = false;
   if (preset != QualityPreset::Auto) {
-    use_preset(preset, false);
+    // A software renderer settles at the smallest scale in play: starting there spares the first
+    // frames a window-sized target (megabytes at the run's peak); the governor climbs when it can.
+    use_preset(preset, false, software_ ? render_settings(preset, true).min_scale : 0.0f);
     return;
   }
   const KeyValueStore* store = engine_.store();
@@ -276,7 +278,6 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
   const bool fxaa = settings_.anti_aliasing == AntiAliasing::Fxaa;
   const bool post = settings_.glow || fxaa;
   drew_scene_ = false;
-  drew_direct_ = false;
   if (destination == 0) covered_last_ = covered_;
   if (covered_) {
     // An opaque panel over the whole screen: nothing of the 3D view would show.
@@ -284,12 +285,10 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (!dimmed_ && scale >= 0.999f && samples == 0 && !post) {
-    cached_scene_ = false;
-    drew_direct_ = drew_scene_ = true;
-    scene_->render(engine_, destination, w, h);
+    glClear(GL_COLOR_BUFFER_BIT);
   } else {
+    // Always offscreen, at full scale too: the window has no depth buffer of its own (the target's
+    // is enough, and a window-sized one would cost megabytes on a software renderer).
     int sw = std::max(1, static_cast<int>(std::lround(float(w) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
     bool fresh = target_->width() != sw || target_->height() != sh;

@@ -1,5 +1,6 @@
 // The quality presets: what each spends, the frame governor's resolution scale and Auto's
 // steps, the stored choice, and a window that draws with them.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -202,7 +203,7 @@ TEST_F(QualityWindowTest, TheStoredChoiceAndAutosLastResultChooseThePreset) {
   }
 }
 
-TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightIntoTheWindow) {
+TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndTheWindowKeepsNoDepthBuffer) {
   open(kWidth, kHeight);
   scene();
   auto* quality = engine_->system<engine::GraphicsQuality>();
@@ -210,11 +211,18 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightI
   quality->set_quality(QualityPreset::Low);
   rtk::Frame low = frame();
   EXPECT_EQ(quality->quality_in_use(), QualityPreset::Low);
-  EXPECT_TRUE(window_->drew_direct()) << "no multisampling at full scale: no offscreen pass";
+  // The 3D view is drawn offscreen with its own depth at every scale, so the window has none.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth = -1;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
+  EXPECT_EQ(depth, GL_NONE);
+  // The box still hides the floor behind it.
+  Vec2 box = project(Vec3(0.0f, 0.5f, 0.0f));
+  Vec3 red = low.mean(int(box.x), int(box.y), 2);
+  EXPECT_GT(red.x, red.y + 0.1f) << "the box is drawn in front of the floor";
   quality->set_quality(QualityPreset::High);
   rtk::Frame high = frame();
   EXPECT_EQ(window_->settings().shadows, ShadowMode::Soft);
-  EXPECT_FALSE(window_->drew_direct()) << "multisampled frames are resolved offscreen";
   // The shadow of the box falls on the floor only where the preset draws shadows.
   Vec2 shade = project(Vec3(-0.65f, 0.0f, 0.2f));
   EXPECT_LT(rtk::Frame::luma(high.mean(int(shade.x), int(shade.y), 2)),

@@ -171,6 +171,8 @@ TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFul
     auto& r = mesh(c.what, MeshShape::Box, Vec3(2.0f), {c.z > 0.0f && !c.detailed ? 8.0f : 0.0f, 2.0f, c.z}, shared);
     if (c.detailed) r.mesh = sphere;
   }
+  // No shadow map: the triangles counted are the view's (casters draw in full into the map).
+  window_->set_quality(engine::QualityPreset::Low);
   frame();
   const auto& groups = window_->scene_renderer()->queue().groups();
   for (const Case& c : cases) {
