@@ -51,6 +51,7 @@ void free_depth_target(uint32_t& fbo, uint32_t& tex) {
 GlRenderer::GlRenderer(TextureCache& textures) : textures_(textures) {}
 
 GlRenderer::~GlRenderer() {
+  end_batches();
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   if (flare_vbo_) glDeleteBuffers(1, &flare_vbo_);
   if (flare_vao_) glDeleteVertexArrays(1, &flare_vao_);
@@ -141,7 +142,7 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
   if (it == program_sets_.end()) {
     auto set = std::make_unique<MeshPrograms>();
     set->features = features;
-    if (!build_mesh_kinds(*set, 0, error)) return false;
+    if (!build_mesh_program(*set, 0, error)) return false;
     program_sets_.insert(program_sets_.begin(), std::move(set));
   } else {
     std::rotate(program_sets_.begin(), it, it + 1);
@@ -151,31 +152,27 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
   return true;
 }
 
-// A set's spot-lit programs are built when a scene with spot lights first draws with it (a night
+// A set's spot-lit program is built when a scene with spot lights first draws with it (a night
 // lot, in its unseen warm-up frames): llvmpipe keeps megabytes for each program, and day scenes
-// never use them.
-bool GlRenderer::build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error) {
+// never use it.
+bool GlRenderer::build_mesh_program(MeshPrograms& set, int lit_by_spots, std::string& error) {
   using namespace scene_shaders;
-  const char* kinds[kKinds] = {"#define FLAT 0\n", "#define FLAT 1\n"};
-  const char* names[kKinds] = {"lit mesh", "flat mesh"};
   std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
-  for (int k = 0; k < kKinds; ++k) {
-    std::string fragment = set.features + spots + kinds[k] + kMeshFragment;
-    auto& p = set.kind[lit_by_spots][k].program;
-    if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
-    set.kind[lit_by_spots][k].u = {
-        p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
-        p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
-        p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
-        p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
-        p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
-        p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
-    p.use();
-    glUniform1i(p.uniform("u_main_tex"), 0);
-    glUniform1i(p.uniform("u_emission_tex"), 1);
-    glUniform1i(p.uniform("u_shadow_map"), 2);
-    glUniform1i(p.uniform("u_detail_tex"), 3);
-  }
+  std::string fragment = set.features + spots + kMeshFragment;
+  MeshProgram& mp = set.lit_by_spots[lit_by_spots];
+  auto& p = mp.program;
+  if (!p.build(lit_by_spots ? "spot-lit mesh" : "mesh", kMeshVertex, fragment, error)) return false;
+  mp.u = {p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
+          p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
+          p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
+          p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
+          p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
+          p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
+  p.use();
+  glUniform1i(p.uniform("u_main_tex"), 0);
+  glUniform1i(p.uniform("u_emission_tex"), 1);
+  glUniform1i(p.uniform("u_shadow_map"), 2);
+  glUniform1i(p.uniform("u_detail_tex"), 3);
   glUseProgram(0);
   return true;
 }
@@ -258,6 +255,7 @@ void GlRenderer::draw(uint32_t target, int width, int height) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+  end_batches();
 }
 
 void GlRenderer::upload_instances() {
@@ -286,8 +284,23 @@ void GlRenderer::drew(int index_count, size_t instances) {
   triangles_ += triangles;
   unflushed_triangles_ += triangles;
   if (unflushed_triangles_ < kFlushTriangles) return;
-  glFlush();
   unflushed_triangles_ = 0;
+  if (!bounded_batches_) {
+    glFlush();
+    return;
+  }
+  // At most two batches at once: the last one rasterizing, this one binned.
+  if (batch_fence_) {
+    glClientWaitSync(static_cast<GLsync>(batch_fence_), 0, kBatchWaitNs);
+    glDeleteSync(static_cast<GLsync>(batch_fence_));
+  }
+  batch_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
+void GlRenderer::end_batches() {
+  if (batch_fence_) glDeleteSync(static_cast<GLsync>(batch_fence_));
+  batch_fence_ = nullptr;
 }
 
 void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets) {
@@ -382,21 +395,18 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
   int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
-  if (lit_by_spots && !mesh_->kind[1][kKinds - 1].program.valid()) {
+  if (lit_by_spots && !mesh_->lit_by_spots[1].program.valid()) {
     std::string error;
-    if (mesh_->spots_failed || !build_mesh_kinds(*mesh_, 1, error)) {
+    if (mesh_->spots_failed || !build_mesh_program(*mesh_, 1, error)) {
       if (!mesh_->spots_failed) log("the spot-lit shaders failed; drawing without spot lights: " + error);
       mesh_->spots_failed = true;
       lit_by_spots = 0;
     }
   }
-  MeshProgram* programs = mesh_->kind[lit_by_spots];
-  for (int k = 0; k < kKinds; ++k) {
-    programs[k].program.use();
-    set_lighting_uniforms(programs[k].u, shadows_drawn);
-  }
-  int kind = -1;
-  const MeshUniforms* mu = nullptr;
+  const MeshProgram& program = mesh_->lit_by_spots[lit_by_spots];
+  const MeshUniforms* mu = &program.u;
+  program.program.use();
+  set_lighting_uniforms(*mu, shadows_drawn);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -418,7 +428,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       draw_contact_shadows();
       draw_sky();
       sky_drawn = true;
-      kind = -1;
+      program.program.use();
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       glEnable(GL_CULL_FACE);
     }
@@ -438,15 +448,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       }
     }
     const bool glass = g.shading == Shading::Glass;
-    int k = glass || g.shading == Shading::Lit ? kLit : kFlat;
-    if (k != kind) {
-      kind = k;
-      programs[k].program.use();
-      mu = &programs[k].u;
-      mode = detail_on = opaque_on = -1;
-      smooth = metal = coat = -1.0f;
-    }
-    int m = glass ? 3 : g.shading == Shading::Additive ? 2 : k == kLit ? 0 : 1;
+    int m = glass ? 3 : g.shading == Shading::Additive ? 2 : g.shading == Shading::Lit ? 0 : 1;
     if (m != mode) {
       glUniform1i(mu->mode, mode = m);
       // Glass shows its inner faces too (a window seen through the car).

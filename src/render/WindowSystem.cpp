@@ -78,6 +78,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   std::string why;
   // The preset first, so the renderer compiles its programs and makes its shadow maps once.
   software_ = software_renderer();
+  // A browser's renderer draws in another process, which a wait here would not bound.
+  scene_->set_bounded_batches(software_ && !host_paces_frames());
   set_quality(options.quality.value_or(stored_quality(engine_.store())));
   post_failed_ = false;
   if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
