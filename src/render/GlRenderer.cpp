@@ -177,6 +177,32 @@ bool GlRenderer::build_mesh_program(MeshPrograms& set, int lit_by_spots, std::st
   return true;
 }
 
+void GlRenderer::scene_loaded() {
+  for (auto& set : program_sets_) set->used_since_load[0] = set->used_since_load[1] = false;
+}
+
+void GlRenderer::drop_unused_program(int lit_by_spots) {
+  MeshProgram& p = mesh_->lit_by_spots[lit_by_spots];
+  if (mesh_->used_since_load[lit_by_spots] || !p.program.valid()) return;
+  glUseProgram(0);  // a program in use would only be marked for deletion
+  p = MeshProgram{};
+  return_freed_memory();
+}
+
+bool GlRenderer::ensure_mesh_program(int lit_by_spots) {
+  if (mesh_->lit_by_spots[lit_by_spots].program.valid()) return true;
+  if (lit_by_spots && mesh_->spots_failed) return false;
+  std::string error;
+  if (build_mesh_program(*mesh_, lit_by_spots, error)) return true;
+  if (lit_by_spots) {
+    log("the spot-lit shaders failed; drawing without spot lights: " + error);
+    mesh_->spots_failed = true;
+  } else {
+    log("the mesh shaders failed; drawing no meshes: " + error);
+  }
+  return false;
+}
+
 void GlRenderer::set_settings(const RenderSettings& settings) {
   settings_ = settings;
   wanted_shadow_size_ = settings.shadows == ShadowMode::Off ? 0 : settings.shadow_map_size;
@@ -395,14 +421,12 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
   int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
-  if (lit_by_spots && !mesh_->lit_by_spots[1].program.valid()) {
-    std::string error;
-    if (mesh_->spots_failed || !build_mesh_program(*mesh_, 1, error)) {
-      if (!mesh_->spots_failed) log("the spot-lit shaders failed; drawing without spot lights: " + error);
-      mesh_->spots_failed = true;
-      lit_by_spots = 0;
-    }
+  drop_unused_program(1 - lit_by_spots);
+  if (!ensure_mesh_program(lit_by_spots)) {
+    lit_by_spots = 0;
+    if (!ensure_mesh_program(0)) return;
   }
+  mesh_->used_since_load[lit_by_spots] = true;
   const MeshProgram& program = mesh_->lit_by_spots[lit_by_spots];
   const MeshUniforms* mu = &program.u;
   program.program.use();

@@ -56,6 +56,8 @@ class GlRenderer {
   // On a renderer that draws on the CPU in this process, each flush of a view's batches waits
   // until the one before has been drawn, so that no more than two sit in memory at once.
   void set_bounded_batches(bool on) { bounded_batches_ = on; }
+  // A new scene: the next frames tell which mesh programs it needs (see MeshPrograms).
+  void scene_loaded();
   // Mesh program sets built and kept.
   size_t program_sets() const { return program_sets_.size(); }
 
@@ -73,6 +75,11 @@ class GlRenderer {
   struct MeshPrograms;
   // Builds `set`'s program without (0) or with (1) spot lights.
   bool build_mesh_program(MeshPrograms& set, int lit_by_spots, std::string& error);
+  // The current set's program without (0) or with (1) spot lights, built if it is not; false
+  // (logged once for the spot-lit one) when it cannot be.
+  bool ensure_mesh_program(int lit_by_spots);
+  // Deletes the current set's program without (0) or with (1) spot lights unless this scene drew with it.
+  void drop_unused_program(int lit_by_spots);
   struct MeshUniforms {
     int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
         zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
@@ -102,6 +109,9 @@ class GlRenderer {
   // built when a scene with spot lights first draws).
   struct MeshPrograms {
     MeshProgram lit_by_spots[2];
+    // A scene keeps only the program it draws with: a night scene drops the one without spot
+    // lights before it builds its own, a day scene the spot-lit one.
+    bool used_since_load[2] = {false, false};
     std::string features;  // the defines the set is built with
     bool spots_failed = false;
   };

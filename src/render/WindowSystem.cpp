@@ -357,6 +357,7 @@ void WindowSystem::scene_loaded(Scene& scene) {
     governor_.restart(settings_.min_scale, settings_.min_scale, settings_.max_scale, governor_.choosing());
   warm_pending_ = 2;
   covered_ = dimmed_ = cached_scene_ = false;
+  if (scene_) scene_->scene_loaded();
   if (ui_) ui_->forget_pictures();
   if (textures_) textures_->prune();
 }
