@@ -115,7 +115,7 @@ void WindowSystem::set_quality(QualityPreset preset) {
   // from where the governor raises the scale when the frames leave room.
   const bool browser_software = software_ && host_paces_frames();
   const QualityPreset start = browser_software ? QualityPreset::Low : auto_start_preset(software_);
-  use_preset(remembered.value_or(start), true, browser_software ? render_settings(start, true).min_scale : 0.0f);
+  use_preset(remembered.value_or(start), true, software_ ? render_settings(start, true).min_scale : 0.0f);
 }
 
 void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
