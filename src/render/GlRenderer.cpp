@@ -65,7 +65,6 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(std::string& error) {
   using namespace scene_shaders;
   if (!build_mesh_programs(error)) return false;
-  if (!depth_program_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
   if (!flare_program_.build("flare", kFlareVertex, kFlareFragment, error)) return false;
   if (!sky_program_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
   if (!contact_program_.build("contact shadow", kContactVertex, kContactFragment, error)) return false;
@@ -81,7 +80,6 @@ bool GlRenderer::init(std::string& error) {
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  depth_view_proj_ = depth_program_.uniform("u_view_proj");
   fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
          flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up")};
   auto& sp = sky_program_;
@@ -216,7 +214,18 @@ void GlRenderer::ensure_shadow_map() {
   free_depth_target(static_fbo_, static_tex_);
   static_valid_ = false;
   shadow_size_ = size;
-  if (size == 0) return;
+  if (size == 0) {
+    // Its program goes with the map: llvmpipe keeps a megabyte or so for each.
+    depth_program_ = ShaderProgram{};
+    return;
+  }
+  std::string error;
+  if (!depth_program_.valid() &&
+      !depth_program_.build("shadow depth", scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) {
+    log("drawing without shadows: " + error);
+    return;
+  }
+  depth_view_proj_ = depth_program_.uniform("u_view_proj");
   if (!make_depth_target(size, shadow_fbo_, shadow_tex_) || !make_depth_target(size, static_fbo_, static_tex_)) {
     log("shadow map framebuffer is incomplete; drawing without shadows");
     free_depth_target(shadow_fbo_, shadow_tex_);
