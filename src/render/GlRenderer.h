@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/MeshCache.h"
@@ -60,6 +61,10 @@ class GlRenderer {
   void scene_loaded();
   // Mesh program sets built and kept.
   size_t program_sets() const { return program_sets_.size(); }
+  // Mesh programs built in the current set: without spot lights, with them.
+  std::pair<bool, bool> mesh_programs() const {
+    return {mesh_ && mesh_->lit_by_spots[0].program.valid(), mesh_ && mesh_->lit_by_spots[1].program.valid()};
+  }
 
  private:
   void ensure_shadow_map();

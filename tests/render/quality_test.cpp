@@ -255,6 +255,36 @@ TEST_F(QualityWindowTest, AnotherPresetDropsTheLastOnesProgramsWhichAreBuiltAgai
   EXPECT_NEAR(again, high, 0.02f);
 }
 
+// A scene keeps only the mesh program it draws with: a night scene (spot lights) drops the plain
+// one before building its own, and a day scene after it the spot-lit one; within one scene both
+// stay, so lights coming and going never rebuild a program each time.
+TEST_F(QualityWindowTest, AScenesFramesKeepOnlyTheMeshProgramItDrawsWith) {
+  open(kWidth, kHeight);
+  scene();
+  window_->set_quality(QualityPreset::Medium);
+  engine::GlRenderer* renderer = window_->scene_renderer();
+  frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(true, false)) << "a day scene";
+  auto& lamp = engine_->create_object("Lamp");
+  lamp.transform().set_position({3.0f, 3.0f, 0.0f});
+  lamp.transform().look_at({3.0f, 0.0f, 0.0f});
+  auto& spot = lamp.add_component<engine::SpotLight>();
+  spot.color = {1.0f, 0.1f, 0.1f};
+  spot.intensity = 3.0f;
+  frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(true, true)) << "the same scene, lit at night too";
+  renderer->scene_loaded();
+  const rtk::Frame night = frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(false, true)) << "a night scene";
+  const Vec2 lit = project(Vec3(3.0f, 0.0f, 0.0f));
+  const Vec3 floor = night.mean(int(lit.x), int(lit.y), 2);
+  EXPECT_GT(floor.x, floor.y + 0.05f) << "the red spot light shines on the grey floor";
+  spot.set_enabled(false);
+  renderer->scene_loaded();
+  frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(true, false)) << "a day scene again";
+}
+
 TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisibleMotionEveryFrame) {
   open(kWidth, kHeight);
   auto& cam = camera({0.0f, 4.0f, -8.0f}, {0.0f, 0.0f, 0.0f});
