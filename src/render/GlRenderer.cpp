@@ -464,6 +464,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       program.program.use();
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       glEnable(GL_CULL_FACE);
+      mode = -1;  // the next group sets the culling its mode wants
     }
     Blend want = g.shading == Shading::Additive ? Blend::Add : (g.blended ? Blend::Alpha : Blend::None);
     if (want != blend) {
