@@ -99,6 +99,7 @@ void WindowSystem::set_quality(QualityPreset preset) {
   quality_ = preset;
   warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its two
   auto_stepped_down_ = false;
+  governor_.set_aim(governor_.budget_ms());
   if (preset != QualityPreset::Auto) {
     use_preset(preset, false);
     return;
@@ -112,6 +113,8 @@ void WindowSystem::set_quality(QualityPreset preset) {
   const bool browser_software = software_ && host_paces_frames();
   const QualityPreset start = browser_software ? QualityPreset::Low : auto_start_preset(software_);
   use_preset(remembered.value_or(start), true, browser_software ? render_settings(start, true).min_scale : 0.0f);
+  // Where the frames are timed before play, Auto keeps half the budget spare if the machine can.
+  if (!host_paces_frames()) governor_.set_aim(governor_.budget_ms() * 0.5);
 }
 
 void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
@@ -125,6 +128,11 @@ void WindowSystem::govern(double busy_ms) {
   if (!governor_.add(busy_ms)) return;
   int step = governor_.preset_step();
   if (quality_ != QualityPreset::Auto) return;
+  // The cheapest preset cannot hold half the budget even at its smallest scale: it may use all of it.
+  if (step < 0 && settings_.preset == QualityPreset::Low && governor_.aim_ms() < governor_.budget_ms()) {
+    governor_.set_aim(governor_.budget_ms());
+    log("quality auto: low needs the whole frame budget");
+  }
   // Once a preset proved too slow, Auto never climbs back to it in the same run.
   if (step < 0) auto_stepped_down_ = true;
   if (step > 0 && auto_stepped_down_) step = 0;
@@ -260,12 +268,14 @@ void WindowSystem::warm_up(int w, int h) {
     if (static_cast<int>(pick.preset) < first) auto_stepped_down_ = true;
     // Only the chosen preset's programs stay: a later step down compiles then (one hitch).
     use_preset(pick.preset, true, pick.scale);
+    governor_.set_aim(pick.aim_ms);
     scene_->set_program_sets_kept(1);
     release_unused_passes();
     picked = ", Auto starts at " + std::string(quality_name(pick.preset)) + ", scale " +
              std::to_string(governor_.scale()).substr(0, 4) + " (" + std::to_string(static_cast<int>(pick.at_min_ms)) +
              " ms a frame at " + std::to_string(settings_.min_scale).substr(0, 3) +
-             (pick.at_max_ms >= 0.0 ? ", " + std::to_string(static_cast<int>(pick.at_max_ms)) + " ms at 1)" : ")");
+             (pick.at_max_ms >= 0.0 ? ", " + std::to_string(static_cast<int>(pick.at_max_ms)) + " ms at 1)" : ")") +
+             ", aiming at " + std::to_string(pick.aim_ms).substr(0, 4) + " ms";
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   log("renderer warm-up: " + std::to_string(static_cast<int>(ms)) + " ms" + picked);
