@@ -97,7 +97,7 @@ bool WindowSystem::create(const WindowOptions& options) {
 
 void WindowSystem::set_quality(QualityPreset preset) {
   quality_ = preset;
-  warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its two
+  warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its first frame
   auto_stepped_down_ = false;
   governor_.set_aim(governor_.budget_ms());
   if (preset != QualityPreset::Auto) {
@@ -205,7 +205,13 @@ void WindowSystem::render() {
     return;
   }
   Vec2 d = window_->drawable_size();
-  if (warm_pending_ > 0) warm_up(static_cast<int>(d.x), static_cast<int>(d.y));
+  // A scene's first frame is part of its load: drawn and shown at once, it compiles what it draws
+  // (an unseen draw before it would show it no sooner), and it is not counted among the scene's frames.
+  const bool loading = warm_pending_ == 2;
+  if (loading)
+    --warm_pending_;
+  else if (warm_pending_ > 0)
+    warm_up(static_cast<int>(d.x), static_cast<int>(d.y));
   auto start = std::chrono::steady_clock::now();
   if (last_end_ == std::chrono::steady_clock::time_point{}) last_end_ = start;
   draw_frame(0, static_cast<int>(d.x), static_cast<int>(d.y), governor_.scale());
@@ -230,7 +236,7 @@ void WindowSystem::render() {
                         : std::chrono::duration<double, std::milli>(now - last_present_).count();
   last_present_ = now;
   last_end_ = now;
-  stats_.add(frame_ms, std::chrono::duration<double, std::milli>(drawn - start).count(), draw_calls_);
+  if (!loading) stats_.add(frame_ms, std::chrono::duration<double, std::milli>(drawn - start).count(), draw_calls_);
 }
 
 double WindowSystem::draw_unseen(int w, int h, float scale) {
@@ -243,9 +249,8 @@ double WindowSystem::draw_unseen(int w, int h, float scale) {
 }
 
 void WindowSystem::warm_up(int w, int h) {
-  // The first frame of a scene shows it before its objects started (a menu's car appears in the
-  // second): that one compiles what it draws (and the first frame shows no later); while Auto
-  // chooses, the second times the presets and picks.
+  // The second frame of a scene is the first after its objects started (a menu's car appears in
+  // it): it compiles what they add, and while Auto chooses it times the presets and picks.
   const bool pick = --warm_pending_ == 0;
   auto start = std::chrono::steady_clock::now();
   draw_unseen(w, h, governor_.scale());
