@@ -17,7 +17,10 @@ float snap(float s) { return std::round(s * 20.0f) / 20.0f; }
 
 FrameGovernor::FrameGovernor(double budget_ms) : budget_ms_(budget_ms), aim_ms_(budget_ms) {}
 
-void FrameGovernor::set_aim(double ms) { aim_ms_ = std::clamp(ms, 0.0, budget_ms_); }
+void FrameGovernor::set_aim(double ms) {
+  aim_ms_ = std::clamp(ms, 0.0, budget_ms_);
+  preset_step_ = 0;
+}
 
 void FrameGovernor::restart(float scale, float min_scale, float max_scale, bool choosing) {
   min_ = min_scale;
@@ -46,23 +49,20 @@ bool FrameGovernor::add(double busy_ms) {
   const double median = samples_[kWindow / 2];
   const float before = scale_;
   const int step_before = preset_step_;
-  const double aim_before = aim_ms_;
   if (median > aim_ms_) {
-    const bool at_floor = before <= min_ + 1e-3f;
-    // Once the presets are settled, a scene that cannot hold half the budget even at the smallest
-    // scale may use the whole of it.
-    if (at_floor && !choosing_) aim_ms_ = budget_ms_;
     // The pixel count goes with the square of the scale: aim under it in one or two steps.
     float wanted = scale_ * static_cast<float>(std::sqrt(aim_ms_ * 0.9 / median));
-    if (median > aim_ms_) scale_ = std::max(min_, snap(std::min(scale_ - kStepDown, wanted)));
-    if (choosing_ && at_floor) preset_step_ = -1;
+    scale_ = std::max(min_, snap(std::min(scale_ - kStepDown, wanted)));
+    // At the smallest scale: a cheaper preset while Auto chooses, and later too while the aim keeps
+    // half the budget spare (a heavier scene after a light one); the cheapest then takes all of it.
+    if (before <= min_ + 1e-3f && (choosing_ || aim_ms_ < budget_ms_)) preset_step_ = -1;
   } else if (median < aim_ms_ * kRoom) {
     scale_ = std::min(max_, snap(scale_ + kStepUp));
     if (choosing_ && before >= max_ - 1e-3f && median < aim_ms_ * 0.5) preset_step_ = +1;
   }
   if (choosing_ && ++windows_ >= kChoiceWindows) choosing_ = false;
   if (scale_ != before) skip_ = 2;  // the new size's first frames reallocate
-  return scale_ != before || preset_step_ != step_before || aim_ms_ != aim_before;
+  return scale_ != before || preset_step_ != step_before;
 }
 
 AutoPick pick_preset(QualityPreset start, bool may_rise, double budget_ms, float min_scale, float max_scale,

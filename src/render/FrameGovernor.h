@@ -22,17 +22,19 @@ class FrameGovernor {
   void restart(float scale, float min_scale, float max_scale, bool choosing);
   // Skips the next few frames (a scene load) without forgetting the scale.
   void settle();
-  // One frame's busy time. True when the scale, the preset step or the aim changed.
+  // One frame's busy time. True when the scale or the preset step changed.
   bool add(double busy_ms);
 
   // What the frame is held to, at most the budget (the budget until set). Auto aims at half of it
-  // where the machine leaves room, keeping the rest for busy moments, battery and heat.
+  // where the machine leaves room, keeping the rest for busy moments, battery and heat. Clears the
+  // preset step.
   void set_aim(double ms);
   double aim_ms() const { return aim_ms_; }
 
   float scale() const { return scale_; }
   double budget_ms() const { return budget_ms_; }
-  // -1: a cheaper preset is needed, +1: a richer one fits, 0: stay. Cleared by restart().
+  // -1: a cheaper preset is needed (while Auto chooses, or while the aim is under the budget), +1: a
+  // richer one fits (while Auto chooses), 0: stay. Cleared by restart() and set_aim().
   int preset_step() const { return preset_step_; }
   // True while Auto still measures.
   bool choosing() const { return choosing_; }

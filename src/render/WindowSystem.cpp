@@ -129,9 +129,9 @@ void WindowSystem::govern(double busy_ms) {
   int step = governor_.preset_step();
   if (quality_ != QualityPreset::Auto) return;
   // The cheapest preset cannot hold half the budget even at its smallest scale: it may use all of it.
-  if (step < 0 && settings_.preset == QualityPreset::Low && governor_.aim_ms() < governor_.budget_ms()) {
+  if (step < 0 && settings_.preset == QualityPreset::Low) {
+    if (governor_.aim_ms() < governor_.budget_ms()) log("quality auto: low needs the whole frame budget");
     governor_.set_aim(governor_.budget_ms());
-    log("quality auto: low needs the whole frame budget");
   }
   // Once a preset proved too slow, Auto never climbs back to it in the same run.
   if (step < 0) auto_stepped_down_ = true;

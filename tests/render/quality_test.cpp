@@ -112,7 +112,7 @@ TEST(FrameGovernorTest, AutoAsksForACheaperPresetOnlyAtTheFloorAndARicherOneOnly
   EXPECT_EQ(settled.preset_step(), 0) << "after its first seconds Auto stays";
 }
 
-TEST(FrameGovernorTest, HoldsItsAimAndTakesTheWholeBudgetOnlyAtTheFloorOnceSettled) {
+TEST(FrameGovernorTest, HoldsItsAimAndAsksForACheaperPresetAtTheFloorEvenOnceSettled) {
   FrameGovernor g(14.5);
   g.restart(1.0f, 0.5f, 1.0f, false);
   g.set_aim(30.0);
@@ -120,18 +120,15 @@ TEST(FrameGovernorTest, HoldsItsAimAndTakesTheWholeBudgetOnlyAtTheFloorOnceSettl
   g.set_aim(7.25);
   feed(g, 10.0, 1);
   EXPECT_LT(g.scale(), 1.0f) << "inside the budget but over the aim";
-  EXPECT_DOUBLE_EQ(g.aim_ms(), 7.25);
+  EXPECT_EQ(g.preset_step(), 0) << "the scale goes down first";
   feed(g, 10.0, 10);
-  EXPECT_DOUBLE_EQ(g.aim_ms(), 14.5) << "the smallest scale cannot hold half the budget";
+  EXPECT_FLOAT_EQ(g.scale(), 0.5f);
+  EXPECT_EQ(g.preset_step(), -1) << "a heavier scene after a light one: the aim asks for a cheaper preset";
+  g.set_aim(14.5);  // what the cheapest preset does: it takes the whole budget
+  EXPECT_EQ(g.preset_step(), 0);
   feed(g, 10.0, 20);
   EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "the whole budget leaves room for full scale again";
-
-  FrameGovernor choosing(14.5);
-  choosing.restart(0.5f, 0.5f, 1.0f, true);
-  choosing.set_aim(7.25);
-  feed(choosing, 10.0, 1);
-  EXPECT_EQ(choosing.preset_step(), -1) << "while Auto chooses, a cheaper preset comes first";
-  EXPECT_DOUBLE_EQ(choosing.aim_ms(), 7.25);
+  EXPECT_EQ(g.preset_step(), 0) << "within the budget, a settled preset stays";
 }
 
 // Auto's pick before play, from frame times of the form fixed + per_pixel * scale^2 per preset,
