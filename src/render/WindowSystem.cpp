@@ -59,6 +59,12 @@ bool WindowSystem::create(const WindowOptions& options) {
   destroy();
   options_ = options;
   error_.clear();
+  // The launch's window step, in three parts for the log: the context, the 3D programs, the interface.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  auto ms_since = [](Clock::time_point t) {
+    return std::to_string(std::lround(std::chrono::duration<double, std::milli>(Clock::now() - t).count()));
+  };
   window_ = std::make_unique<Window>();
   if (!window_->open(options, error_)) {
     log(error_);
@@ -80,7 +86,12 @@ bool WindowSystem::create(const WindowOptions& options) {
   software_ = software_renderer();
   set_quality(options.quality.value_or(stored_quality(engine_.store())));
   post_failed_ = false;
-  if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
+  const std::string context_ms = ms_since(started);
+  const Clock::time_point programs = Clock::now();
+  const bool drawing = scene_->init(why);
+  const std::string programs_ms = ms_since(programs);
+  const Clock::time_point interface = Clock::now();
+  if (!drawing || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
     destroy();
@@ -89,7 +100,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   TextureLibrary::shared();  // paint the built-in pictures now rather than in the first frame
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
-      std::string(quality_name(settings_.preset)) + ")");
+      std::string(quality_name(settings_.preset)) + "), ready in " + ms_since(started) + " ms (context " + context_ms +
+      ", 3D programs " + programs_ms + ", interface " + ms_since(interface) + ")");
   engine_.input().set_screen_size(window_->window_size());
   engine_.set_display(this);
   return true;
