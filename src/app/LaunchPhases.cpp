@@ -18,8 +18,6 @@ void LaunchPhases::mark(std::string_view name, Clock::time_point now) {
   last_ = now;
 }
 
-double LaunchPhases::since_start_ms(Clock::time_point now) const { return ms_between(start_, now); }
-
 std::string LaunchPhases::line() const {
   std::string s = "launch: ";
   for (const auto& [name, ms] : steps_) s += name + " " + whole_ms(ms) + ", ";

@@ -19,8 +19,6 @@ class LaunchPhases {
   void mark(std::string_view name, Clock::time_point now = Clock::now());
   // "launch: <step> N ms, ..., N ms in all", whole milliseconds.
   std::string line() const;
-  // Milliseconds from the start to `now`.
-  double since_start_ms(Clock::time_point now = Clock::now()) const;
 
  private:
   Clock::time_point start_, last_;

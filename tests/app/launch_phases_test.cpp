@@ -16,7 +16,6 @@ TEST(LaunchPhasesTest, NamesEachStepWithItsOwnTimeAndTheWhole) {
   launch.mark("window", t0 + microseconds(91600));
   launch.mark("first frame", t0 + microseconds(167000));
   EXPECT_EQ(launch.line(), "launch: store 1 ms, window 90 ms, first frame 75 ms, 167 ms in all");
-  EXPECT_DOUBLE_EQ(launch.since_start_ms(t0 + microseconds(200000)), 200.0);
 }
 
 }  // namespace
