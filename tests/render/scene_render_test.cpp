@@ -174,6 +174,7 @@ TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFul
   // No shadow map: the triangles counted are the view's (casters draw in full into the map).
   window_->set_quality(engine::QualityPreset::Low);
   frame();
+  frame();  // the first also fills the cached map of still shadow casters
   const auto& groups = window_->scene_renderer()->queue().groups();
   for (const Case& c : cases) {
     bool found = false;
