@@ -81,7 +81,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   // draws the view offscreen. The depth size is part of the window's pixel format, chosen when SDL
   // makes the window (X11's visual, an EGL config), so a GPU's window is made again, still hidden.
   if (!software_renderer() && context_can_be_made_again()) add_depth_buffer(options);
-  if (!options.hidden) SDL_ShowWindow(window_);
+  if (!options.hidden && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
   return true;
 }
 
@@ -131,7 +131,8 @@ bool Window::create(const WindowOptions& options, bool gles, int depth_bits, std
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  flags |= SDL_WINDOW_HIDDEN;  // shown by open() once its pixel format is settled
+  // Hidden while it may still be made again (open() shows it once its pixel format is settled).
+  flags |= options.hidden || context_can_be_made_again() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = options.width > 0 ? options.width : 1280, h = options.height > 0 ? options.height : 720;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
