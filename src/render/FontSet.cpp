@@ -12,7 +12,8 @@
 #include "engine/text/MessageFile.h"
 #include "engine/text/Messages.h"
 #include "engine/graphics/PictureNames.h"
-#include "render/TextureLibrary.h"
+#include "engine/host/Threads.h"
+#include "render/BuiltinArt.h"
 
 namespace engine {
 namespace {
@@ -88,31 +89,10 @@ bool is_interface_picture(std::string_view name) {
   return name.rfind("icon_", 0) == 0 || name == "coin" || name == "padlock";
 }
 
-// Box-filtered resampling of an RGBA picture to `size` x `size`, in premultiplied alpha.
-void resample(const Texture& t, int size, unsigned char* dst, int dst_stride) {
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const int x0 = x * t.width / size, x1 = std::max(x0 + 1, (x + 1) * t.width / size);
-      const int y0 = y * t.height / size, y1 = std::max(y0 + 1, (y + 1) * t.height / size);
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx) {
-          const uint8_t* p = &t.rgba[(static_cast<size_t>(sy) * t.width + sx) * 4];
-          const float pa = p[3] / 255.0f;
-          r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
-        }
-      unsigned char* d = dst + static_cast<size_t>(y) * dst_stride + static_cast<size_t>(x) * 4;
-      const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-      if (a <= 0.0f) {
-        d[0] = d[1] = d[2] = 255;
-        d[3] = 0;
-        continue;
-      }
-      d[0] = static_cast<unsigned char>(std::lround(r / a));
-      d[1] = static_cast<unsigned char>(std::lround(g / a));
-      d[2] = static_cast<unsigned char>(std::lround(b / a));
-      d[3] = static_cast<unsigned char>(std::lround(255.0f * a / n));
-    }
+bool is_white(std::string_view name) {
+  for (const BuiltinArt& art : builtin_art())
+    if (art.name == name) return art.colouring == BuiltinArt::Colouring::white;
+  return false;
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
@@ -159,6 +139,7 @@ void FontSet::build(float scale) {
   fonts_.clear();
   atlas_->TexGlyphPadding = 1;
   atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // rows past the last glyph would be memory for nothing
+  atlas_->Flags |= ImFontAtlasFlags_NoMouseCursors;      // the game draws no ImGui cursor
   auto add = [&](std::vector<unsigned char>& data, float px, const ImWchar* ranges) -> ImFont* {
     if (data.empty()) return nullptr;
     ImFontConfig cfg;
@@ -241,30 +222,70 @@ void FontSet::note_missing(std::string_view utf8) {
 void FontSet::pack_pictures() {
   packed_.clear();
   const int size = std::clamp(static_cast<int>(std::lround(kPictureUnits * scale_)), 8, 256);
+  const int side = size + 2 * kPictureMargin;
+  std::vector<std::string> names;
+  int columns = 0;
   for (std::string_view name : builtin_picture_names()) {
     if (!is_interface_picture(name)) continue;
-    const int side = size + 2 * kPictureMargin;
-    packed_.push_back({std::string(name), atlas_->AddCustomRectRegular(side, side), size});
+    Packed p{std::string(name)};
+    p.size = size;
+    if (is_white(name))
+      p.rect = atlas_->AddCustomRectRegular(side, side);
+    else
+      p.column = columns++;
+    packed_.push_back(p);
+    names.push_back(p.name);
   }
+  colour_ = {};
+  colour_.width = columns * side;
+  colour_.height = columns > 0 ? side : 0;
+  // Painted while the atlas rasterises its glyphs.
+  painting_ = std::async(threads_available() ? std::launch::async : std::launch::deferred,
+                         [names = std::move(names), size] { return paint_builtin_art(names, size); });
 }
 
 void FontSet::paint_pictures() {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  atlas_->GetTexDataAsRGBA32(&pixels, &w, &h);
+  atlas_->GetTexDataAsAlpha8(&pixels, &w, &h);
+  std::vector<std::shared_ptr<Texture>> painted;
+  if (painting_.valid()) painted = painting_.get();
   if (!pixels) return;
+  const int side = packed_.empty() ? 0 : packed_.front().size + 2 * kPictureMargin;
+  // The strip's margins are clear white, as the atlas' are.
+  colour_.rgba.assign(static_cast<size_t>(colour_.width) * colour_.height * 4, 0);
+  for (size_t i = 3; i < colour_.rgba.size(); i += 4) colour_.rgba[i - 3] = colour_.rgba[i - 2] = colour_.rgba[i - 1] = 255;
   const float iw = 1.0f / static_cast<float>(std::max(w, 1)), ih = 1.0f / static_cast<float>(std::max(h, 1));
-  for (auto& p : packed_) {
-    const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
-    p.placed = r->IsPacked();
-    if (!p.placed) continue;
-    p.uv[0] = static_cast<float>(r->X + kPictureMargin) * iw;
-    p.uv[1] = static_cast<float>(r->Y + kPictureMargin) * ih;
-    p.uv[2] = static_cast<float>(r->X + kPictureMargin + p.size) * iw;
-    p.uv[3] = static_cast<float>(r->Y + kPictureMargin + p.size) * ih;
-    if (auto t = builtin_texture(p.name)) {
-      unsigned char* at = pixels + (static_cast<size_t>(r->Y + kPictureMargin) * w + r->X + kPictureMargin) * 4;
-      resample(*t, p.size, at, w * 4);
+  for (size_t i = 0; i < packed_.size(); ++i) {
+    Packed& p = packed_[i];
+    const Texture* t = i < painted.size() ? painted[i].get() : nullptr;
+    const bool fits = t && t->width == p.size && t->height == p.size && t->rgba.size() >= size_t(p.size) * p.size * 4;
+    if (p.rect >= 0) {
+      const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
+      p.placed = r->IsPacked();
+      if (!p.placed) continue;
+      const int x0 = r->X + kPictureMargin, y0 = r->Y + kPictureMargin;
+      p.uv[0] = static_cast<float>(x0) * iw;
+      p.uv[1] = static_cast<float>(y0) * ih;
+      p.uv[2] = static_cast<float>(x0 + p.size) * iw;
+      p.uv[3] = static_cast<float>(y0 + p.size) * ih;
+      if (!fits) continue;
+      for (int y = 0; y < p.size; ++y)
+        for (int x = 0; x < p.size; ++x)
+          pixels[static_cast<size_t>(y0 + y) * w + x0 + x] = t->rgba[(static_cast<size_t>(y) * p.size + x) * 4 + 3];
+    } else {
+      p.placed = true;
+      const int x0 = p.column * side + kPictureMargin;
+      const float cw = 1.0f / static_cast<float>(std::max(colour_.width, 1));
+      const float ch = 1.0f / static_cast<float>(std::max(colour_.height, 1));
+      p.uv[0] = kColourPictureU + static_cast<float>(x0) * cw;
+      p.uv[1] = static_cast<float>(kPictureMargin) * ch;
+      p.uv[2] = kColourPictureU + static_cast<float>(x0 + p.size) * cw;
+      p.uv[3] = static_cast<float>(kPictureMargin + p.size) * ch;
+      if (!fits) continue;
+      for (int y = 0; y < p.size; ++y)
+        std::copy_n(&t->rgba[static_cast<size_t>(y) * p.size * 4], static_cast<size_t>(p.size) * 4,
+                    &colour_.rgba[(static_cast<size_t>(kPictureMargin + y) * colour_.width + x0) * 4]);
     }
   }
 }

@@ -1,22 +1,39 @@
 // The UI fonts: DejaVu Sans and DejaVu Sans Bold rasterised at a few sizes for the
 // current window scale, so text stays crisp. A missing font file is logged with its
-// path and ImGui's built-in font stands in. The built-in interface pictures (icons,
-// the coin, the padlock) are packed into the same texture at a size suited to the
-// scale, so a screen of text, cards and icons draws from one texture. The glyphs are
+// path and ImGui's built-in font stands in. The atlas holds one channel, the coverage.
+// The built-in interface pictures (icons, the coin, the padlock) are painted at a size
+// suited to the scale and packed with the glyphs: the white ones into the atlas as
+// their coverage, those in their own colours into a small RGBA strip that the UI shader
+// reads where u >= kColourPictureU, so a screen of text, cards and icons draws from one
+// texture id. The glyphs are
 // Latin-1 and Latin Extended-A, punctuation and signs, and the blocks of every character
 // the current language's translations use (Cyrillic for Russian); a character the font
 // lacks draws as U+FFFD, with one log line.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "engine/graphics/Texture.h"
 
 struct ImFont;
 struct ImFontAtlas;
 
 namespace engine {
+
+// Where the colour strip's pictures lie in the atlas' texture coordinates: u from here on,
+// shifted by this much.
+inline constexpr float kColourPictureU = 2.0f;
+
+// The pictures in their own colours, beside the atlas: RGBA rows from the top.
+struct ColourPictures {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
 
 struct FontPaths {
   std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -46,6 +63,8 @@ class FontSet {
   bool using_fallback() const { return fallback_; }
   // The atlas changed since the last call (re-upload its texture).
   bool take_changed();
+  // The colour pictures of the last build, handed over once (for their upload).
+  ColourPictures take_colour_pictures() { return std::exchange(colour_, {}); }
   // Where the picture `name` ("icon_home", "home", "coin") lies in the atlas; false when it is not packed.
   bool picture_uv(const std::string& name, float uv[4]) const;
 
@@ -59,12 +78,15 @@ class FontSet {
   void paint_pictures();
   struct Packed {
     std::string name;
-    int rect = -1;  // the atlas' custom rectangle (until the atlas drops its build input)
-    int size = 0;   // pixels, without the margin
+    int rect = -1;    // the atlas' custom rectangle (until the atlas drops its build input)
+    int column = -1;  // else its place in the colour strip
+    int size = 0;     // pixels, without the margin
     bool placed = false;
     float uv[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // where it lies once built
   };
   std::vector<Packed> packed_;
+  std::future<std::vector<std::shared_ptr<Texture>>> painting_;  // the packed pictures, in packed_'s order
+  ColourPictures colour_;
   FontPaths paths_;
   std::unique_ptr<ImFontAtlas> atlas_;
   std::vector<unsigned char> regular_data_, bold_data_;  // the font files, between reading and a build

@@ -60,7 +60,7 @@ bool UiRenderer::init(float scale, std::string& error) {
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   if (ImGuiGl::has_base_vertex()) io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-  gl_.upload_font(fonts_.atlas());
+  gl_.upload_font(fonts_.atlas(), fonts_.take_colour_pictures());
   fonts_.take_changed();
   return true;
 }
@@ -74,7 +74,7 @@ void UiRenderer::render(const Engine& engine, int width, int height) {
   ImGui::SetCurrentContext(context_);
   float scale = float(height) / Canvas::kReferenceSize.y;
   if (fonts_.needs_rebuild(scale)) fonts_.build(scale);
-  if (fonts_.take_changed()) gl_.upload_font(fonts_.atlas());
+  if (fonts_.take_changed()) gl_.upload_font(fonts_.atlas(), fonts_.take_colour_pictures());
 
   canvases_.clear();
   engine.for_each_root([this](SceneObject& root) { find_canvases(root, canvases_); });
