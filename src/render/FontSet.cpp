@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/text/MessageFile.h"
@@ -114,15 +115,39 @@ FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)), atlas_(std::make_u
   fallback_ = regular_data_.empty();
 }
 
-FontSet::~FontSet() = default;
+FontSet::~FontSet() { finish_build(); }
+
+void FontSet::finish_build() const {
+  if (building_.valid()) building_.get();
+}
 
 bool FontSet::needs_rebuild(float scale) const {
+  finish_build();
   if (scale_ <= 0.0f || language_generation_ != Messages::generation()) return true;
   float ratio = scale / scale_;
   return ratio > 1.12f || ratio < 0.89f;
 }
 
 void FontSet::build(float scale) {
+  finish_build();
+  build_for(scale, Messages::generation(), Messages::characters());
+}
+
+void FontSet::start_build(float scale) {
+  finish_build();
+  if (!threads_available()) return build(scale);
+  // The language is read here: the worker touches nothing but this font set.
+  try {
+    building_ = std::async(std::launch::async, [this, scale, generation = Messages::generation(),
+                                                characters = Messages::characters()] {
+      build_for(scale, generation, characters);
+    });
+  } catch (const std::system_error&) {  // no thread to spare
+    build(scale);
+  }
+}
+
+void FontSet::build_for(float scale, unsigned language_generation, const std::vector<char32_t>& characters) {
   scale = std::clamp(scale, 0.1f, 8.0f);
   scale_ = scale;
   if (regular_data_.empty() && !fallback_) {
@@ -131,8 +156,7 @@ void FontSet::build(float scale) {
     if (regular_data_.empty()) log("font not found: " + paths_.regular + "; using ImGui's built-in font");
     fallback_ = regular_data_.empty();
   }
-  language_generation_ = Messages::generation();
-  const std::vector<char32_t> characters = Messages::characters();
+  language_generation_ = language_generation;
   full_ranges_ = ranges_for(kFullRanges, characters, true);
   large_ranges_ = ranges_for(kLargeRanges, characters, false);
   atlas_->Clear();
@@ -206,6 +230,7 @@ void FontSet::build(float scale) {
 }
 
 void FontSet::note_missing(std::string_view utf8) {
+  finish_build();
   if (fonts_.empty() || !fonts_.front().regular) return;
   std::vector<char32_t> cps;
   decode_utf8(utf8, cps);
@@ -291,6 +316,7 @@ void FontSet::paint_pictures() {
 }
 
 bool FontSet::picture_uv(const std::string& name, float uv[4]) const {
+  finish_build();
   for (const auto& p : packed_) {
     if (p.name != name && p.name != "icon_" + name) continue;
     if (!p.placed) return false;
@@ -301,6 +327,7 @@ bool FontSet::picture_uv(const std::string& name, float uv[4]) const {
 }
 
 ImFont* FontSet::pick(float pixel_size, bool bold) const {
+  finish_build();
   const Sized* best = nullptr;
   for (const auto& s : fonts_) {
     // The smallest raster at least nine tenths of the wanted size; else the largest.
@@ -314,6 +341,7 @@ ImFont* FontSet::pick(float pixel_size, bool bold) const {
 }
 
 bool FontSet::take_changed() {
+  finish_build();
   bool c = changed_;
   changed_ = false;
   return c;

@@ -50,21 +50,40 @@ class FontSet {
   // Rasterises the fonts for `scale` pixels per canvas unit (drawable height / 720), with the
   // glyphs of the current language (engine::Messages).
   void build(float scale);
+  // The same build on a worker thread where there are threads, so the caller's other work (a
+  // level's loading and its first 3D frame) goes on meanwhile; every other call waits for it.
+  void start_build(float scale);
+  // Waits for a build under way.
+  void finish_build() const;
   // True when `scale` differs enough from the built one that text would look soft, or the
   // language changed since the build.
   bool needs_rebuild(float scale) const;
   // Logs, once per character, each character of `utf8` that no built font holds.
   void note_missing(std::string_view utf8);
-  float scale() const { return scale_; }
+  float scale() const {
+    finish_build();
+    return scale_;
+  }
   // The rasterised font that suits text of `pixel_size` pixels.
   ImFont* pick(float pixel_size, bool bold) const;
-  ImFontAtlas& atlas() { return *atlas_; }
+  ImFontAtlas& atlas() {
+    finish_build();
+    return *atlas_;
+  }
+  // The atlas' address without waiting for a build under way (to hand to ImGui's context).
+  ImFontAtlas* atlas_address() { return atlas_.get(); }
   // True when a font file was missing and the built-in font is used instead.
-  bool using_fallback() const { return fallback_; }
+  bool using_fallback() const {
+    finish_build();
+    return fallback_;
+  }
   // The atlas changed since the last call (re-upload its texture).
   bool take_changed();
   // The colour pictures of the last build, handed over once (for their upload).
-  ColourPictures take_colour_pictures() { return std::exchange(colour_, {}); }
+  ColourPictures take_colour_pictures() {
+    finish_build();
+    return std::exchange(colour_, {});
+  }
   // Where the picture `name` ("icon_home", "home", "coin") lies in the atlas; false when it is not packed.
   bool picture_uv(const std::string& name, float uv[4]) const;
 
@@ -74,6 +93,7 @@ class FontSet {
     ImFont* regular;
     ImFont* bold;
   };
+  void build_for(float scale, unsigned language_generation, const std::vector<char32_t>& characters);
   void pack_pictures();
   void paint_pictures();
   struct Packed {
@@ -98,6 +118,7 @@ class FontSet {
   unsigned language_generation_ = 0;
   std::vector<unsigned short> full_ranges_, large_ranges_;  // ImWchar pairs, 0-ended
   std::vector<char32_t> missing_logged_;
+  mutable std::future<void> building_;
 };
 
 }  // namespace engine
