@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/host/Threads.h"
 
 namespace engine {
 namespace {
@@ -203,16 +206,27 @@ const ClipRecipe kRecipes[] = {
 }  // namespace
 
 void synthesize_clips(AudioClips& clips, bool sound) {
+  // Each sound on a thread of its own where there are threads: start-up waits for the slowest.
+  const auto policy = sound && threads_available() ? std::launch::async : std::launch::deferred;
+  std::vector<std::future<std::shared_ptr<AudioClip>>> made;
   for (const auto& recipe : kRecipes) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = recipe.name;
-    clip->sample_rate = kRate;
-    if (sound)
-      clip->set_samples(recipe.make());
-    else
-      clip->silent_length = static_cast<float>(recipe.seconds);
-    clips.add(std::move(clip));
+    auto make = [&recipe, sound] {
+      auto clip = std::make_shared<AudioClip>();
+      clip->name = recipe.name;
+      clip->sample_rate = kRate;
+      if (sound)
+        clip->set_samples(recipe.make());
+      else
+        clip->silent_length = static_cast<float>(recipe.seconds);
+      return clip;
+    };
+    try {
+      made.push_back(std::async(policy, make));
+    } catch (const std::system_error&) {  // no thread to spare: made when collected
+      made.push_back(std::async(std::launch::deferred, make));
+    }
   }
+  for (auto& clip : made) clips.add(clip.get());
 }
 
 }  // namespace engine
