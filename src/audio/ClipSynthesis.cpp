@@ -1,6 +1,7 @@
 #include "audio/ClipSynthesis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -46,16 +47,37 @@ void normalize(Samples& s, float peak) {
 }
 
 // Adds a decaying ping made of (frequency, weight) partials, starting at `start` seconds
-// and lasting `length` seconds.
+// and lasting `length` seconds. Each partial's sine turns by one complex multiplication a
+// sample and the decay falls by one factor a sample, as in the music: the same samples as
+// std::sin and std::exp at each one, for a fraction of their cost at start-up.
 void add_ping(Samples& s, double start, double length, double decay,
               std::initializer_list<std::pair<double, double>> partials, double level = 1.0) {
+  struct Turning {
+    double weight, cos, sin, step_cos, step_sin;
+  };
+  std::array<Turning, 4> waves{};
+  size_t count_waves = 0;
+  for (auto [f, w] : partials) {
+    if (count_waves == waves.size()) break;
+    const double step = kTau * f / kRate;
+    waves[count_waves++] = {w, 1.0, 0.0, std::cos(step), std::sin(step)};
+  }
   size_t first = static_cast<size_t>(std::lround(start * kRate));
   size_t count = static_cast<size_t>(std::lround(length * kRate));
+  const double fall_step = std::exp(-1.0 / (decay * kRate));
+  double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     double t = at(j);
     double v = 0.0;
-    for (auto [f, w] : partials) v += w * std::sin(kTau * f * t);
-    s[first + j] += static_cast<float>(level * v * std::exp(-t / decay) * edges(t, 0.0015, 0.008, length));
+    for (size_t k = 0; k < count_waves; ++k) {
+      Turning& w = waves[k];
+      v += w.weight * w.sin;
+      const double c = w.cos * w.step_cos - w.sin * w.step_sin;
+      w.sin = w.sin * w.step_cos + w.cos * w.step_sin;
+      w.cos = c;
+    }
+    s[first + j] += static_cast<float>(level * v * fall * edges(t, 0.0015, 0.008, length));
+    fall *= fall_step;
   }
 }
 
@@ -68,7 +90,9 @@ Samples siren() {
     double phase = kTau * (900.0 * t - 250.0 * std::sin(kTau * 0.5 * t) / (kTau * 0.5));
     // The second harmonic's sign keeps the slope gentle at each zero crossing, so the
     // loop point (a zero crossing) sits close to zero.
-    s[i] = static_cast<float>(std::sin(phase) - 0.3 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase));
+    // The harmonics from the one sine and cosine: sin 2x = 2 sin x cos x, sin 3x = sin x (3 - 4 sin^2 x).
+    const double sine = std::sin(phase), cosine = std::cos(phase);
+    s[i] = static_cast<float>(sine - 0.3 * (2.0 * sine * cosine) + 0.12 * (sine * (3.0 - 4.0 * sine * sine)));
   }
   normalize(s, 0.5f);
   return s;
