@@ -1,7 +1,6 @@
 #include "audio/ClipSynthesis.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/TurningSines.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/host/Threads.h"
 
@@ -47,35 +47,19 @@ void normalize(Samples& s, float peak) {
 }
 
 // Adds a decaying ping made of (frequency, weight) partials, starting at `start` seconds
-// and lasting `length` seconds. Each partial's sine turns by one complex multiplication a
-// sample and the decay falls by one factor a sample, as in the music: the same samples as
-// std::sin and std::exp at each one, for a fraction of their cost at start-up.
+// and lasting `length` seconds. The partials turn (TurningSines) and the decay falls by one
+// factor a sample, as in the music: the same samples as std::sin and std::exp.
 void add_ping(Samples& s, double start, double length, double decay,
               std::initializer_list<std::pair<double, double>> partials, double level = 1.0) {
-  struct Turning {
-    double weight, cos, sin, step_cos, step_sin;
-  };
-  std::array<Turning, 4> waves{};
-  size_t count_waves = 0;
-  for (auto [f, w] : partials) {
-    if (count_waves == waves.size()) break;
-    const double step = kTau * f / kRate;
-    waves[count_waves++] = {w, 1.0, 0.0, std::cos(step), std::sin(step)};
-  }
+  TurningSines waves;
+  for (auto [f, w] : partials) waves.add(kTau * f / kRate, w);
   size_t first = static_cast<size_t>(std::lround(start * kRate));
   size_t count = static_cast<size_t>(std::lround(length * kRate));
   const double fall_step = std::exp(-1.0 / (decay * kRate));
   double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     double t = at(j);
-    double v = 0.0;
-    for (size_t k = 0; k < count_waves; ++k) {
-      Turning& w = waves[k];
-      v += w.weight * w.sin;
-      const double c = w.cos * w.step_cos - w.sin * w.step_sin;
-      w.sin = w.sin * w.step_cos + w.cos * w.step_sin;
-      w.cos = c;
-    }
+    const double v = waves.next();
     s[first + j] += static_cast<float>(level * v * fall * edges(t, 0.0015, 0.008, length));
     fall *= fall_step;
   }

@@ -1,7 +1,6 @@
 #include "audio/MusicSynthesis.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "audio/TurningSines.h"
 #include "engine/host/Threads.h"
 
 namespace engine {
@@ -56,35 +56,19 @@ struct Dice {
 };
 
 // Adds a note: `harmonics` (multiple, weight) of `hz`, an attack and an exponential decay, ending
-// at rest before `length`. Each harmonic's sine turns by one complex multiplication a sample and the
-// decay falls by one factor a sample: the same wave as std::sin and std::exp at every sample (to
-// about 1e-10 over a note), at a fraction of their cost, which the start of a windowed run pays.
+// at rest before `length`. The harmonics turn (TurningSines) and the decay falls by one factor a
+// sample: the same wave as std::sin and std::exp at every sample, at a fraction of their cost.
 void add_note(Samples& s, double start, double length, double hz, double level, double decay,
               std::initializer_list<std::pair<double, double>> harmonics) {
-  struct Turning {
-    double weight, cos, sin, step_cos, step_sin;
-  };
-  std::array<Turning, 4> waves{};
-  size_t count_waves = 0;
-  for (auto [m, w] : harmonics) {
-    if (count_waves == waves.size()) break;
-    const double step = kTau * hz * m / kRate;
-    waves[count_waves++] = {w, 1.0, 0.0, std::cos(step), std::sin(step)};
-  }
+  TurningSines waves;
+  for (auto [m, w] : harmonics) waves.add(kTau * hz * m / kRate, w);
   const size_t first = static_cast<size_t>(std::lround(start * kRate));
   const size_t count = static_cast<size_t>(std::lround(length * kRate));
   const double fall_step = std::exp(-1.0 / (decay * kRate));
   double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     const double t = static_cast<double>(j) / kRate;
-    double v = 0.0;
-    for (size_t k = 0; k < count_waves; ++k) {
-      Turning& w = waves[k];
-      v += w.weight * w.sin;
-      const double c = w.cos * w.step_cos - w.sin * w.step_sin;
-      w.sin = w.sin * w.step_cos + w.cos * w.step_sin;
-      w.cos = c;
-    }
+    const double v = waves.next();
     const double attack = std::min(1.0, t / 0.006);
     const double release = std::min(1.0, (length - t) / 0.02);
     s[first + j] += static_cast<float>(level * v * attack * std::max(0.0, release) * fall);
