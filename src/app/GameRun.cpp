@@ -16,6 +16,7 @@
 #include "app/Autopilot.h"
 #include "app/BackEndsLoader.h"
 #include "app/InputScript.h"
+#include "app/LaunchPhases.h"
 #include "app/LevelVerifier.h"
 #include "app/Monkey.h"
 #include "app/RunStats.h"
@@ -126,6 +127,7 @@ struct GameRun::Parts {
   std::ostream* err = nullptr;
   Clock::time_point t0;
   Clock::time_point last;
+  LaunchPhases launch;
   // Held until the engine (and its store's last save) is gone.
   std::unique_ptr<engine::DataDirLock> dir_lock;
   std::unique_ptr<engine::Engine> engine;
@@ -180,6 +182,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   p->out = &out;
   p->err = &err;
   p->t0 = Clock::now();
+  p->launch = LaunchPhases(p->t0);
   auto dir = engine::resolve_data_dir(o.data_dir);
   if (!dir.ok()) {
     err << usage_error_line(dir.error) << "\n";
@@ -228,6 +231,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   // Once, where a player sees it: the run goes on with what could be read.
   if (!no_saving.empty()) err << "marvane: progress will not be saved: " << no_saving << "\n";
   p->no_saving = no_saving;
+  p->launch.mark("store");
   engine.add_system(std::make_unique<SavingReport>(engine, err));
   game::SaveData::repair_stored_values(game::GameManager::kCarCount);
   const bool windowed = !o.headless && !o.monkey;
@@ -236,6 +240,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   engine::synthesize_clips(engine.clips(), windowed);
   engine::start_music_synthesis(engine.clips(), windowed);
   content::set_pictures_wanted(windowed);
+  p->launch.mark("sounds");
   // The window and the sound device come from the back ends, opened only for a window.
   const engine::BackEnds* back_ends = nullptr;
   if (windowed) {
@@ -246,6 +251,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       err << "marvane: " << why << "\n";
       return Started{nullptr, 3};
     }
+    p->launch.mark("back ends");
   }
   engine.add_system(engine::make_mixer(engine, back_ends ? back_ends->open_sound_device : nullptr));
   {
@@ -281,6 +287,8 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
       ws->set_vsync(false);
       ws->set_finish_frames(true);
     }
+    // The window's step: SDL and the GL context, the shaders, the fonts and the built-in pictures.
+    p->launch.mark("window");
     p->window = &engine.add_system(std::move(ws));
     engine.add_system(std::make_unique<SceneReloadKey>(engine));
     engine::log("window: " + p->window->description());
@@ -299,6 +307,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   p->monkey = o.monkey ? &engine.add_system(std::make_unique<Monkey>(engine, *o.monkey, o.seed)) : nullptr;
   content::register_content_templates(engine);
   engine.set_build_order(content::build_order());
+  p->launch.mark("systems");
 
   if (o.level) {
     game::SaveData::_current_level_selected = *o.level;
@@ -307,6 +316,7 @@ GameRun::Started GameRun::start(const Options& o, std::ostream& out, std::ostrea
   } else {
     engine.load_scene_now(content::kSplashScene);
   }
+  p->launch.mark("scene");
   // A level run ends by itself once its outcome is settled when it is headless or takes a screenshot.
   p->level_run = o.level.has_value() && !o.seconds && !o.frames && (!windowed || o.screenshot);
   p->last = Clock::now();
@@ -335,6 +345,10 @@ bool GameRun::frame() {
   }
   p.last = f0;
   engine.frame(dt);
+  if (engine.time().frame_count() == 1) {
+    p.launch.mark("first frame");
+    engine::log(p.launch.line());
+  }
   if (o.bench) p.stats.add_frame_ms(seconds_since(f0) * 1000.0);
   return true;
 }
@@ -348,6 +362,7 @@ int GameRun::stop() {
   const Options& o = p.options;
   std::ostream& out = *p.out;
   std::ostream& err = *p.err;
+  const Clock::time_point stopping = Clock::now();
   if (p.engine->store()) p.engine->store()->save();
   // A screenshot asked for and not written fails the run: a tool waiting for the file must know.
   const bool screenshot_failed = p.window && o.screenshot && !p.window->save_screenshot(*o.screenshot);
@@ -394,7 +409,7 @@ int GameRun::stop() {
   p.monkey = nullptr;
   p.engine.reset();
   services::Analytics::close();
-  engine::log("marvane stopped");
+  engine::log("marvane stopped in " + std::to_string(std::lround(seconds_since(stopping) * 1000.0)) + " ms");
   engine::close_log_file();
   return code;
 }

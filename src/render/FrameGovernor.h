@@ -1,7 +1,8 @@
-// Holds the frame budget: from each frame's busy time (the frame's work up to its swap,
-// without the limiter's wait) it moves the 3D view's resolution scale in small steps, at most
-// twice a second, and during Auto's first seconds asks for a cheaper or a richer preset when
-// the scale alone cannot hold the budget or leaves much of it unused.
+// Holds the frame to its aim (the budget, or half of it where Auto found the room): from each
+// frame's busy time (the frame's work up to its swap, without the limiter's wait) it moves the 3D
+// view's resolution scale in small steps, at most twice a second, and during Auto's first seconds
+// asks for a cheaper or a richer preset when the scale alone cannot hold the aim or leaves much of
+// it unused.
 #pragma once
 
 #include <array>
@@ -24,9 +25,16 @@ class FrameGovernor {
   // One frame's busy time. True when the scale or the preset step changed.
   bool add(double busy_ms);
 
+  // What the frame is held to, at most the budget (the budget until set). Auto aims at half of it
+  // where the machine leaves room, keeping the rest for busy moments, battery and heat. Clears the
+  // preset step.
+  void set_aim(double ms);
+  double aim_ms() const { return aim_ms_; }
+
   float scale() const { return scale_; }
   double budget_ms() const { return budget_ms_; }
-  // -1: a cheaper preset is needed, +1: a richer one fits, 0: stay. Cleared by restart().
+  // -1: a cheaper preset is needed (while Auto chooses, or while the aim is under the budget), +1: a
+  // richer one fits (while Auto chooses), 0: stay. Cleared by restart() and set_aim().
   int preset_step() const { return preset_step_; }
   // True while Auto still measures.
   bool choosing() const { return choosing_; }
@@ -37,6 +45,7 @@ class FrameGovernor {
 
  private:
   double budget_ms_;
+  double aim_ms_;
   float scale_ = 1.0f, min_ = 0.5f, max_ = 1.0f;
   bool choosing_ = false;
   int preset_step_ = 0;
@@ -50,14 +59,17 @@ class FrameGovernor {
 struct AutoPick {
   QualityPreset preset = QualityPreset::Low;
   float scale = 0.5f;
+  double aim_ms = 0.0;      // what the governor holds the frame to from here
   double at_min_ms = 0.0;   // the chosen preset's frame at the smallest scale
   double at_max_ms = -1.0;  // and at full scale (-1: not timed)
 };
 
-// From `start`: down while a preset misses `budget_ms` even at `min_scale`; up one (when
-// `may_rise`) while the frame at `max_scale` leaves half the budget unused; the scale where the
-// chosen preset's frame takes 90 % of the budget, the frame taken as a fixed part plus one that
-// grows with the pixels (the square of the scale). `frame_ms(preset, scale)` times one frame.
+// Aims at half of `budget_ms`. From `start`: down while a preset misses the aim even at
+// `min_scale`; when even the cheapest does, the aim is the whole budget and the cheapest stays.
+// Up one (when `may_rise`) while the frame at `max_scale` leaves half the aim unused and the richer
+// preset holds the aim at `min_scale`. The scale is where the chosen preset's frame takes 90 % of
+// the aim, the frame taken as a fixed part plus one that grows with the pixels (the square of the
+// scale). `frame_ms(preset, scale)` times one frame.
 AutoPick pick_preset(QualityPreset start, bool may_rise, double budget_ms, float min_scale, float max_scale,
                      const std::function<double(QualityPreset, float)>& frame_ms);
 

@@ -37,7 +37,8 @@ const GpuMesh& MeshCache::get(const Mesh& mesh, bool far) {
 
 float MeshCache::far_cell(const MeshGeometry& g) {
   const Vec3 size = g.bounds_max - g.bounds_min;
-  return std::max({size.x, size.y, size.z}) / 24.0f;
+  // At least 10 cm: a wheel's 24 cells were 2.5 cm, and the far cars' 16 wheels drew 21,000 triangles.
+  return std::max(std::max({size.x, size.y, size.z}) / 24.0f, 0.1f);
 }
 
 GpuMesh MeshCache::upload(const MeshGeometry& g) {

@@ -35,7 +35,7 @@ class MeshCache {
   const GpuMesh& get(const Mesh& mesh, bool far = false);
   // Meshes with more triangles than this get a coarse copy for far away.
   static constexpr size_t kFarCopyTriangles = 300;
-  // The grid spacing of a mesh's coarse copy: 24 cells along its longest side.
+  // The grid spacing of a mesh's coarse copy: 24 cells along its longest side, at least 10 cm.
   static float far_cell(const MeshGeometry& g);
   // Points the instance attributes of the bound array at `byte_offset` of the bound instance buffer.
   static void point_instances(size_t byte_offset, size_t stride);

@@ -42,7 +42,9 @@ RenderSettings render_settings(QualityPreset preset, bool software_renderer) {
 }
 
 QualityPreset auto_start_preset(bool software_renderer) {
-  return software_renderer ? QualityPreset::Medium : QualityPreset::High;
+  // A software renderer starts from the cheapest and climbs while it leaves room: its first frames
+  // (the launch) and its memory stay those of low where it cannot afford more.
+  return software_renderer ? QualityPreset::Low : QualityPreset::High;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "render/MipChain.h"
 #include "render/TextureLibrary.h"
 
 namespace engine {
@@ -110,8 +111,7 @@ void TextureCache::upload(Entry& e, Texture& t) {
   if (!e.id) glGenTextures(1, &e.id);
   glBindTexture(GL_TEXTURE_2D, e.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, src->width, src->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, src->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  upload_rgba_with_mipmaps(src->rgba.data(), src->width, src->height);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

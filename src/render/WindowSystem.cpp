@@ -59,6 +59,12 @@ bool WindowSystem::create(const WindowOptions& options) {
   destroy();
   options_ = options;
   error_.clear();
+  // The launch's window step, in three parts for the log: the context, the 3D programs, the interface.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
+  auto ms_since = [](Clock::time_point t) {
+    return std::to_string(std::lround(std::chrono::duration<double, std::milli>(Clock::now() - t).count()));
+  };
   window_ = std::make_unique<Window>();
   if (!window_->open(options, error_)) {
     log(error_);
@@ -80,7 +86,12 @@ bool WindowSystem::create(const WindowOptions& options) {
   software_ = software_renderer();
   set_quality(options.quality.value_or(stored_quality(engine_.store())));
   post_failed_ = false;
-  if (!scene_->init(why) || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
+  const std::string context_ms = ms_since(started);
+  const Clock::time_point programs = Clock::now();
+  const bool drawing = scene_->init(why);
+  const std::string programs_ms = ms_since(programs);
+  const Clock::time_point interface = Clock::now();
+  if (!drawing || !ui_->init(std::max(d.y, 1.0f) / 720.0f, why)) {
     error_ = "the renderer could not start: " + why;
     log(error_);
     destroy();
@@ -89,7 +100,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   TextureLibrary::shared();  // the built-in pictures' painters (each paints only when wanted)
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
-      std::string(quality_name(settings_.preset)) + ")");
+      std::string(quality_name(settings_.preset)) + "), ready in " + ms_since(started) + " ms (context " + context_ms +
+      ", 3D programs " + programs_ms + ", interface " + ms_since(interface) + ")");
   engine_.input().set_screen_size(window_->window_size());
   engine_.set_display(this);
   return true;
@@ -97,8 +109,9 @@ bool WindowSystem::create(const WindowOptions& options) {
 
 void WindowSystem::set_quality(QualityPreset preset) {
   quality_ = preset;
-  warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its two
+  warm_pending_ = std::max(warm_pending_, 1);  // a scene loaded before the window keeps its first frame
   auto_stepped_down_ = false;
+  governor_.set_aim(governor_.budget_ms());
   if (preset != QualityPreset::Auto) {
     use_preset(preset, false);
     return;
@@ -112,6 +125,8 @@ void WindowSystem::set_quality(QualityPreset preset) {
   const bool browser_software = software_ && host_paces_frames();
   const QualityPreset start = browser_software ? QualityPreset::Low : auto_start_preset(software_);
   use_preset(remembered.value_or(start), true, browser_software ? render_settings(start, true).min_scale : 0.0f);
+  // Where the frames are timed before play, Auto keeps half the budget spare if the machine can.
+  if (!host_paces_frames()) governor_.set_aim(governor_.budget_ms() * 0.5);
 }
 
 void WindowSystem::use_preset(QualityPreset preset, bool choosing, float scale) {
@@ -125,6 +140,11 @@ void WindowSystem::govern(double busy_ms) {
   if (!governor_.add(busy_ms)) return;
   int step = governor_.preset_step();
   if (quality_ != QualityPreset::Auto) return;
+  // The cheapest preset cannot hold half the budget even at its smallest scale: it may use all of it.
+  if (step < 0 && settings_.preset == QualityPreset::Low) {
+    if (governor_.aim_ms() < governor_.budget_ms()) log("quality auto: low needs the whole frame budget");
+    governor_.set_aim(governor_.budget_ms());
+  }
   // Once a preset proved too slow, Auto never climbs back to it in the same run.
   if (step < 0) auto_stepped_down_ = true;
   if (step > 0 && auto_stepped_down_) step = 0;
@@ -197,7 +217,13 @@ void WindowSystem::render() {
     return;
   }
   Vec2 d = window_->drawable_size();
-  if (warm_pending_ > 0) warm_up(static_cast<int>(d.x), static_cast<int>(d.y));
+  // A scene's first frame is part of its load: drawn and shown at once, it compiles what it draws
+  // (an unseen draw before it would show it no sooner), and it is not counted among the scene's frames.
+  const bool loading = warm_pending_ == 2;
+  if (loading)
+    --warm_pending_;
+  else if (warm_pending_ > 0)
+    warm_up(static_cast<int>(d.x), static_cast<int>(d.y));
   auto start = std::chrono::steady_clock::now();
   if (last_end_ == std::chrono::steady_clock::time_point{}) last_end_ = start;
   draw_frame(0, static_cast<int>(d.x), static_cast<int>(d.y), governor_.scale());
@@ -222,7 +248,7 @@ void WindowSystem::render() {
                         : std::chrono::duration<double, std::milli>(now - last_present_).count();
   last_present_ = now;
   last_end_ = now;
-  stats_.add(frame_ms, std::chrono::duration<double, std::milli>(drawn - start).count(), draw_calls_);
+  if (!loading) stats_.add(frame_ms, std::chrono::duration<double, std::milli>(drawn - start).count(), draw_calls_);
 }
 
 double WindowSystem::draw_unseen(int w, int h, float scale) {
@@ -235,9 +261,8 @@ double WindowSystem::draw_unseen(int w, int h, float scale) {
 }
 
 void WindowSystem::warm_up(int w, int h) {
-  // The first frame of a scene shows it before its objects started (a menu's car appears in the
-  // second): that one compiles what it draws (and the first frame shows no later); while Auto
-  // chooses, the second times the presets and picks.
+  // The second frame of a scene is the first after its objects started (a menu's car appears in
+  // it): it compiles what they add, and while Auto chooses it times the presets and picks.
   const bool pick = --warm_pending_ == 0;
   auto start = std::chrono::steady_clock::now();
   draw_unseen(w, h, governor_.scale());
@@ -260,12 +285,14 @@ void WindowSystem::warm_up(int w, int h) {
     if (static_cast<int>(pick.preset) < first) auto_stepped_down_ = true;
     // Only the chosen preset's programs stay: a later step down compiles then (one hitch).
     use_preset(pick.preset, true, pick.scale);
+    governor_.set_aim(pick.aim_ms);
     scene_->set_program_sets_kept(1);
     release_unused_passes();
     picked = ", Auto starts at " + std::string(quality_name(pick.preset)) + ", scale " +
              std::to_string(governor_.scale()).substr(0, 4) + " (" + std::to_string(static_cast<int>(pick.at_min_ms)) +
              " ms a frame at " + std::to_string(settings_.min_scale).substr(0, 3) +
-             (pick.at_max_ms >= 0.0 ? ", " + std::to_string(static_cast<int>(pick.at_max_ms)) + " ms at 1)" : ")");
+             (pick.at_max_ms >= 0.0 ? ", " + std::to_string(static_cast<int>(pick.at_max_ms)) + " ms at 1)" : ")") +
+             ", aiming at " + std::to_string(pick.aim_ms).substr(0, 4) + " ms";
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   log("renderer warm-up: " + std::to_string(static_cast<int>(ms)) + " ms" + picked);

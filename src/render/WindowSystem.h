@@ -90,9 +90,9 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   // Draws the 3D view at `scale` and the interface into framebuffer `destination` (0: the window)
   // of w x h pixels.
   void draw_frame(uint32_t destination, int w, int h, float scale);
-  // Before the first two frames of a scene and the first of a preset: draws the frame unseen, so the
-  // preset's shaders are compiled during the load and not in play; while Auto chooses, the last one
-  // also times the presets and starts at the richest that holds the budget.
+  // Before the second frame of a scene and the first of a preset: draws the frame unseen, so the
+  // preset's shaders are compiled during the load and not in play; while Auto chooses, a scene's
+  // also times the presets and starts at the richest that holds its aim.
   void warm_up(int w, int h);
   // One unseen frame at `scale`, finished; its milliseconds.
   double draw_unseen(int w, int h, float scale);
@@ -142,7 +142,7 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   bool minimized_ = false;
   bool finish_frames_ = false;
   bool has_frame_ = false;
-  int warm_pending_ = 2;  // frames that still begin with a warm-up (the first shows a scene not yet started)
+  int warm_pending_ = 2;  // 2: a scene's first frame (no warm-up) is next; 1: the next frame begins with one
   bool unseen_ = false;   // drawing a warm-up frame
   int draw_calls_ = 0;
   long frames_presented_ = 0;

@@ -58,7 +58,7 @@ TEST(RenderSettingsTest, SoftwareRenderersNeverFilterAnisotropicallyAndSkipTheEx
     EXPECT_NE(s.anti_aliasing, AntiAliasing::Fxaa) << engine::quality_name(p);
   }
   EXPECT_GT(engine::render_settings(QualityPreset::High, false).anisotropy, 2.0f);
-  EXPECT_EQ(engine::auto_start_preset(true), QualityPreset::Medium);
+  EXPECT_EQ(engine::auto_start_preset(true), QualityPreset::Low) << "a software renderer climbs from the cheapest";
   EXPECT_EQ(engine::auto_start_preset(false), QualityPreset::High);
 }
 
@@ -112,8 +112,28 @@ TEST(FrameGovernorTest, AutoAsksForACheaperPresetOnlyAtTheFloorAndARicherOneOnly
   EXPECT_EQ(settled.preset_step(), 0) << "after its first seconds Auto stays";
 }
 
-// Auto's pick before play, from frame times of the form fixed + per_pixel * scale^2 per preset.
-TEST(AutoPickTest, StartsAtTheRichestPresetThatHoldsTheBudgetAndTheScaleThatFillsIt) {
+TEST(FrameGovernorTest, HoldsItsAimAndAsksForACheaperPresetAtTheFloorEvenOnceSettled) {
+  FrameGovernor g(14.5);
+  g.restart(1.0f, 0.5f, 1.0f, false);
+  g.set_aim(30.0);
+  EXPECT_DOUBLE_EQ(g.aim_ms(), 14.5) << "never more than the budget";
+  g.set_aim(7.25);
+  feed(g, 10.0, 1);
+  EXPECT_LT(g.scale(), 1.0f) << "inside the budget but over the aim";
+  EXPECT_EQ(g.preset_step(), 0) << "the scale goes down first";
+  feed(g, 10.0, 10);
+  EXPECT_FLOAT_EQ(g.scale(), 0.5f);
+  EXPECT_EQ(g.preset_step(), -1) << "a heavier scene after a light one: the aim asks for a cheaper preset";
+  g.set_aim(14.5);  // what the cheapest preset does: it takes the whole budget
+  EXPECT_EQ(g.preset_step(), 0);
+  feed(g, 10.0, 20);
+  EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "the whole budget leaves room for full scale again";
+  EXPECT_EQ(g.preset_step(), 0) << "within the budget, a settled preset stays";
+}
+
+// Auto's pick before play, from frame times of the form fixed + per_pixel * scale^2 per preset,
+// with a budget of 14.5 ms: the aim is half of it (7.25 ms) where the cheapest preset holds that.
+TEST(AutoPickTest, StartsAtTheRichestPresetThatHoldsTheAimAndTheScaleThatFillsIt) {
   struct Cost {
     double fixed, per_pixel;
   };
@@ -124,22 +144,28 @@ TEST(AutoPickTest, StartsAtTheRichestPresetThatHoldsTheBudgetAndTheScaleThatFill
     std::array<Cost, 3> cost;  // low, medium, high
     QualityPreset preset;
     float scale;
+    double aim;
   };
-  const Cost cheap{2.0, 4.0}, fits{4.0, 16.0}, heavy{20.0, 40.0};
+  // At scale 0.5 / 1: tiny 1.5 / 3 ms, half 4 / 10, budget 8 / 20, heavy 30 / 60.
+  const Cost tiny{1.0, 2.0}, half{2.0, 8.0}, budget{4.0, 16.0}, heavy{20.0, 40.0};
   const Case cases[] = {
-      {"medium fits: the scale where its frame is 90 % of the budget", QualityPreset::Medium, false,
-       {cheap, fits, heavy}, QualityPreset::Medium, 0.75f},
-      {"medium misses even at half scale: low", QualityPreset::Medium, true, {fits, heavy, heavy}, QualityPreset::Low,
-       0.75f},
-      {"nothing fits: low at its smallest scale", QualityPreset::Medium, true, {heavy, heavy, heavy},
-       QualityPreset::Low, 0.5f},
-      {"half the budget to spare at full scale: one richer", QualityPreset::Medium, true, {cheap, cheap, fits},
-       QualityPreset::High, 0.75f},
-      {"a richer preset that misses the budget is not taken", QualityPreset::Medium, true, {cheap, cheap, heavy},
-       QualityPreset::Medium, 1.0f},
-      {"after a step down Auto never rises", QualityPreset::Medium, false, {cheap, cheap, fits},
-       QualityPreset::Medium, 1.0f},
-      {"from low, two steps up", QualityPreset::Low, true, {cheap, cheap, cheap}, QualityPreset::High, 1.0f},
+      {"medium holds the aim: the scale where its frame is 90 % of it", QualityPreset::Medium, false,
+       {tiny, half, heavy}, QualityPreset::Medium, 0.75f, 7.25},
+      {"medium misses the aim even at half scale: low", QualityPreset::Medium, true, {half, budget, heavy},
+       QualityPreset::Low, 0.75f, 7.25},
+      {"even low misses the aim: low, within the whole budget", QualityPreset::Medium, true, {budget, budget, heavy},
+       QualityPreset::Low, 0.75f, 14.5},
+      {"from low on a slow machine: low, within the whole budget", QualityPreset::Low, true, {budget, budget, heavy},
+       QualityPreset::Low, 0.75f, 14.5},
+      {"nothing holds the budget: low at its smallest scale", QualityPreset::Medium, true, {heavy, heavy, heavy},
+       QualityPreset::Low, 0.5f, 14.5},
+      {"half the aim to spare at full scale: one richer", QualityPreset::Medium, true, {tiny, tiny, half},
+       QualityPreset::High, 0.75f, 7.25},
+      {"a richer preset that misses the aim is not taken", QualityPreset::Medium, true, {tiny, tiny, budget},
+       QualityPreset::Medium, 1.0f, 7.25},
+      {"after a step down Auto never rises", QualityPreset::Medium, false, {tiny, tiny, half}, QualityPreset::Medium,
+       1.0f, 7.25},
+      {"from low, two steps up", QualityPreset::Low, true, {tiny, tiny, tiny}, QualityPreset::High, 1.0f, 7.25},
   };
   for (const Case& c : cases) {
     auto frame_ms = [&](QualityPreset p, float scale) {
@@ -149,17 +175,21 @@ TEST(AutoPickTest, StartsAtTheRichestPresetThatHoldsTheBudgetAndTheScaleThatFill
     engine::AutoPick pick = engine::pick_preset(c.start, c.may_rise, 14.5, 0.5f, 1.0f, frame_ms);
     EXPECT_EQ(pick.preset, c.preset) << c.what;
     EXPECT_NEAR(pick.scale, c.scale, 0.01f) << c.what;
+    EXPECT_DOUBLE_EQ(pick.aim_ms, c.aim) << c.what;
   }
 }
 
-TEST(AutoPickTest, APresetTooSlowAtItsSmallestScaleIsNotTimedAtFullScale) {
-  std::vector<float> scales;
-  engine::pick_preset(QualityPreset::Medium, true, 14.5, 0.5f, 1.0f, [&](QualityPreset p, float scale) {
-    scales.push_back(scale);
-    return p == QualityPreset::Medium ? 30.0 : 10.0;
-  });
-  // Medium at 0.5 only; low at 0.5 and 1.
-  EXPECT_EQ(scales, (std::vector<float>{0.5f, 0.5f, 1.0f}));
+TEST(AutoPickTest, APresetThatMissesTheAimAtItsSmallestScaleIsNotTimedAtFullScale) {
+  // Medium over the whole budget, and over the aim only: either way low is timed next.
+  for (double medium_ms : {30.0, 10.0}) {
+    std::vector<float> scales;
+    engine::pick_preset(QualityPreset::Medium, true, 14.5, 0.5f, 1.0f, [&](QualityPreset p, float scale) {
+      scales.push_back(scale);
+      return p == QualityPreset::Medium ? medium_ms : 10.0;
+    });
+    // Medium at 0.5 only; low at 0.5 and 1.
+    EXPECT_EQ(scales, (std::vector<float>{0.5f, 0.5f, 1.0f})) << medium_ms;
+  }
 }
 
 class QualityWindowTest : public rtk::RenderTest {

@@ -172,6 +172,7 @@ TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFul
     if (c.detailed) r.mesh = sphere;
   }
   frame();
+  frame();  // the first also fills the cached map of still shadow casters
   const auto& groups = window_->scene_renderer()->queue().groups();
   for (const Case& c : cases) {
     bool found = false;
