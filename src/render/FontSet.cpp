@@ -130,7 +130,11 @@ bool FontSet::needs_rebuild(float scale) const {
 
 void FontSet::build(float scale) {
   finish_build();
-  build_for(scale, Messages::generation(), Messages::characters());
+  build_for(scale, current_language());
+}
+
+FontSet::Language FontSet::current_language() {
+  return {Messages::generation(), Messages::language(), Messages::characters()};
 }
 
 void FontSet::start_build(float scale) {
@@ -138,16 +142,15 @@ void FontSet::start_build(float scale) {
   if (!threads_available()) return build(scale);
   // The language is read here: the worker touches nothing but this font set.
   try {
-    building_ = std::async(std::launch::async, [this, scale, generation = Messages::generation(),
-                                                characters = Messages::characters()] {
-      build_for(scale, generation, characters);
-    });
+    building_ = std::async(std::launch::async,
+                           [this, scale, language = current_language()] { build_for(scale, language); });
   } catch (const std::system_error&) {  // no thread to spare
     build(scale);
   }
 }
 
-void FontSet::build_for(float scale, unsigned language_generation, const std::vector<char32_t>& characters) {
+void FontSet::build_for(float scale, const Language& language) {
+  const std::vector<char32_t>& characters = language.characters;
   scale = std::clamp(scale, 0.1f, 8.0f);
   scale_ = scale;
   if (regular_data_.empty() && !fallback_) {
@@ -156,7 +159,7 @@ void FontSet::build_for(float scale, unsigned language_generation, const std::ve
     if (regular_data_.empty()) log("font not found: " + paths_.regular + "; using ImGui's built-in font");
     fallback_ = regular_data_.empty();
   }
-  language_generation_ = language_generation;
+  language_generation_ = language.generation;
   full_ranges_ = ranges_for(kFullRanges, characters, true);
   large_ranges_ = ranges_for(kLargeRanges, characters, false);
   atlas_->Clear();
@@ -222,7 +225,7 @@ void FontSet::build_for(float scale, unsigned language_generation, const std::ve
       missing_logged_.push_back(c);
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      log(std::string("the font has no glyph for ") + code + " (language " + Messages::language() +
+      log(std::string("the font has no glyph for ") + code + " (language " + language.name +
           "); it draws as U+FFFD");
     }
     break;  // the smallest size holds every glyph the others may

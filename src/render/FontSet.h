@@ -93,7 +93,14 @@ class FontSet {
     ImFont* regular;
     ImFont* bold;
   };
-  void build_for(float scale, unsigned language_generation, const std::vector<char32_t>& characters);
+  // What a build needs of the current language, read on the caller's thread.
+  struct Language {
+    unsigned generation = 0;
+    std::string name;
+    std::vector<char32_t> characters;
+  };
+  static Language current_language();
+  void build_for(float scale, const Language& language);
   void pack_pictures();
   void paint_pictures();
   struct Packed {
