@@ -51,6 +51,7 @@ void free_depth_target(uint32_t& fbo, uint32_t& tex) {
 GlRenderer::GlRenderer(TextureCache& textures) : textures_(textures) {}
 
 GlRenderer::~GlRenderer() {
+  end_batches();
   if (instance_vbo_) glDeleteBuffers(1, &instance_vbo_);
   if (flare_vbo_) glDeleteBuffers(1, &flare_vbo_);
   if (flare_vao_) glDeleteVertexArrays(1, &flare_vao_);
@@ -64,7 +65,6 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::init(std::string& error) {
   using namespace scene_shaders;
   if (!build_mesh_programs(error)) return false;
-  if (!depth_program_.build("shadow depth", kDepthVertex, kDepthFragment, error)) return false;
   if (!flare_program_.build("flare", kFlareVertex, kFlareFragment, error)) return false;
   if (!sky_program_.build("sky", kSkyVertex, kSkyFragment, error)) return false;
   if (!contact_program_.build("contact shadow", kContactVertex, kContactFragment, error)) return false;
@@ -80,7 +80,6 @@ bool GlRenderer::init(std::string& error) {
   }
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  depth_view_proj_ = depth_program_.uniform("u_view_proj");
   fu_ = {flare_program_.uniform("u_view_proj"), flare_program_.uniform("u_camera_pos"),
          flare_program_.uniform("u_camera_right"), flare_program_.uniform("u_camera_up")};
   auto& sp = sky_program_;
@@ -141,7 +140,7 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
   if (it == program_sets_.end()) {
     auto set = std::make_unique<MeshPrograms>();
     set->features = features;
-    if (!build_mesh_kinds(*set, 0, error)) return false;
+    if (!build_mesh_program(*set, 0, error)) return false;
     program_sets_.insert(program_sets_.begin(), std::move(set));
   } else {
     std::rotate(program_sets_.begin(), it, it + 1);
@@ -151,33 +150,55 @@ bool GlRenderer::build_mesh_programs(std::string& error) {
   return true;
 }
 
-// A set's spot-lit programs are built when a scene with spot lights first draws with it (a night
+// A set's spot-lit program is built when a scene with spot lights first draws with it (a night
 // lot, in its unseen warm-up frames): llvmpipe keeps megabytes for each program, and day scenes
-// never use them.
-bool GlRenderer::build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error) {
+// never use it.
+bool GlRenderer::build_mesh_program(MeshPrograms& set, int lit_by_spots, std::string& error) {
   using namespace scene_shaders;
-  const char* kinds[kKinds] = {"#define FLAT 0\n", "#define FLAT 1\n"};
-  const char* names[kKinds] = {"lit mesh", "flat mesh"};
   std::string spots = "#define SPOTS " + std::to_string(lit_by_spots ? static_cast<int>(RenderQueue::kMaxSpots) : 0) + "\n";
-  for (int k = 0; k < kKinds; ++k) {
-    std::string fragment = set.features + spots + kinds[k] + kMeshFragment;
-    auto& p = set.kind[lit_by_spots][k].program;
-    if (!p.build(names[k], kMeshVertex, fragment, error)) return false;
-    set.kind[lit_by_spots][k].u = {
-        p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
-        p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
-        p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
-        p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
-        p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
-        p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
-    p.use();
-    glUniform1i(p.uniform("u_main_tex"), 0);
-    glUniform1i(p.uniform("u_emission_tex"), 1);
-    glUniform1i(p.uniform("u_shadow_map"), 2);
-    glUniform1i(p.uniform("u_detail_tex"), 3);
-  }
+  std::string fragment = set.features + spots + kMeshFragment;
+  MeshProgram& mp = set.lit_by_spots[lit_by_spots];
+  auto& p = mp.program;
+  if (!p.build(lit_by_spots ? "spot-lit mesh" : "mesh", kMeshVertex, fragment, error)) return false;
+  mp.u = {p.uniform("u_view_proj"),  p.uniform("u_shadow_matrix"), p.uniform("u_normal_offset"), p.uniform("u_mode"),
+          p.uniform("u_shadow_mode"), p.uniform("u_detail"),       p.uniform("u_sun_dir"),       p.uniform("u_sun_color"),
+          p.uniform("u_sky_up"),     p.uniform("u_sky_down"),      p.uniform("u_zenith"),        p.uniform("u_horizon"),
+          p.uniform("u_shadow_texel"), p.uniform("u_camera_pos"),  p.uniform("u_fog_color"),     p.uniform("u_fog_range"),
+          p.uniform("u_smoothness"), p.uniform("u_metallic"),      p.uniform("u_clearcoat"),     p.uniform("u_spot_pos"),
+          p.uniform("u_spot_dir"),   p.uniform("u_spot_color"),    p.uniform("u_opaque")};
+  p.use();
+  glUniform1i(p.uniform("u_main_tex"), 0);
+  glUniform1i(p.uniform("u_emission_tex"), 1);
+  glUniform1i(p.uniform("u_shadow_map"), 2);
+  glUniform1i(p.uniform("u_detail_tex"), 3);
   glUseProgram(0);
   return true;
+}
+
+void GlRenderer::scene_loaded() {
+  for (auto& set : program_sets_) set->used_since_load[0] = set->used_since_load[1] = false;
+}
+
+void GlRenderer::drop_unused_program(int lit_by_spots) {
+  MeshProgram& p = mesh_->lit_by_spots[lit_by_spots];
+  if (mesh_->used_since_load[lit_by_spots] || !p.program.valid()) return;
+  glUseProgram(0);  // a program in use would only be marked for deletion
+  p = MeshProgram{};
+  return_freed_memory();
+}
+
+bool GlRenderer::ensure_mesh_program(int lit_by_spots) {
+  if (mesh_->lit_by_spots[lit_by_spots].program.valid()) return true;
+  if (lit_by_spots && mesh_->spots_failed) return false;
+  std::string error;
+  if (build_mesh_program(*mesh_, lit_by_spots, error)) return true;
+  if (lit_by_spots) {
+    log("the spot-lit shaders failed; drawing without spot lights: " + error);
+    mesh_->spots_failed = true;
+  } else {
+    log("the mesh shaders failed; drawing no meshes: " + error);
+  }
+  return false;
 }
 
 void GlRenderer::set_settings(const RenderSettings& settings) {
@@ -193,7 +214,18 @@ void GlRenderer::ensure_shadow_map() {
   free_depth_target(static_fbo_, static_tex_);
   static_valid_ = false;
   shadow_size_ = size;
-  if (size == 0) return;
+  if (size == 0) {
+    // Its program goes with the map: llvmpipe keeps a megabyte or so for each.
+    depth_program_ = ShaderProgram{};
+    return;
+  }
+  std::string error;
+  if (!depth_program_.valid() &&
+      !depth_program_.build("shadow depth", scene_shaders::kDepthVertex, scene_shaders::kDepthFragment, error)) {
+    log("drawing without shadows: " + error);
+    return;
+  }
+  depth_view_proj_ = depth_program_.uniform("u_view_proj");
   if (!make_depth_target(size, shadow_fbo_, shadow_tex_) || !make_depth_target(size, static_fbo_, static_tex_)) {
     log("shadow map framebuffer is incomplete; drawing without shadows");
     free_depth_target(shadow_fbo_, shadow_tex_);
@@ -218,11 +250,15 @@ void GlRenderer::prepare(const Engine& engine, int width, int height) {
     textures_.get(t);
     return textures_.translucent(t.get());
   }, height);
+  // Until the next draw: a view shown again from its kept image draws nothing, and the queue's
+  // next build no longer reports the change.
+  if (queue_.static_shadows_changed()) static_valid_ = false;
 }
 
 void GlRenderer::draw(uint32_t target, int width, int height) {
   draw_calls_ = 0;
   triangles_ = 0;
+  unflushed_triangles_ = 0;
   target_ = target;
   width_ = width;
   height_ = height;
@@ -254,6 +290,7 @@ void GlRenderer::draw(uint32_t target, int width, int height) {
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glUseProgram(0);
+  end_batches();
 }
 
 void GlRenderer::upload_instances() {
@@ -269,11 +306,36 @@ void GlRenderer::upload_instances() {
   };
   add(queue_.groups(), offsets_);
   add(queue_.shadow_groups(), shadow_offsets_);
-  if (queue_.static_shadows_changed() || !static_valid_) add(queue_.static_shadow_groups(), static_offsets_);
+  if (!static_valid_) add(queue_.static_shadow_groups(), static_offsets_);
   if (staging_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)), staging_.data(),
                GL_STREAM_DRAW);
+}
+
+void GlRenderer::drew(int index_count, size_t instances) {
+  ++draw_calls_;
+  const long triangles = static_cast<long>(index_count / 3) * static_cast<long>(instances);
+  triangles_ += triangles;
+  unflushed_triangles_ += triangles;
+  if (unflushed_triangles_ < kFlushTriangles) return;
+  unflushed_triangles_ = 0;
+  if (!bounded_batches_) {
+    glFlush();
+    return;
+  }
+  // At most two batches at once: the last one rasterizing, this one binned.
+  if (batch_fence_) {
+    glClientWaitSync(static_cast<GLsync>(batch_fence_), 0, kBatchWaitNs);
+    glDeleteSync(static_cast<GLsync>(batch_fence_));
+  }
+  batch_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
+void GlRenderer::end_batches() {
+  if (batch_fence_) glDeleteSync(static_cast<GLsync>(batch_fence_));
+  batch_fence_ = nullptr;
 }
 
 void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::vector<size_t>& offsets) {
@@ -284,8 +346,7 @@ void GlRenderer::draw_casters(const std::vector<DrawGroup*>& groups, const std::
     MeshCache::point_instances(offsets[i], sizeof(InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, m.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(groups[i]->instances.size()));
-    ++draw_calls_;
-    triangles_ += static_cast<long>(m.index_count / 3) * static_cast<long>(groups[i]->instances.size());
+    drew(m.index_count, groups[i]->instances.size());
   }
 }
 
@@ -304,7 +365,7 @@ bool GlRenderer::shadow_pass() {
   depth_program_.use();
   set_mat4(depth_view_proj_, sun.shadow_view_projection);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  if (queue_.static_shadows_changed() || !static_valid_) {
+  if (!static_valid_) {
     // The casters that stand still, once until they change or the square steps on.
     glBindFramebuffer(GL_FRAMEBUFFER, static_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -369,21 +430,16 @@ void GlRenderer::set_lighting_uniforms(const MeshUniforms& mu_, bool shadows_dra
 
 void GlRenderer::draw_groups(bool shadows_drawn) {
   int lit_by_spots = settings_.spot_lights && !queue_.spots().empty() ? 1 : 0;
-  if (lit_by_spots && !mesh_->kind[1][kKinds - 1].program.valid()) {
-    std::string error;
-    if (mesh_->spots_failed || !build_mesh_kinds(*mesh_, 1, error)) {
-      if (!mesh_->spots_failed) log("the spot-lit shaders failed; drawing without spot lights: " + error);
-      mesh_->spots_failed = true;
-      lit_by_spots = 0;
-    }
+  drop_unused_program(1 - lit_by_spots);
+  if (!ensure_mesh_program(lit_by_spots)) {
+    lit_by_spots = 0;
+    if (!ensure_mesh_program(0)) return;
   }
-  MeshProgram* programs = mesh_->kind[lit_by_spots];
-  for (int k = 0; k < kKinds; ++k) {
-    programs[k].program.use();
-    set_lighting_uniforms(programs[k].u, shadows_drawn);
-  }
-  int kind = -1;
-  const MeshUniforms* mu = nullptr;
+  mesh_->used_since_load[lit_by_spots] = true;
+  const MeshProgram& program = mesh_->lit_by_spots[lit_by_spots];
+  const MeshUniforms* mu = &program.u;
+  program.program.use();
+  set_lighting_uniforms(*mu, shadows_drawn);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
@@ -405,9 +461,10 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       draw_contact_shadows();
       draw_sky();
       sky_drawn = true;
-      kind = -1;
+      program.program.use();
       glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
       glEnable(GL_CULL_FACE);
+      mode = -1;  // the next group sets the culling its mode wants
     }
     Blend want = g.shading == Shading::Additive ? Blend::Add : (g.blended ? Blend::Alpha : Blend::None);
     if (want != blend) {
@@ -425,15 +482,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
       }
     }
     const bool glass = g.shading == Shading::Glass;
-    int k = glass || g.shading == Shading::Lit ? kLit : kFlat;
-    if (k != kind) {
-      kind = k;
-      programs[k].program.use();
-      mu = &programs[k].u;
-      mode = detail_on = opaque_on = -1;
-      smooth = metal = coat = -1.0f;
-    }
-    int m = glass ? 3 : g.shading == Shading::Additive ? 2 : k == kLit ? 0 : 1;
+    int m = glass ? 3 : g.shading == Shading::Additive ? 2 : g.shading == Shading::Lit ? 0 : 1;
     if (m != mode) {
       glUniform1i(mu->mode, mode = m);
       // Glass shows its inner faces too (a window seen through the car).
@@ -469,8 +518,7 @@ void GlRenderer::draw_groups(bool shadows_drawn) {
     MeshCache::point_instances(offsets_[i], sizeof(InstanceData));
     glDrawElementsInstanced(GL_TRIANGLES, gm.index_count, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
-    ++draw_calls_;
-    triangles_ += static_cast<long>(gm.index_count / 3) * static_cast<long>(g.instances.size());
+    drew(gm.index_count, g.instances.size());
   }
   if (!sky_drawn) {
     draw_contact_shadows();

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/MeshCache.h"
@@ -49,8 +50,21 @@ class GlRenderer {
   void set_program_sets_kept(size_t count);
   const RenderQueue& queue() const { return queue_; }
   MeshCache& meshes() { return meshes_; }
+  // The view is flushed in batches of this many triangles: llvmpipe bins all a flush holds
+  // before its threads rasterize any of it, so without flushes they wait for the whole view
+  // while its binned triangles pile up in memory.
+  static constexpr long kFlushTriangles = 8000;
+  // On a renderer that draws on the CPU in this process, each flush of a view's batches waits
+  // until the one before has been drawn, so that no more than two sit in memory at once.
+  void set_bounded_batches(bool on) { bounded_batches_ = on; }
+  // A new scene: the next frames tell which mesh programs it needs (see MeshPrograms).
+  void scene_loaded();
   // Mesh program sets built and kept.
   size_t program_sets() const { return program_sets_.size(); }
+  // Mesh programs built in the current set: without spot lights, with them.
+  std::pair<bool, bool> mesh_programs() const {
+    return {mesh_ && mesh_->lit_by_spots[0].program.valid(), mesh_ && mesh_->lit_by_spots[1].program.valid()};
+  }
 
  private:
   void ensure_shadow_map();
@@ -60,33 +74,49 @@ class GlRenderer {
   void draw_flares();
   void draw_sky();
   void draw_contact_shadows();
-  // Builds the lit, glass and flat mesh programs with the features of the current settings.
+  // Builds the mesh program (every shading, by its u_mode) with the features of the current settings.
   bool build_mesh_programs(std::string& error);
   static std::string mesh_features(const RenderSettings& settings);
   struct MeshPrograms;
-  // Builds one row of `set`: without (0) or with (1) spot lights.
-  bool build_mesh_kinds(MeshPrograms& set, int lit_by_spots, std::string& error);
+  // Builds `set`'s program without (0) or with (1) spot lights.
+  bool build_mesh_program(MeshPrograms& set, int lit_by_spots, std::string& error);
+  // The current set's program without (0) or with (1) spot lights, built if it is not; false
+  // (logged once for the spot-lit one) when it cannot be.
+  bool ensure_mesh_program(int lit_by_spots);
+  // Deletes the current set's program without (0) or with (1) spot lights unless this scene drew with it.
+  void drop_unused_program(int lit_by_spots);
   struct MeshUniforms {
     int view_proj, shadow_matrix, normal_offset, mode, shadow_mode, detail, sun_dir, sun_color, sky_up, sky_down,
         zenith, horizon, shadow_texel, camera_pos, fog_color, fog_range, smoothness, metallic, clearcoat, spot_pos,
         spot_dir, spot_color, opaque;
   };
   void set_lighting_uniforms(const MeshUniforms& u, bool shadows_drawn);
+  // Counts a draw call of `instances` copies of `index_count` indices, and flushes after every
+  // kFlushTriangles.
+  void drew(int index_count, size_t instances);
+  static constexpr uint64_t kBatchWaitNs = 1'000'000'000;
+  long unflushed_triangles_ = 0;
+  bool bounded_batches_ = false;
+  void* batch_fence_ = nullptr;  // the last batch's fence while batches are bounded
+  void end_batches();
   void upload_instances();
 
   TextureCache& textures_;
   MeshCache meshes_;
   RenderQueue queue_;
   ShaderProgram depth_program_, flare_program_, sky_program_;
-  enum MeshKind { kLit, kFlat, kKinds };  // glass is drawn by the lit program
   struct MeshProgram {
     ShaderProgram program;
     MeshUniforms u{};
   };
-  // Without and with spot lights (night scenes pay for them, day scenes do not: the second row is
+  // One program draws lit, glass, unlit and additive meshes (llvmpipe keeps megabytes a program),
+  // without and with spot lights (night scenes pay for them, day scenes do not: the second is
   // built when a scene with spot lights first draws).
   struct MeshPrograms {
-    MeshProgram kind[2][kKinds];
+    MeshProgram lit_by_spots[2];
+    // A scene keeps only the program it draws with: a night scene drops the one without spot
+    // lights before it builds its own, a day scene the spot-lit one.
+    bool used_since_load[2] = {false, false};
     std::string features;  // the defines the set is built with
     bool spots_failed = false;
   };

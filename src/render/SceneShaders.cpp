@@ -50,9 +50,8 @@ uniform sampler2D u_main_tex;
 uniform sampler2D u_emission_tex;
 uniform sampler2D u_detail_tex;
 uniform sampler2DShadow u_shadow_map;
-// Built once per kind (FLAT: unlit and additive; else lit and glass) and preset (SHADOWS, DETAIL,
-// SPOTS, REFLECTIONS, CLEARCOAT), so a cheap preset runs none of the richer code.
-// 1 unlit, 2 additive (FLAT); 0 lit, 3 glass: one program, as glass adds only a few steps, and
+// Built once per preset (SHADOWS, DETAIL, SPOTS, REFLECTIONS, CLEARCOAT), so a cheap preset runs
+// none of the richer code. 0 lit, 1 unlit, 2 additive, 3 glass: one program for all, as
 // llvmpipe keeps megabytes for each program.
 uniform int u_mode;
 uniform int u_shadow_mode;  // 0: no shadow map this frame
@@ -123,10 +122,8 @@ vec3 tone_map(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
-void main() {
-  vec4 base = v_color * texture(u_main_tex, v_uv);
-#if FLAT
-  // Unlit and additive colours show as authored.
+// Unlit and additive colours show as authored.
+void flat_colour(vec4 base) {
   vec3 rgb = base.rgb + v_emission * texture(u_emission_tex, v_uv).rgb;
   float fog = u_fog_range.y > u_fog_range.x ? smoothstep(u_fog_range.x, u_fog_range.y, length(v_world - u_camera_pos)) : 0.0;
   if (u_mode == 2) {
@@ -136,7 +133,14 @@ void main() {
   } else {
     o_color = vec4(mix(rgb, sqrt(tone_map(u_fog_color)), fog), GLOW == 1 && u_opaque ? 0.0 : base.a);
   }
-#else
+}
+
+void main() {
+  vec4 base = v_color * texture(u_main_tex, v_uv);
+  if (u_mode == 1 || u_mode == 2) {
+    flat_colour(base);
+    return;
+  }
   // Authored colours are sRGB: light them in linear space (a square is close enough to the curve).
   vec3 albedo = base.rgb * base.rgb;
   float alpha = base.a;
@@ -206,7 +210,6 @@ void main() {
   if (u_opaque) alpha = clamp(dot(glow, vec3(0.5)) * (1.0 - fog), 0.0, 1.0);
 #endif
   o_color = vec4(sqrt(tone_map(mix(rgb, u_fog_color, fog))), alpha);
-#endif
 }
 )";
 

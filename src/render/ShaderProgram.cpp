@@ -93,6 +93,10 @@ bool ShaderProgram::build(std::string_view name, std::string_view vertex, std::s
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
+  // Detached, the shader objects go now: attached, the driver would keep their compiled code
+  // (over a megabyte for a mesh shader on llvmpipe) for as long as the program lives.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

@@ -90,9 +90,9 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gles ? 3 : options.gl_major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : options.gl_minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The 3D view is drawn straight into the window when it needs no offscreen buffer (full
-  // resolution, no multisampling), so the window has a depth buffer of its own.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // No depth buffer: the 3D view is drawn offscreen with its own (RenderTarget) and copied in,
+  // and the interface over it needs none.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);

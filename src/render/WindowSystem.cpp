@@ -84,6 +84,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   std::string why;
   // The preset first, so the renderer compiles its programs and makes its shadow maps once.
   software_ = software_renderer();
+  // A browser's renderer draws in another process, which a wait here would not bound.
+  scene_->set_bounded_batches(software_ && !host_paces_frames());
   set_quality(options.quality.value_or(stored_quality(engine_.store())));
   post_failed_ = false;
   const std::string context_ms = ms_since(started);
@@ -113,7 +115,9 @@ void WindowSystem::set_quality(QualityPreset preset) {
   auto_stepped_down_ = false;
   governor_.set_aim(governor_.budget_ms());
   if (preset != QualityPreset::Auto) {
-    use_preset(preset, false);
+    // A software renderer settles at the smallest scale in play: starting there spares the first
+    // frames a window-sized target (megabytes at the run's peak); the governor climbs when it can.
+    use_preset(preset, false, software_ ? render_settings(preset, true).min_scale : 0.0f);
     return;
   }
   const KeyValueStore* store = engine_.store();
@@ -124,7 +128,7 @@ void WindowSystem::set_quality(QualityPreset preset) {
   // from where the governor raises the scale when the frames leave room.
   const bool browser_software = software_ && host_paces_frames();
   const QualityPreset start = browser_software ? QualityPreset::Low : auto_start_preset(software_);
-  use_preset(remembered.value_or(start), true, browser_software ? render_settings(start, true).min_scale : 0.0f);
+  use_preset(remembered.value_or(start), true, software_ ? render_settings(start, true).min_scale : 0.0f);
   // Where the frames are timed before play, Auto keeps half the budget spare if the machine can.
   if (!host_paces_frames()) governor_.set_aim(governor_.budget_ms() * 0.5);
 }
@@ -303,7 +307,6 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
   const bool fxaa = settings_.anti_aliasing == AntiAliasing::Fxaa;
   const bool post = settings_.glow || fxaa;
   drew_scene_ = false;
-  drew_direct_ = false;
   if (destination == 0) covered_last_ = covered_;
   if (covered_) {
     // An opaque panel over the whole screen: nothing of the 3D view would show.
@@ -311,12 +314,10 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     glBindFramebuffer(GL_FRAMEBUFFER, destination);
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else if (!dimmed_ && scale >= 0.999f && samples == 0 && !post) {
-    cached_scene_ = false;
-    drew_direct_ = drew_scene_ = true;
-    scene_->render(engine_, destination, w, h);
+    glClear(GL_COLOR_BUFFER_BIT);
   } else {
+    // Always offscreen, at full scale too: the window has no depth buffer of its own (the target's
+    // is enough, and a window-sized one would cost megabytes on a software renderer).
     int sw = std::max(1, static_cast<int>(std::lround(float(w) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
     bool fresh = target_->width() != sw || target_->height() != sh;
@@ -383,6 +384,7 @@ void WindowSystem::scene_loaded(Scene& scene) {
     governor_.restart(settings_.min_scale, settings_.min_scale, settings_.max_scale, governor_.choosing());
   warm_pending_ = 2;
   covered_ = dimmed_ = cached_scene_ = false;
+  if (scene_) scene_->scene_loaded();
   if (ui_) ui_->forget_pictures();
   if (textures_) textures_->prune();
 }

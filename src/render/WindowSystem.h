@@ -78,8 +78,6 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   QualityPreset quality_in_use() const override { return settings_.preset; }
   float resolution_scale() const override { return governor_.scale(); }
   const RenderSettings& settings() const { return settings_; }
-  // True when the last frame went straight into the window (scale 1, no multisampling, no pass after).
-  bool drew_direct() const { return drew_direct_; }
   // True when the last frame drew the 3D view afresh (not shown again from the last image).
   bool drew_scene() const { return drew_scene_; }
   GlRenderer* scene_renderer() { return scene_.get(); }
@@ -123,7 +121,6 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   QualityPreset quality_ = QualityPreset::Auto;
   bool auto_stepped_down_ = false;
   bool software_ = false;
-  bool drew_direct_ = false;
   // The interface's cover in the last frame: under an opaque one no 3D is drawn; under a dimmed
   // backdrop the 3D view is drawn every kDimmedEvery-th frame and shown again in between.
   bool covered_ = false;

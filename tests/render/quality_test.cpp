@@ -1,5 +1,6 @@
 // The quality presets: what each spends, the frame governor's resolution scale and Auto's
 // steps, the stored choice, and a window that draws with them.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -232,7 +233,7 @@ TEST_F(QualityWindowTest, TheStoredChoiceAndAutosLastResultChooseThePreset) {
   }
 }
 
-TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightIntoTheWindow) {
+TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndTheWindowKeepsNoDepthBuffer) {
   open(kWidth, kHeight);
   scene();
   auto* quality = engine_->system<engine::GraphicsQuality>();
@@ -240,11 +241,18 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndFullScaleDrawsStraightI
   quality->set_quality(QualityPreset::Low);
   rtk::Frame low = frame();
   EXPECT_EQ(quality->quality_in_use(), QualityPreset::Low);
-  EXPECT_TRUE(window_->drew_direct()) << "no multisampling at full scale: no offscreen pass";
+  // The 3D view is drawn offscreen with its own depth at every scale, so the window has none.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  GLint depth = -1;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
+  EXPECT_EQ(depth, GL_NONE);
+  // The box still hides the floor behind it.
+  Vec2 box = project(Vec3(0.0f, 0.5f, 0.0f));
+  Vec3 red = low.mean(int(box.x), int(box.y), 2);
+  EXPECT_GT(red.x, red.y + 0.1f) << "the box is drawn in front of the floor";
   quality->set_quality(QualityPreset::High);
   rtk::Frame high = frame();
   EXPECT_EQ(window_->settings().shadows, ShadowMode::Soft);
-  EXPECT_FALSE(window_->drew_direct()) << "multisampled frames are resolved offscreen";
   // The shadow of the box falls on the floor only where the preset draws shadows.
   Vec2 shade = project(Vec3(-0.65f, 0.0f, 0.2f));
   EXPECT_LT(rtk::Frame::luma(high.mean(int(shade.x), int(shade.y), 2)),
@@ -275,6 +283,36 @@ TEST_F(QualityWindowTest, AnotherPresetDropsTheLastOnesProgramsWhichAreBuiltAgai
   EXPECT_EQ(renderer->program_sets(), 1u);
   EXPECT_LT(high, low) << "the box's shadow";
   EXPECT_NEAR(again, high, 0.02f);
+}
+
+// A scene keeps only the mesh program it draws with: a night scene (spot lights) drops the plain
+// one before building its own, and a day scene after it the spot-lit one; within one scene both
+// stay, so lights coming and going never rebuild a program each time.
+TEST_F(QualityWindowTest, AScenesFramesKeepOnlyTheMeshProgramItDrawsWith) {
+  open(kWidth, kHeight);
+  scene();
+  window_->set_quality(QualityPreset::Medium);
+  engine::GlRenderer* renderer = window_->scene_renderer();
+  frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(true, false)) << "a day scene";
+  auto& lamp = engine_->create_object("Lamp");
+  lamp.transform().set_position({3.0f, 3.0f, 0.0f});
+  lamp.transform().look_at({3.0f, 0.0f, 0.0f});
+  auto& spot = lamp.add_component<engine::SpotLight>();
+  spot.color = {1.0f, 0.1f, 0.1f};
+  spot.intensity = 3.0f;
+  frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(true, true)) << "the same scene, lit at night too";
+  renderer->scene_loaded();
+  const rtk::Frame night = frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(false, true)) << "a night scene";
+  const Vec2 lit = project(Vec3(3.0f, 0.0f, 0.0f));
+  const Vec3 floor = night.mean(int(lit.x), int(lit.y), 2);
+  EXPECT_GT(floor.x, floor.y + 0.05f) << "the red spot light shines on the grey floor";
+  spot.set_enabled(false);
+  renderer->scene_loaded();
+  frame();
+  EXPECT_EQ(renderer->mesh_programs(), std::make_pair(true, false)) << "a day scene again";
 }
 
 TEST_F(QualityWindowTest, AViewWhereNothingMovesIsDrawnEveryOtherFrameAndVisibleMotionEveryFrame) {

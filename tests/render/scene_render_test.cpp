@@ -171,6 +171,8 @@ TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFul
     auto& r = mesh(c.what, MeshShape::Box, Vec3(2.0f), {c.z > 0.0f && !c.detailed ? 8.0f : 0.0f, 2.0f, c.z}, shared);
     if (c.detailed) r.mesh = sphere;
   }
+  // No shadow map: the triangles counted are the view's (casters draw in full into the map).
+  window_->set_quality(engine::QualityPreset::Low);
   frame();
   frame();  // the first also fills the cached map of still shadow casters
   const auto& groups = window_->scene_renderer()->queue().groups();
@@ -186,6 +188,43 @@ TEST_F(SceneRenderTest, DetailedMeshesFarAwayDrawTheirCoarseCopyAndNearOnesInFul
   }
   const size_t full = sphere->geometry().indices.size() / 3;
   EXPECT_LT(window_->scene_renderer()->triangles(), static_cast<long>(full * 2)) << "the far sphere drew fewer";
+}
+
+// A view of many triangles is drawn in batches (flushed, and on a software renderer each waits
+// for the one before): every shading shows whole across them, each by its mode of the one program.
+TEST_F(SceneRenderTest, EveryShadingDrawsWholeAcrossTheBatchesOfAViewOfManyTriangles) {
+  camera({0.0f, 0.0f, -14.0f}, {0.0f, 0.0f, 0.0f});
+  sun(glm::normalize(Vec3(0.3f, -0.5f, 1.0f)));
+  auto sphere = std::make_shared<engine::Mesh>(MeshShape::Sphere, Vec3(1.6f), 48);
+  struct Case {
+    engine::Shading shading;
+    Vec4 color;
+  };
+  const Case cases[] = {{engine::Shading::Lit, {0.9f, 0.1f, 0.1f, 1.0f}},    {engine::Shading::Lit, {0.1f, 0.9f, 0.1f, 1.0f}},
+                        {engine::Shading::Unlit, {0.1f, 0.1f, 0.9f, 1.0f}},  {engine::Shading::Lit, {0.9f, 0.1f, 0.1f, 1.0f}},
+                        {engine::Shading::Unlit, {0.9f, 0.9f, 0.1f, 1.0f}},  {engine::Shading::Lit, {0.1f, 0.9f, 0.1f, 1.0f}},
+                        {engine::Shading::Additive, {0.6f, 0.0f, 0.0f, 1.0f}}, {engine::Shading::Lit, {0.9f, 0.1f, 0.1f, 1.0f}}};
+  const int n = static_cast<int>(std::size(cases));
+  auto x_of = [&](int i) { return (float(i) - float(n - 1) * 0.5f) * 2.0f; };
+  for (int i = 0; i < n; ++i) {
+    auto m = material(cases[i].color);
+    m->shading = cases[i].shading;
+    mesh("Ball", MeshShape::Sphere, Vec3(1.6f), {x_of(i), 0.0f, 0.0f}, m).mesh = sphere;
+  }
+  Frame f = frame();
+  ASSERT_GT(window_->scene_renderer()->triangles(), 2 * engine::GlRenderer::kFlushTriangles) << "more than two batches";
+  const Vec3 sky = f.at(2, 2);
+  for (int i = 0; i < n; ++i) {
+    Vec2 p = project({x_of(i), 0.0f, 0.0f});
+    Vec3 c = f.mean(int(p.x), int(p.y), 1);
+    const Vec4& want = cases[i].color;
+    if (cases[i].shading == engine::Shading::Unlit)
+      EXPECT_TRUE(near_color(c, Vec3(want))) << "unlit ball " << i << " shows as authored";
+    else if (cases[i].shading == engine::Shading::Additive)
+      EXPECT_GT(c.x, sky.x + 0.1f) << "the additive ball " << i << " adds its red to the sky";
+    else
+      EXPECT_GT(want.x > want.y ? c.x - c.y : c.y - c.x, 0.2f) << "lit ball " << i << " keeps its colour";
+  }
 }
 
 TEST_F(SceneRenderTest, TextureWithoutPixelsDrawsAsTheBuiltInPictureOfItsName) {
