@@ -26,7 +26,7 @@ MenuRun run_menu(const std::filesystem::path& dir, double clock_offset, const st
   app::Options o;
   o.headless = true;
   o.data_dir = dir.string();
-  o.seconds = 5.0;  // the menu is reached at 3.5 s
+  o.seconds = 5.0;  // the menu is reached at 2 s
   o.clock_offset_hours = clock_offset;
   o.script = script.string();
   std::ostringstream out, err;

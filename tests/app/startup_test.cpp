@@ -30,8 +30,8 @@ TEST(StartupChainTest, TheGameReachesTheMenuAfterTheConfiguredWaits) {
   const double intro_wait = e.find("Inro")->get_component<game::Inro>()->loadingTime;
   double menu = time_to_reach(e, "MainMenu");
   const double frame = 1.0 / 60.0;
-  EXPECT_NEAR(splash_wait, 2.0, 1e-6);
-  EXPECT_NEAR(intro_wait, 1.5, 1e-6);
+  EXPECT_NEAR(splash_wait, 1.0, 1e-6);
+  EXPECT_NEAR(intro_wait, 1.0, 1e-6);
   EXPECT_NEAR(intro, splash_wait, 2 * frame);
   EXPECT_NEAR(menu, splash_wait + intro_wait, 3 * frame);
 }

@@ -37,6 +37,9 @@ try {
   // Level 1 by the autopilot: won and paid. The run ends after its game seconds.
   await page.navigate(site + "?level=1&autopilot&seconds=20");
   const won = await page.summary(120);
+  const keysNoteAway = "document.getElementById('keys').classList.contains('away')";
+  check("a level opened from the address shows no note on keys over its own panel",
+        (await page.evaluate(keysNoteAway)) === true);
   check("level 1 played by the autopilot is won", won?.outcome === "won", won && `outcome ${won.outcome}`);
   check("the win pays 25 coins", fresh && won && won.coins === fresh.coins + 25,
         won && `${fresh?.coins} -> ${won.coins}`);
@@ -52,8 +55,14 @@ try {
 
   // The menu by touch: the calendar over it is claimed and closed, then PLAY opens the level pages.
   await page.navigate(site + "?seconds=14");
+  // The note on keys shows under the start-up scenes only: the menu has buttons along the bottom.
+  await page.line((l) => l.startsWith("scene loaded: Intro"), 60);
+  const noteAtStart = await page.evaluate(keysNoteAway);
   const menu = await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
   await pause(3);
+  const noteInMenu = await page.evaluate(keysNoteAway);
+  check("the note on keys shows during the start-up and goes when the menu comes",
+        noteAtStart === false && noteInMenu === true, `away at the start ${noteAtStart}, in the menu ${noteInMenu}`);
   // The menu's 3D view shows, dimmed, beside the calendar (a browser wipes an image only blitted).
   const calendar = await page.screenshot();
   fs.writeFileSync(path.join(shots, "web-calendar-1280x720.png"), calendar);

@@ -42,6 +42,10 @@ for (let run = 0; run < runs; ++run) {
   const gaps = result.value.slice(1).map((t, i) => t - result.value[i]).sort((a, b) => a - b);
   figures.level1_frame_median_ms = Math.round(median(gaps) * 10) / 10;
   figures.level1_frame_p99_ms = Math.round(gaps[Math.floor(gaps.length * 0.99)] * 10) / 10;
+  // The intervals are whole display frames, so the median jumps from 33 to 17 ms at once: the mean
+  // and the share of frames shown at the display's own rate say how near it is.
+  figures.level1_frame_mean_ms = Math.round((result.value.at(-1) - result.value[0]) / gaps.length * 10) / 10;
+  figures.level1_one_display_frame_share = Math.round(gaps.filter((g) => g < 25).length / gaps.length * 100) / 100;
   figures.quality = page.lines.filter((l) => l.startsWith("quality auto:")).map((l) => l.split(" ")[2]).join(">") || "kept";
   const metrics = Object.fromEntries((await page.send("Performance.getMetrics").catch(() => ({metrics: []}))).metrics
                                          .map((m) => [m.name, m.value]));

@@ -1,7 +1,6 @@
 #include "app/host/MainLoop.h"
 
 #include <emscripten.h>
-#include <emscripten/console.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +17,13 @@ namespace {
 EM_JS(int, storage_ready, (), {
   const s = Module.marvaneStorage;
   return s && s.ready && s.lock !== "asking" ? 1 : 0;
+});
+// A log line to the console, where a page's developer reads it, and to the page, which follows the
+// scenes from their "scene loaded:" lines (index.html's note on keys shows only under the start-up ones).
+EM_JS(void, page_log, (const char* line), {
+  const text = UTF8ToString(line);
+  console.log(text);
+  if (Module.marvaneLogLine) Module.marvaneLogLine(text);
 });
 EM_JS(void, page_run_ended, (int code), {
   if (Module.marvaneEnded) Module.marvaneEnded(code);
@@ -52,19 +58,31 @@ EM_JS(char*, query_words, (), {
 // All the site's tabs share the folder: the one holding its Web Lock writes it (engine/DataDirLock.h),
 // held until the run ends or the tab goes. A reload may ask before the page it replaces has let
 // go, so a taken lock is asked for again for a second before another tab is taken to hold it.
+// Once both have answered the game starts at once, not at the next frame callback (the page's first
+// ones come late while the browser lays it out).
 EM_JS(void, mount_storage, (const char* folder), {
   const s = Module.marvaneStorage = {ready : false, kept : false, refused : "", lock : "asking"};
+  s.settled = function() {
+    if (s.ready && s.lock !== "asking") setTimeout(function() { Module._marvane_storage_settled(); }, 0);
+  };
   const path = UTF8ToString(folder);
   const ask = function(tries) {
     navigator.locks.request("marvane:" + path, {ifAvailable : true}, function(lock) {
       if (!lock) {
         if (tries > 1) setTimeout(function() { ask(tries - 1); }, 50);
-        else s.lock = "taken";
+        else {
+          s.lock = "taken";
+          s.settled();
+        }
         return;
       }
       s.lock = "held";
+      s.settled();
       return new Promise(function(resolve) { s.releaseLock = resolve; });
-    }).catch(function() { s.lock = "none"; });
+    }).catch(function() {
+      s.lock = "none";
+      s.settled();
+    });
   };
   if (navigator.locks && navigator.locks.request) ask(20);
   else s.lock = "none";
@@ -75,12 +93,14 @@ EM_JS(void, mount_storage, (const char* folder), {
   } catch (e) {
     s.refused = String(e.message || e);
     s.ready = true;
+    s.settled();
     return;
   }
   FS.syncfs(true, function(err) {
     if (err) s.refused = String(err.message || err);
     else s.kept = true;
     s.ready = true;
+    s.settled();
   });
 });
 
@@ -130,21 +150,32 @@ void finish(int code) {
   page_run_ended(code);
 }
 
+// Starts the game once the player's folder is read in from IndexedDB (before the game opens its
+// store); false while it is not, or when the start failed.
+bool game_started() {
+  PageRun& p = page();
+  if (p.run) return true;
+  if (p.over || !storage_ready()) return false;
+  GameRun::Started started = GameRun::start(p.options, *p.out, *p.err);
+  if (!started.run) {
+    finish(started.code);
+    return false;
+  }
+  p.run = std::move(started.run);
+  return true;
+}
+
 void frame() {
   PageRun& p = page();
-  if (p.over) return;
-  // The player's folder is read in from IndexedDB before the game opens its store.
-  if (!p.run && !storage_ready()) return;
-  if (!p.run) {
-    GameRun::Started started = GameRun::start(p.options, *p.out, *p.err);
-    if (!started.run) return finish(started.code);
-    p.run = std::move(started.run);
-  }
+  if (p.over || !game_started()) return;
   show_page_texts();
   if (!p.run->frame()) finish(p.run->stop());
 }
 
 }  // namespace
+
+// The storage's answers call it (mount_storage).
+extern "C" EMSCRIPTEN_KEEPALIVE void marvane_storage_settled() { game_started(); }
 
 // The page calls it when it is hidden or closed, so nothing the store holds is left behind.
 extern "C" EMSCRIPTEN_KEEPALIVE void marvane_page_hidden() {
@@ -170,8 +201,7 @@ int run_main_loop(const Options& options, std::ostream& out, std::ostream& err) 
   p.options = options;
   p.out = &out;
   p.err = &err;
-  // The log goes to the console too, where a page's developer reads it.
-  engine::attach_log_sink([](std::string_view line) { emscripten_console_log(std::string(line).c_str()); });
+  engine::attach_log_sink([](std::string_view line) { page_log(std::string(line).c_str()); });
   mount_storage(engine::kWebDataDir);
   // The browser paces the frames (requestAnimationFrame); simulate_infinite_loop keeps the run.
   emscripten_set_main_loop(frame, 0, 1);

@@ -5,7 +5,7 @@
 namespace services {
 
 AdSimulation::AdSimulation(engine::Engine& engine, AdsProfile profile, uint64_t seed, bool automatic_viewer)
-    : profile_(std::move(profile)), random_(seed ^ 0x5eed'ad5ULL), overlay_(engine, automatic_viewer) {}
+    : profile_(std::move(profile)), random_(seed ^ 0x5eedad5ULL), overlay_(engine, automatic_viewer) {}
 
 void AdSimulation::tick(double real_seconds) {
   now_ += real_seconds;
