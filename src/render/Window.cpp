@@ -61,24 +61,58 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   if (!controllers_started_) log(std::string("game controllers are not available: ") + SDL_GetError());
 
   std::string desktop_error = "not offered here";
-  if (desktop_gl_offered() && create(options, false, desktop_error)) return true;
-  if (options.allow_gles) {
+  bool opened = desktop_gl_offered() && create(options, false, 0, desktop_error);
+  if (!opened && options.allow_gles) {
     std::string es_error;
-    if (create(options, true, es_error)) {
-      if (desktop_gl_offered())
-        log("OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
-            " core is not available (" + desktop_error + "); using OpenGL ES 3.0");
-      return true;
-    }
-    desktop_error += "; OpenGL ES 3.0: " + es_error;
+    opened = create(options, true, 0, es_error);
+    if (opened && desktop_gl_offered())
+      log("OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
+          " core is not available (" + desktop_error + "); using OpenGL ES 3.0");
+    if (!opened) desktop_error += "; OpenGL ES 3.0: " + es_error;
   }
-  error = "no OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
-          " core context: " + desktop_error + ". The game needs a graphics driver with OpenGL 3.3 or OpenGL ES 3.0.";
-  close();
-  return false;
+  if (!opened) {
+    error = "no OpenGL " + std::to_string(options.gl_major) + "." + std::to_string(options.gl_minor) +
+            " core context: " + desktop_error + ". The game needs a graphics driver with OpenGL 3.3 or OpenGL ES 3.0.";
+    close();
+    return false;
+  }
+  // Only now is the renderer known. A GPU draws the 3D view straight into the window at full scale,
+  // which needs a depth buffer there; a software renderer keeps none (megabytes of its memory) and
+  // draws the view offscreen. The depth size is part of the window's pixel format, chosen when SDL
+  // makes the window (X11's visual, an EGL config), so a GPU's window is made again, still hidden.
+  if (!software_renderer() && context_can_be_made_again()) add_depth_buffer(options);
+  if (!options.hidden && (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)) SDL_ShowWindow(window_);
+  return true;
 }
 
-bool Window::create(const WindowOptions& options, bool gles, std::string& error) {
+void Window::add_depth_buffer(const WindowOptions& options) {
+  SDL_Window* old_window = window_;
+  void* old_context = context_;
+  const std::string old_description = description_;
+  window_ = nullptr;
+  context_ = nullptr;
+  std::string error;
+  if (create(options, gles_, 24, error)) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(old_context));
+    SDL_DestroyWindow(old_window);
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    return;
+  }
+  log("the window could not be made with a depth buffer (" + error + "); the 3D view is drawn offscreen");
+  window_ = old_window;
+  context_ = old_context;
+  description_ = old_description;
+  has_depth_ = false;
+  SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
+
+bool Window::software_renderer() const {
+  const std::string& d = description_;
+  return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
+         d.find("swrast") != std::string::npos || d.find("SwiftShader") != std::string::npos;
+}
+
+bool Window::create(const WindowOptions& options, bool gles, int depth_bits, std::string& error) {
   if (window_) {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(window_);
@@ -90,15 +124,15 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gles ? 3 : options.gl_major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : options.gl_minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // No depth buffer: the 3D view is drawn offscreen with its own (RenderTarget) and copied in,
-  // and the interface over it needs none.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // The interface needs no depth buffer; the 3D view has one of its own offscreen (RenderTarget).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth_bits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  // Hidden while it may still be made again (open() shows it once its pixel format is settled).
+  flags |= options.hidden || context_can_be_made_again() ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = options.width > 0 ? options.width : 1280, h = options.height > 0 ? options.height : 720;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
@@ -128,6 +162,8 @@ bool Window::create(const WindowOptions& options, bool gles, std::string& error)
     window_ = nullptr;
     return false;
   }
+  int depth = 0;
+  has_depth_ = depth_bits > 0 && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth) == 0 && depth > 0;
   set_icon(window_);
   const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   description_ = std::string(gles_ ? "OpenGL ES " : "OpenGL ") + (v ? v : "?") + " on " + graphics_renderer_name() +

@@ -43,14 +43,21 @@ class Window {
   // "OpenGL 4.5 (Core Profile) Mesa 22.3.6 on llvmpipe (...), video driver offscreen".
   const std::string& description() const { return description_; }
   bool is_gles() const { return gles_; }
+  // True on llvmpipe, softpipe, swrast or SwiftShader: the GPU's work is done by the CPU.
+  bool software_renderer() const;
+  // Only a GPU's window has a depth buffer (the 3D view may then be drawn straight into it).
+  bool has_depth() const { return has_depth_; }
 
  private:
-  bool create(const WindowOptions& options, bool gles, std::string& error);
+  bool create(const WindowOptions& options, bool gles, int depth_bits, std::string& error);
+  // Makes the window and its context again with a 24-bit depth buffer; keeps the one there is if that fails.
+  void add_depth_buffer(const WindowOptions& options);
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool video_started_ = false;
   bool controllers_started_ = false;
   bool gles_ = false;
+  bool has_depth_ = false;
   std::string description_;
 };
 

@@ -13,6 +13,7 @@
 #include "render/PngWriter.h"
 #include "render/PostPass.h"
 #include "render/RenderTarget.h"
+#include "render/ScenePath.h"
 #include "render/TextureCache.h"
 #include "render/TextureLibrary.h"
 #include "render/UiRenderer.h"
@@ -103,7 +104,8 @@ bool WindowSystem::create(const WindowOptions& options) {
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
       std::string(quality_name(settings_.preset)) + "), ready in " + ms_since(started) + " ms (context " + context_ms +
-      ", 3D programs " + programs_ms + ", interface " + ms_since(interface) + ")");
+      ", 3D programs " + programs_ms + ", interface " + ms_since(interface) + ")" +
+      (window_->has_depth() ? ", the 3D view drawn straight into the window at full scale" : ""));
   engine_.input().set_screen_size(window_->window_size());
   engine_.set_display(this);
   return true;
@@ -174,11 +176,7 @@ Vec2 WindowSystem::window_size() const { return window_ ? window_->window_size()
 Vec2 WindowSystem::drawable_size() const { return window_ ? window_->drawable_size() : Vec2(0.0f); }
 std::string WindowSystem::description() const { return window_ ? window_->description() : std::string(); }
 
-bool WindowSystem::software_renderer() const {
-  const std::string d = description();
-  return d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
-         d.find("swrast") != std::string::npos || d.find("SwiftShader") != std::string::npos;
-}
+bool WindowSystem::software_renderer() const { return window_ && window_->software_renderer(); }
 
 void WindowSystem::toggle_fullscreen() {
   if (window_) window_->set_fullscreen(!window_->fullscreen());
@@ -306,7 +304,7 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
   const int samples = settings_.anti_aliasing == AntiAliasing::Msaa4 ? 4 : 0;
   const bool fxaa = settings_.anti_aliasing == AntiAliasing::Fxaa;
   const bool post = settings_.glow || fxaa;
-  drew_scene_ = false;
+  drew_scene_ = drew_direct_ = false;
   if (destination == 0) covered_last_ = covered_;
   if (covered_) {
     // An opaque panel over the whole screen: nothing of the 3D view would show.
@@ -315,9 +313,12 @@ void WindowSystem::draw_frame(uint32_t destination, int w, int h, float scale) {
     glViewport(0, 0, w, h);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+  } else if (scene_path(window_->has_depth(), scale, samples, post, dimmed_) == ScenePath::Straight) {
+    // No full-screen copy: the view is drawn afresh each frame (nothing kept to show again).
+    cached_scene_ = false;
+    drew_direct_ = drew_scene_ = true;
+    scene_->render(engine_, destination, w, h);
   } else {
-    // Always offscreen, at full scale too: the window has no depth buffer of its own (the target's
-    // is enough, and a window-sized one would cost megabytes on a software renderer).
     int sw = std::max(1, static_cast<int>(std::lround(float(w) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(float(h) * scale)));
     bool fresh = target_->width() != sw || target_->height() != sh;

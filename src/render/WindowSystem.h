@@ -78,6 +78,8 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   QualityPreset quality_in_use() const override { return settings_.preset; }
   float resolution_scale() const override { return governor_.scale(); }
   const RenderSettings& settings() const { return settings_; }
+  // True when the last frame drew the 3D view straight into the window (render/ScenePath.h).
+  bool drew_direct() const { return drew_direct_; }
   // True when the last frame drew the 3D view afresh (not shown again from the last image).
   bool drew_scene() const { return drew_scene_; }
   GlRenderer* scene_renderer() { return scene_.get(); }
@@ -127,6 +129,7 @@ class WindowSystem : public GameWindow, public GraphicsQuality, public Display {
   bool dimmed_ = false;
   bool cached_scene_ = false;  // the offscreen target holds a 3D image that may be shown again
   bool drew_scene_ = false;    // the last frame drew the 3D view (the governor counts only those)
+  bool drew_direct_ = false;   // ... straight into the destination, with no offscreen target
   int dimmed_frames_ = 0;
   // A view in which nothing moved since the last frame is drawn every kStillEvery-th frame.
   uint64_t last_motion_ = 0;

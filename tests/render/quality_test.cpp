@@ -12,6 +12,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "render/FrameGovernor.h"
 #include "render/RenderSettings.h"
+#include "render/ScenePath.h"
 #include "render/UiRenderer.h"
 
 namespace {
@@ -193,6 +194,30 @@ TEST(AutoPickTest, APresetThatMissesTheAimAtItsSmallestScaleIsNotTimedAtFullScal
   }
 }
 
+// The 3D view goes straight into the window only where nothing needs it as a picture first.
+TEST(ScenePathTest, StraightOnlyWithAWindowDepthBufferAtFullScaleAndNothingAfter) {
+  using engine::ScenePath;
+  struct Case {
+    const char* what;
+    bool window_depth;
+    float scale;
+    int samples;
+    bool post;
+    bool dimmed;
+    ScenePath path;
+  };
+  const Case cases[] = {
+      {"a GPU at full scale", true, 1.0f, 0, false, false, ScenePath::Straight},
+      {"a software renderer's window has no depth", false, 1.0f, 0, false, false, ScenePath::Offscreen},
+      {"a smaller scale is drawn smaller and stretched", true, 0.75f, 0, false, false, ScenePath::Offscreen},
+      {"just under full scale", true, 0.99f, 0, false, false, ScenePath::Offscreen},
+      {"multisampled frames are resolved", true, 1.0f, 4, false, false, ScenePath::Offscreen},
+      {"glow or FXAA reads the view as a texture", true, 1.0f, 0, true, false, ScenePath::Offscreen},
+      {"a dimmed view is shown again from the last image", true, 1.0f, 0, false, true, ScenePath::Offscreen},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::scene_path(c.window_depth, c.scale, c.samples, c.post, c.dimmed), c.path) << c.what;
+}
 class QualityWindowTest : public rtk::RenderTest {
  protected:
   void SetUp() override {}
@@ -233,7 +258,7 @@ TEST_F(QualityWindowTest, TheStoredChoiceAndAutosLastResultChooseThePreset) {
   }
 }
 
-TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndTheWindowKeepsNoDepthBuffer) {
+TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndOnlyAGpusWindowHasADepthBuffer) {
   open(kWidth, kHeight);
   scene();
   auto* quality = engine_->system<engine::GraphicsQuality>();
@@ -241,11 +266,16 @@ TEST_F(QualityWindowTest, GameCodeChangesThePresetLiveAndTheWindowKeepsNoDepthBu
   quality->set_quality(QualityPreset::Low);
   rtk::Frame low = frame();
   EXPECT_EQ(quality->quality_in_use(), QualityPreset::Low);
-  // The 3D view is drawn offscreen with its own depth at every scale, so the window has none.
+  // A software renderer's window has no depth buffer (its memory), so its 3D view is always drawn
+  // offscreen with a depth of its own; a GPU's window has one, for the straight path.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   GLint depth = -1;
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
-  EXPECT_EQ(depth, GL_NONE);
+  const bool software = window_->software_renderer();
+  EXPECT_EQ(depth == GL_NONE, software);
+  if (software) {
+    EXPECT_FALSE(window_->drew_direct());
+  }
   // The box still hides the floor behind it.
   Vec2 box = project(Vec3(0.0f, 0.5f, 0.0f));
   Vec3 red = low.mean(int(box.x), int(box.y), 2);

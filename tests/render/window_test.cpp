@@ -4,6 +4,7 @@
 #include "RenderTestKit.h"
 #include "engine/Log.h"
 #include "render/ShaderProgram.h"
+#include "render/Window.h"
 #include "render/SdlInput.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST(WindowCreateTest, MissingOpenGLVersionIsAClearErrorNotACrash) {
   EXPECT_TRUE(logs.contains("OpenGL 9.9"));
   EXPECT_FALSE(ws.save_screenshot("/tmp/never.png"));
   ws.render();  // harmless without a window
+}
+
+// The window is made hidden and shown once its pixel format is settled (a GPU's is made again with
+// a depth buffer): one asked to be hidden stays so, and only a GPU's window has depth.
+TEST(WindowCreateTest, ShownOnlyWhenAskedAndWithADepthBufferOnlyOnAGpu) {
+  for (bool hidden : {true, false}) {
+    engine::WindowOptions o;
+    o.hidden = hidden;
+    o.width = 64;
+    o.height = 48;
+    engine::Window window;
+    std::string error;
+    ASSERT_TRUE(window.open(o, error)) << error;
+    EXPECT_EQ((SDL_GetWindowFlags(window.handle()) & SDL_WINDOW_SHOWN) != 0, !hidden) << hidden;
+    EXPECT_EQ(window.has_depth(), !window.software_renderer()) << window.description();
+  }
 }
 
 TEST_F(WindowTest, ShaderCompileErrorCarriesTheCompilerMessage) {

@@ -30,6 +30,8 @@ bool host_paces_frames() { return false; }
 
 bool desktop_gl_offered() { return true; }
 
+bool context_can_be_made_again() { return true; }
+
 double frame_budget_ms() { return 14.5; }
 
 }  // namespace engine

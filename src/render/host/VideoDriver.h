@@ -13,6 +13,9 @@ void choose_video_driver();
 bool host_paces_frames();
 // False where only OpenGL ES is offered (a browser's WebGL2): the window asks for it first.
 bool desktop_gl_offered();
+// False where a window's first GL context cannot be replaced by another with a different pixel
+// format (a page's canvas keeps its first WebGL context).
+bool context_can_be_made_again();
 // What a frame may take as the frame governor measures it (from one frame's end to the next one's
 // draw): on the desktop the frame's own work, a little under 1/60 s; in a page the browser's
 // interval between frame callbacks, which holds the display's wait and the GPU's work too (a

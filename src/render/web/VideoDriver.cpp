@@ -31,6 +31,10 @@ bool host_paces_frames() { return true; }
 
 bool desktop_gl_offered() { return false; }
 
+// A canvas gives its first WebGL context back on every later request, whatever it asks for: the
+// page keeps the window without a depth buffer and always draws the 3D view offscreen.
+bool context_can_be_made_again() { return false; }
+
 double frame_budget_ms() { return 33.0; }
 
 }  // namespace engine
