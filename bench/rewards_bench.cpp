@@ -1,5 +1,5 @@
-// The menu's rewards: painting each promotion and prize picture (done once at start-up, on
-// its own thread) and all built-in pictures together, building the whole menu scene with the
+// The menu's rewards: painting each promotion and prize picture (done when it is first drawn)
+// and all built-in pictures together, building the whole menu scene with the
 // free-coins panel, the promotions and the calendar (its eight day cards a pooled list of the
 // file, bound on the first frame), and one menu frame while the calendar counts down to the
 // next day.
@@ -20,14 +20,16 @@
 namespace {
 
 void BM_PaintPromotionPicture(benchmark::State& state) {
-  auto painter = engine::promotion_painters().at(static_cast<size_t>(state.range(0)));
+  auto painter = engine::promotion_painters().at(static_cast<size_t>(state.range(0))).second;
   for (auto _ : state) benchmark::DoNotOptimize(painter());
 }
 BENCHMARK(BM_PaintPromotionPicture)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// Every built-in picture, each on its own thread, as at start-up.
+// Every built-in picture at its usual size, each on its own thread, as the font atlas paints its own.
 void BM_PaintBuiltinArt(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(engine::paint_builtin_art());
+  std::vector<std::string> names;
+  for (const engine::BuiltinArt& art : engine::builtin_art()) names.push_back(art.name);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::paint_builtin_art(names, 0));
 }
 BENCHMARK(BM_PaintBuiltinArt)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
   // driver's buffers) always get pages of their own, given back when freed. Left to itself glibc
   // raises that bound to the largest block freed so far, and the next ones then stay in the heap.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Two heaps for every thread. Left to itself glibc gives each thread that allocates (the
+  // driver's, the font and music workers) a heap of its own up to eight per core, and each keeps
+  // what it once held; two cut the windowed peak by 1-3 MB with no slower frames.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   auto parsed = app::parse_command_line(app::program_arguments(argc, argv));
   if (!parsed.ok()) {

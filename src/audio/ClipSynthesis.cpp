@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "audio/TurningSines.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/host/Threads.h"
 
 namespace engine {
 namespace {
@@ -43,16 +47,21 @@ void normalize(Samples& s, float peak) {
 }
 
 // Adds a decaying ping made of (frequency, weight) partials, starting at `start` seconds
-// and lasting `length` seconds.
+// and lasting `length` seconds. The partials turn (TurningSines) and the decay falls by one
+// factor a sample, as in the music: the same samples as std::sin and std::exp.
 void add_ping(Samples& s, double start, double length, double decay,
               std::initializer_list<std::pair<double, double>> partials, double level = 1.0) {
+  TurningSines waves;
+  for (auto [f, w] : partials) waves.add(kTau * f / kRate, w);
   size_t first = static_cast<size_t>(std::lround(start * kRate));
   size_t count = static_cast<size_t>(std::lround(length * kRate));
+  const double fall_step = std::exp(-1.0 / (decay * kRate));
+  double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     double t = at(j);
-    double v = 0.0;
-    for (auto [f, w] : partials) v += w * std::sin(kTau * f * t);
-    s[first + j] += static_cast<float>(level * v * std::exp(-t / decay) * edges(t, 0.0015, 0.008, length));
+    const double v = waves.next();
+    s[first + j] += static_cast<float>(level * v * fall * edges(t, 0.0015, 0.008, length));
+    fall *= fall_step;
   }
 }
 
@@ -65,7 +74,9 @@ Samples siren() {
     double phase = kTau * (900.0 * t - 250.0 * std::sin(kTau * 0.5 * t) / (kTau * 0.5));
     // The second harmonic's sign keeps the slope gentle at each zero crossing, so the
     // loop point (a zero crossing) sits close to zero.
-    s[i] = static_cast<float>(std::sin(phase) - 0.3 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase));
+    // The harmonics from the one sine and cosine: sin 2x = 2 sin x cos x, sin 3x = sin x (3 - 4 sin^2 x).
+    const double sine = std::sin(phase), cosine = std::cos(phase);
+    s[i] = static_cast<float>(sine - 0.3 * (2.0 * sine * cosine) + 0.12 * (sine * (3.0 - 4.0 * sine * sine)));
   }
   normalize(s, 0.5f);
   return s;
@@ -203,16 +214,27 @@ const ClipRecipe kRecipes[] = {
 }  // namespace
 
 void synthesize_clips(AudioClips& clips, bool sound) {
+  // Each sound on a thread of its own where there are threads: start-up waits for the slowest.
+  const auto policy = sound && threads_available() ? std::launch::async : std::launch::deferred;
+  std::vector<std::future<std::shared_ptr<AudioClip>>> made;
   for (const auto& recipe : kRecipes) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = recipe.name;
-    clip->sample_rate = kRate;
-    if (sound)
-      clip->set_samples(recipe.make());
-    else
-      clip->silent_length = static_cast<float>(recipe.seconds);
-    clips.add(std::move(clip));
+    auto make = [&recipe, sound] {
+      auto clip = std::make_shared<AudioClip>();
+      clip->name = recipe.name;
+      clip->sample_rate = kRate;
+      if (sound)
+        clip->set_samples(recipe.make());
+      else
+        clip->silent_length = static_cast<float>(recipe.seconds);
+      return clip;
+    };
+    try {
+      made.push_back(std::async(policy, make));
+    } catch (const std::system_error&) {  // no thread to spare: made when collected
+      made.push_back(std::async(std::launch::deferred, make));
+    }
   }
+  for (auto& clip : made) clips.add(clip.get());
 }
 
 }  // namespace engine

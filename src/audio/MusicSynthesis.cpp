@@ -1,7 +1,6 @@
 #include "audio/MusicSynthesis.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <future>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "audio/TurningSines.h"
 #include "engine/host/Threads.h"
 
 namespace engine {
@@ -56,35 +56,19 @@ struct Dice {
 };
 
 // Adds a note: `harmonics` (multiple, weight) of `hz`, an attack and an exponential decay, ending
-// at rest before `length`. Each harmonic's sine turns by one complex multiplication a sample and the
-// decay falls by one factor a sample: the same wave as std::sin and std::exp at every sample (to
-// about 1e-10 over a note), at a fraction of their cost, which the start of a windowed run pays.
+// at rest before `length`. The harmonics turn (TurningSines) and the decay falls by one factor a
+// sample: the same wave as std::sin and std::exp at every sample, at a fraction of their cost.
 void add_note(Samples& s, double start, double length, double hz, double level, double decay,
               std::initializer_list<std::pair<double, double>> harmonics) {
-  struct Turning {
-    double weight, cos, sin, step_cos, step_sin;
-  };
-  std::array<Turning, 4> waves{};
-  size_t count_waves = 0;
-  for (auto [m, w] : harmonics) {
-    if (count_waves == waves.size()) break;
-    const double step = kTau * hz * m / kRate;
-    waves[count_waves++] = {w, 1.0, 0.0, std::cos(step), std::sin(step)};
-  }
+  TurningSines waves;
+  for (auto [m, w] : harmonics) waves.add(kTau * hz * m / kRate, w);
   const size_t first = static_cast<size_t>(std::lround(start * kRate));
   const size_t count = static_cast<size_t>(std::lround(length * kRate));
   const double fall_step = std::exp(-1.0 / (decay * kRate));
   double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     const double t = static_cast<double>(j) / kRate;
-    double v = 0.0;
-    for (size_t k = 0; k < count_waves; ++k) {
-      Turning& w = waves[k];
-      v += w.weight * w.sin;
-      const double c = w.cos * w.step_cos - w.sin * w.step_sin;
-      w.sin = w.sin * w.step_cos + w.cos * w.step_sin;
-      w.cos = c;
-    }
+    const double v = waves.next();
     const double attack = std::min(1.0, t / 0.006);
     const double release = std::min(1.0, (length - t) / 0.02);
     s[first + j] += static_cast<float>(level * v * attack * std::max(0.0, release) * fall);
@@ -97,24 +81,38 @@ void add_noise(Samples& s, double start, double length, double level, double dec
   const size_t first = static_cast<size_t>(std::lround(start * kRate));
   const size_t count = static_cast<size_t>(std::lround(length * kRate));
   double last = 0.0;
+  const double fall_step = std::exp(-1.0 / (decay * kRate));  // one factor a sample, as in add_note
+  double fall = 1.0;
   for (size_t j = 0; j < count && first + j < s.size(); ++j) {
     const double t = static_cast<double>(j) / kRate;
     const double white = dice.unit() * 2.0 - 1.0;
     const double bright = white - last;  // a first difference: the hiss, without the rumble
     last = white;
     const double edges = std::min({1.0, t / 0.002, (length - t) / 0.01});
-    s[first + j] += static_cast<float>(level * bright * std::exp(-t / decay) * edges);
+    s[first + j] += static_cast<float>(level * bright * fall * edges);
+    fall *= fall_step;
   }
+}
+
+// The kick drum: a falling sine, the same every time, so it is made once and added where it sounds.
+const Samples& kick() {
+  static const Samples wave = [] {
+    Samples w(static_cast<size_t>(0.18 * kRate));
+    double phase = 0.0;
+    for (size_t j = 0; j < w.size(); ++j) {
+      const double t = static_cast<double>(j) / kRate;
+      phase += kTau * (48.0 + 90.0 * std::exp(-t / 0.03)) / kRate;
+      w[j] = static_cast<float>(0.9 * std::sin(phase) * std::exp(-t / 0.07) * std::min(1.0, (0.18 - t) / 0.02));
+    }
+    return w;
+  }();
+  return wave;
 }
 
 void add_kick(Samples& s, double start) {
   const size_t first = static_cast<size_t>(std::lround(start * kRate));
-  double phase = 0.0;
-  for (size_t j = 0; j < static_cast<size_t>(0.18 * kRate) && first + j < s.size(); ++j) {
-    const double t = static_cast<double>(j) / kRate;
-    phase += kTau * (48.0 + 90.0 * std::exp(-t / 0.03)) / kRate;
-    s[first + j] += static_cast<float>(0.9 * std::sin(phase) * std::exp(-t / 0.07) * std::min(1.0, (0.18 - t) / 0.02));
-  }
+  const Samples& wave = kick();
+  for (size_t j = 0; j < wave.size() && first + j < s.size(); ++j) s[first + j] += wave[j];
 }
 
 Samples beat(const Theme& theme, int variant) {
@@ -240,11 +238,14 @@ struct Pending {
 std::mutex g_lock;
 std::vector<const Theme*> g_wanted;
 std::vector<Pending> g_pending;
-// Without threads: the themes waiting for the main thread, and the frames left before the first is
-// made there (0: make them at the next install_ready_music).
+// The themes asked for and not yet started, and the install_ready_music calls (one a frame) left
+// before they are (0: at the next). With threads a theme's worker starts in the frame after the
+// one that asked for it: that frame (a level's first, at launch the first of all) keeps every core,
+// and the music comes in a frame later. Without threads the theme is made on the main thread.
 std::vector<const Theme*> g_queued;
 int g_frames_to_wait = 0;
-constexpr int kFramesBeforeMusic = 3;
+constexpr int kFramesBeforeMusic = 3;  // without threads, at start
+constexpr int kFramesBeforeWorker = 2;
 
 bool wanted(const Theme* t) { return std::find(g_wanted.begin(), g_wanted.end(), t) != g_wanted.end(); }
 
@@ -265,14 +266,17 @@ void make_theme(AudioClips& clips, const std::string& name, bool want, bool soun
     add_rendered(clips, silent);
     return;
   }
-  if (!threads_available()) {
-    if (std::find(g_queued.begin(), g_queued.end(), t) == g_queued.end()) g_queued.push_back(t);
-    return;
-  }
   for (const Pending& p : g_pending)
     if (p.theme == t) return;
-  // A couple of hundred milliseconds of work: off the main thread, so no frame is late.
-  g_pending.push_back({t, std::async(std::launch::async, render_theme, std::cref(*t))});
+  if (std::find(g_queued.begin(), g_queued.end(), t) != g_queued.end()) return;
+  if (g_queued.empty() && threads_available()) g_frames_to_wait = kFramesBeforeWorker;
+  g_queued.push_back(t);
+}
+
+// Tens of milliseconds of work: off the main thread, so no frame is late.
+void start_workers() {
+  for (const Theme* t : std::exchange(g_queued, {}))
+    g_pending.push_back({t, std::async(std::launch::async, render_theme, std::cref(*t))});
 }
 
 }  // namespace
@@ -302,7 +306,9 @@ void start_music_synthesis(AudioClips& clips, bool sound) {
 
 void install_ready_music(AudioClips& clips) {
   std::unique_lock guard(g_lock);
-  if (!g_queued.empty()) {
+  if (!g_queued.empty() && threads_available()) {
+    if (g_frames_to_wait == 0 || --g_frames_to_wait == 0) start_workers();
+  } else if (!g_queued.empty()) {
     if (g_frames_to_wait > 0 && --g_frames_to_wait > 0) return;
     const std::vector<const Theme*> queued = std::exchange(g_queued, {});
     guard.unlock();

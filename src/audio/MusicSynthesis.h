@@ -22,8 +22,9 @@ std::string music_clip_name(const std::string& theme, const char* layer, int var
 // Seconds of one phrase of `theme` ("menu" or "drive"; 0 for another).
 float music_phrase_seconds(const std::string& theme);
 
-// Makes the music on request, a theme at a time: after this, `clips.want_group(theme)` starts
-// rendering that theme's clips on a worker thread (with `sound`; without threads, in the next
+// Makes the music on request, a theme at a time: after this, `clips.want_group(theme)` has that
+// theme's clips rendered on a worker thread from the second install_ready_music call on (with
+// `sound`: the frame that asked, a level's first, keeps the cores; without threads, in the next
 // install_ready_music call on the caller's, the first after a few frames), or adds silent clips
 // of the right lengths at once (without), and `clips.release_group(theme)` drops them, so only
 // the themes in use take memory. Call once, after synthesize_clips.

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/Log.h"
 #include "engine/text/MessageFile.h"
 #include "engine/text/Messages.h"
 #include "engine/graphics/PictureNames.h"
-#include "render/TextureLibrary.h"
+#include "engine/host/Threads.h"
+#include "render/BuiltinArt.h"
 
 namespace engine {
 namespace {
@@ -88,31 +90,10 @@ bool is_interface_picture(std::string_view name) {
   return name.rfind("icon_", 0) == 0 || name == "coin" || name == "padlock";
 }
 
-// Box-filtered resampling of an RGBA picture to `size` x `size`, in premultiplied alpha.
-void resample(const Texture& t, int size, unsigned char* dst, int dst_stride) {
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const int x0 = x * t.width / size, x1 = std::max(x0 + 1, (x + 1) * t.width / size);
-      const int y0 = y * t.height / size, y1 = std::max(y0 + 1, (y + 1) * t.height / size);
-      float r = 0, g = 0, b = 0, a = 0;
-      for (int sy = y0; sy < y1; ++sy)
-        for (int sx = x0; sx < x1; ++sx) {
-          const uint8_t* p = &t.rgba[(static_cast<size_t>(sy) * t.width + sx) * 4];
-          const float pa = p[3] / 255.0f;
-          r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
-        }
-      unsigned char* d = dst + static_cast<size_t>(y) * dst_stride + static_cast<size_t>(x) * 4;
-      const float n = static_cast<float>((x1 - x0) * (y1 - y0));
-      if (a <= 0.0f) {
-        d[0] = d[1] = d[2] = 255;
-        d[3] = 0;
-        continue;
-      }
-      d[0] = static_cast<unsigned char>(std::lround(r / a));
-      d[1] = static_cast<unsigned char>(std::lround(g / a));
-      d[2] = static_cast<unsigned char>(std::lround(b / a));
-      d[3] = static_cast<unsigned char>(std::lround(255.0f * a / n));
-    }
+bool is_white(std::string_view name) {
+  for (const BuiltinArt& art : builtin_art())
+    if (art.name == name) return art.colouring == BuiltinArt::Colouring::white;
+  return false;
 }
 
 std::vector<unsigned char> read_file(const std::string& path) {
@@ -134,15 +115,42 @@ FontSet::FontSet(FontPaths paths) : paths_(std::move(paths)), atlas_(std::make_u
   fallback_ = regular_data_.empty();
 }
 
-FontSet::~FontSet() = default;
+FontSet::~FontSet() { finish_build(); }
+
+void FontSet::finish_build() const {
+  if (building_.valid()) building_.get();
+}
 
 bool FontSet::needs_rebuild(float scale) const {
+  finish_build();
   if (scale_ <= 0.0f || language_generation_ != Messages::generation()) return true;
   float ratio = scale / scale_;
   return ratio > 1.12f || ratio < 0.89f;
 }
 
 void FontSet::build(float scale) {
+  finish_build();
+  build_for(scale, current_language());
+}
+
+FontSet::Language FontSet::current_language() {
+  return {Messages::generation(), Messages::language(), Messages::characters()};
+}
+
+void FontSet::start_build(float scale) {
+  finish_build();
+  if (!threads_available()) return build(scale);
+  // The language is read here: the worker touches nothing but this font set.
+  try {
+    building_ = std::async(std::launch::async,
+                           [this, scale, language = current_language()] { build_for(scale, language); });
+  } catch (const std::system_error&) {  // no thread to spare
+    build(scale);
+  }
+}
+
+void FontSet::build_for(float scale, const Language& language) {
+  const std::vector<char32_t>& characters = language.characters;
   scale = std::clamp(scale, 0.1f, 8.0f);
   scale_ = scale;
   if (regular_data_.empty() && !fallback_) {
@@ -151,14 +159,14 @@ void FontSet::build(float scale) {
     if (regular_data_.empty()) log("font not found: " + paths_.regular + "; using ImGui's built-in font");
     fallback_ = regular_data_.empty();
   }
-  language_generation_ = Messages::generation();
-  const std::vector<char32_t> characters = Messages::characters();
+  language_generation_ = language.generation;
   full_ranges_ = ranges_for(kFullRanges, characters, true);
   large_ranges_ = ranges_for(kLargeRanges, characters, false);
   atlas_->Clear();
   fonts_.clear();
   atlas_->TexGlyphPadding = 1;
   atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // rows past the last glyph would be memory for nothing
+  atlas_->Flags |= ImFontAtlasFlags_NoMouseCursors;      // the game draws no ImGui cursor
   auto add = [&](std::vector<unsigned char>& data, float px, const ImWchar* ranges) -> ImFont* {
     if (data.empty()) return nullptr;
     ImFontConfig cfg;
@@ -217,7 +225,7 @@ void FontSet::build(float scale) {
       missing_logged_.push_back(c);
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      log(std::string("the font has no glyph for ") + code + " (language " + Messages::language() +
+      log(std::string("the font has no glyph for ") + code + " (language " + language.name +
           "); it draws as U+FFFD");
     }
     break;  // the smallest size holds every glyph the others may
@@ -225,6 +233,7 @@ void FontSet::build(float scale) {
 }
 
 void FontSet::note_missing(std::string_view utf8) {
+  finish_build();
   if (fonts_.empty() || !fonts_.front().regular) return;
   std::vector<char32_t> cps;
   decode_utf8(utf8, cps);
@@ -241,35 +250,76 @@ void FontSet::note_missing(std::string_view utf8) {
 void FontSet::pack_pictures() {
   packed_.clear();
   const int size = std::clamp(static_cast<int>(std::lround(kPictureUnits * scale_)), 8, 256);
+  const int side = size + 2 * kPictureMargin;
+  std::vector<std::string> names;
+  int columns = 0;
   for (std::string_view name : builtin_picture_names()) {
     if (!is_interface_picture(name)) continue;
-    const int side = size + 2 * kPictureMargin;
-    packed_.push_back({std::string(name), atlas_->AddCustomRectRegular(side, side), size});
+    Packed p{std::string(name)};
+    p.size = size;
+    if (is_white(name))
+      p.rect = atlas_->AddCustomRectRegular(side, side);
+    else
+      p.column = columns++;
+    packed_.push_back(p);
+    names.push_back(p.name);
   }
+  colour_ = {};
+  colour_.width = columns * side;
+  colour_.height = columns > 0 ? side : 0;
+  // Painted while the atlas rasterises its glyphs.
+  painting_ = std::async(threads_available() ? std::launch::async : std::launch::deferred,
+                         [names = std::move(names), size] { return paint_builtin_art(names, size); });
 }
 
 void FontSet::paint_pictures() {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  atlas_->GetTexDataAsRGBA32(&pixels, &w, &h);
+  atlas_->GetTexDataAsAlpha8(&pixels, &w, &h);
+  std::vector<std::shared_ptr<Texture>> painted;
+  if (painting_.valid()) painted = painting_.get();
   if (!pixels) return;
+  const int side = packed_.empty() ? 0 : packed_.front().size + 2 * kPictureMargin;
+  // The strip's margins are clear white, as the atlas' are.
+  colour_.rgba.assign(static_cast<size_t>(colour_.width) * colour_.height * 4, 0);
+  for (size_t i = 3; i < colour_.rgba.size(); i += 4) colour_.rgba[i - 3] = colour_.rgba[i - 2] = colour_.rgba[i - 1] = 255;
   const float iw = 1.0f / static_cast<float>(std::max(w, 1)), ih = 1.0f / static_cast<float>(std::max(h, 1));
-  for (auto& p : packed_) {
-    const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
-    p.placed = r->IsPacked();
-    if (!p.placed) continue;
-    p.uv[0] = static_cast<float>(r->X + kPictureMargin) * iw;
-    p.uv[1] = static_cast<float>(r->Y + kPictureMargin) * ih;
-    p.uv[2] = static_cast<float>(r->X + kPictureMargin + p.size) * iw;
-    p.uv[3] = static_cast<float>(r->Y + kPictureMargin + p.size) * ih;
-    if (auto t = builtin_texture(p.name)) {
-      unsigned char* at = pixels + (static_cast<size_t>(r->Y + kPictureMargin) * w + r->X + kPictureMargin) * 4;
-      resample(*t, p.size, at, w * 4);
+  for (size_t i = 0; i < packed_.size(); ++i) {
+    Packed& p = packed_[i];
+    const Texture* t = i < painted.size() ? painted[i].get() : nullptr;
+    const bool fits = t && t->width == p.size && t->height == p.size && t->rgba.size() >= size_t(p.size) * p.size * 4;
+    if (p.rect >= 0) {
+      const ImFontAtlasCustomRect* r = atlas_->GetCustomRectByIndex(p.rect);
+      p.placed = r->IsPacked();
+      if (!p.placed) continue;
+      const int x0 = r->X + kPictureMargin, y0 = r->Y + kPictureMargin;
+      p.uv[0] = static_cast<float>(x0) * iw;
+      p.uv[1] = static_cast<float>(y0) * ih;
+      p.uv[2] = static_cast<float>(x0 + p.size) * iw;
+      p.uv[3] = static_cast<float>(y0 + p.size) * ih;
+      if (!fits) continue;
+      for (int y = 0; y < p.size; ++y)
+        for (int x = 0; x < p.size; ++x)
+          pixels[static_cast<size_t>(y0 + y) * w + x0 + x] = t->rgba[(static_cast<size_t>(y) * p.size + x) * 4 + 3];
+    } else {
+      p.placed = true;
+      const int x0 = p.column * side + kPictureMargin;
+      const float cw = 1.0f / static_cast<float>(std::max(colour_.width, 1));
+      const float ch = 1.0f / static_cast<float>(std::max(colour_.height, 1));
+      p.uv[0] = kColourPictureU + static_cast<float>(x0) * cw;
+      p.uv[1] = static_cast<float>(kPictureMargin) * ch;
+      p.uv[2] = kColourPictureU + static_cast<float>(x0 + p.size) * cw;
+      p.uv[3] = static_cast<float>(kPictureMargin + p.size) * ch;
+      if (!fits) continue;
+      for (int y = 0; y < p.size; ++y)
+        std::copy_n(&t->rgba[static_cast<size_t>(y) * p.size * 4], static_cast<size_t>(p.size) * 4,
+                    &colour_.rgba[(static_cast<size_t>(kPictureMargin + y) * colour_.width + x0) * 4]);
     }
   }
 }
 
 bool FontSet::picture_uv(const std::string& name, float uv[4]) const {
+  finish_build();
   for (const auto& p : packed_) {
     if (p.name != name && p.name != "icon_" + name) continue;
     if (!p.placed) return false;
@@ -280,6 +330,7 @@ bool FontSet::picture_uv(const std::string& name, float uv[4]) const {
 }
 
 ImFont* FontSet::pick(float pixel_size, bool bold) const {
+  finish_build();
   const Sized* best = nullptr;
   for (const auto& s : fonts_) {
     // The smallest raster at least nine tenths of the wanted size; else the largest.
@@ -293,6 +344,7 @@ ImFont* FontSet::pick(float pixel_size, bool bold) const {
 }
 
 bool FontSet::take_changed() {
+  finish_build();
   bool c = changed_;
   changed_ = false;
   return c;

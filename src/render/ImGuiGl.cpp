@@ -23,12 +23,21 @@ void main() {
 }
 )";
 
+// The font atlas holds coverage in its one channel (white glyphs and icons); the pictures in
+// their own colours lie in a second texture, at u >= 2 in the atlas' coordinates.
+static_assert(kColourPictureU == 2.0f);
 const char* const kFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
+uniform sampler2D u_colour_pictures;
+uniform bool u_atlas;
 out vec4 o_color;
-void main() { o_color = v_color * texture(u_texture, v_uv); }
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  if (u_atlas) t = v_uv.x < 2.0 ? vec4(1.0, 1.0, 1.0, t.r) : textureLod(u_colour_pictures, v_uv - vec2(2.0, 0.0), 0.0);
+  o_color = v_color * t;
+}
 )";
 
 }  // namespace
@@ -38,6 +47,7 @@ ImGuiGl::~ImGuiGl() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (font_) glDeleteTextures(1, &font_);
+  if (colour_) glDeleteTextures(1, &colour_);
 }
 
 bool ImGuiGl::has_base_vertex() { return epoxy_is_desktop_gl() && epoxy_gl_version() >= 32; }
@@ -46,6 +56,8 @@ bool ImGuiGl::init(std::string& error) {
   if (!program_.build("ui", kVertex, kFragment, error)) return false;
   proj_ = program_.uniform("u_projection");
   tex_ = program_.uniform("u_texture");
+  colour_tex_ = program_.uniform("u_colour_pictures");
+  atlas_ = program_.uniform("u_atlas");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -63,18 +75,30 @@ bool ImGuiGl::init(std::string& error) {
   return true;
 }
 
-void ImGuiGl::upload_font(ImFontAtlas& atlas) {
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);  // white glyphs and the interface pictures
-  if (!font_) glGenTextures(1, &font_);
-  glBindTexture(GL_TEXTURE_2D, font_);
+namespace {
+
+void upload_texture(uint32_t& id, GLint internal_format, GLenum format, int w, int h, const void* pixels) {
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal_format, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+void ImGuiGl::upload_font(ImFontAtlas& atlas, const ColourPictures& colour) {
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  atlas.GetTexDataAsAlpha8(&pixels, &w, &h);  // a quarter of RGBA's memory, here and in the driver
+  upload_texture(font_, GL_R8, GL_RED, w, h, pixels);
+  const unsigned char clear[4] = {255, 255, 255, 0};
+  const bool none = colour.width <= 0 || colour.height <= 0 || colour.rgba.empty();
+  upload_texture(colour_, GL_RGBA8, GL_RGBA, none ? 1 : colour.width, none ? 1 : colour.height,
+                 none ? clear : colour.rgba.data());
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_)));
   atlas.ClearTexData();  // the GPU holds the pixels now; glyph metrics stay
 }
@@ -94,7 +118,11 @@ void ImGuiGl::render(const ImDrawData& data, int width, int height) {
   const float proj[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
   glUniformMatrix4fv(proj_, 1, GL_FALSE, proj);
   glUniform1i(tex_, 0);
+  glUniform1i(colour_tex_, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, colour_);
   glActiveTexture(GL_TEXTURE0);
+  GLuint bound = 0;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -113,7 +141,11 @@ void ImGuiGl::render(const ImDrawData& data, int width, int height) {
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(h - y1), static_cast<GLsizei>(x1 - x0 + 0.5f),
                 static_cast<GLsizei>(y1 - y0 + 0.5f));
       auto tex = static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
-      glBindTexture(GL_TEXTURE_2D, tex);
+      if (tex != bound || !draw_calls_) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glUniform1i(atlas_, tex == font_ ? 1 : 0);
+        bound = tex;
+      }
       const void* offset = reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx)));
       GLenum type = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
       if (base_vertex)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "render/FontSet.h"
 #include "render/ShaderProgram.h"
 
 struct ImDrawData;
@@ -21,8 +22,9 @@ class ImGuiGl {
 
   // Compiles the shader and creates the buffers; false with the reason in `error`.
   bool init(std::string& error);
-  // Uploads the atlas' pixels as the font texture and stores its id in the atlas.
-  void upload_font(ImFontAtlas& atlas);
+  // Uploads the atlas' one channel as the font texture, and the pictures in their own colours
+  // beside it, stores the font texture's id in the atlas and drops the atlas' pixels.
+  void upload_font(ImFontAtlas& atlas, const ColourPictures& colour);
   // Draws `data` over a framebuffer of width x height pixels.
   void render(const ImDrawData& data, int width, int height);
   // Draw calls issued by the last render.
@@ -32,8 +34,8 @@ class ImGuiGl {
 
  private:
   ShaderProgram program_;
-  int proj_ = -1, tex_ = -1;
-  uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0;
+  int proj_ = -1, tex_ = -1, colour_tex_ = -1, atlas_ = -1;
+  uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0, colour_ = 0;
   int draw_calls_ = 0;
 };
 

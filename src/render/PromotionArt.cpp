@@ -137,8 +137,9 @@ std::shared_ptr<Texture> prize_car() {
 
 }  // namespace
 
-std::vector<std::function<std::shared_ptr<Texture>()>> promotion_painters() {
-  return {tow_truck, fire_engine, taxi, prize_car};
+std::vector<std::pair<const char*, std::function<std::shared_ptr<Texture>()>>> promotion_painters() {
+  return {{"promo_tow_truck", tow_truck}, {"promo_fire_rescue", fire_engine}, {"promo_taxi_rush", taxi},
+          {"prize_car", prize_car}};
 }
 
 }  // namespace engine

@@ -6,13 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/Texture.h"
 
 namespace engine {
 
-// One painter per picture, so the caller can paint them in parallel.
-std::vector<std::function<std::shared_ptr<Texture>()>> promotion_painters();
+// Each picture's name and painter.
+std::vector<std::pair<const char*, std::function<std::shared_ptr<Texture>()>>> promotion_painters();
 
 }  // namespace engine

@@ -91,7 +91,7 @@ void TextureCache::upload(Entry& e, Texture& t) {
     painting.lock();
     if (!holds_pixels(t)) t.paint(t);
   }
-  const Texture* src = &t;
+  Texture* src = &t;
   std::shared_ptr<Texture> builtin;
   if (!holds_pixels(t)) {
     builtin = builtin_texture(t.name);
@@ -102,6 +102,10 @@ void TextureCache::upload(Entry& e, Texture& t) {
       return;
     }
     src = builtin.get();
+    if (src->paint && !holds_pixels(*src)) {
+      if (!painting.owns_lock()) painting.lock();
+      src->paint(*src);
+    }
   }
   ScratchUnit unit;
   if (!e.id) glGenTextures(1, &e.id);
@@ -120,7 +124,7 @@ void TextureCache::upload(Entry& e, Texture& t) {
       break;
     }
   // The GPU holds the picture now, and it can be painted again should it be wanted.
-  if (src == &t && t.paint) std::vector<uint8_t>().swap(t.rgba);
+  if (src->paint) std::vector<uint8_t>().swap(src->rgba);
   ++uploads_;
 }
 

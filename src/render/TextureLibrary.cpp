@@ -6,7 +6,17 @@
 namespace engine {
 
 TextureLibrary::TextureLibrary() {
-  for (auto& t : paint_builtin_art()) textures_[t->name] = std::move(t);
+  for (const BuiltinArt& art : builtin_art()) {
+    auto t = std::make_shared<Texture>();
+    t->name = art.name;
+    t->paint = [paint = art.paint](Texture& into) {
+      std::shared_ptr<Texture> painted = paint(0);
+      into.width = painted->width;
+      into.height = painted->height;
+      into.rgba = std::move(painted->rgba);
+    };
+    textures_[art.name] = std::move(t);
+  }
 }
 
 TextureLibrary& TextureLibrary::shared() {

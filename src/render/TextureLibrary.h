@@ -1,5 +1,6 @@
-// Pictures by name for materials and UI images. The built-in ones are painted on
-// first use: "asphalt", "bay_lines", "hazard_stripes", "hatch_red", "glow", "coin",
+// Pictures by name for materials and UI images. The built-in ones hold no pixels but
+// paint them when wanted (Texture::paint; the renderer drops them again once uploaded):
+// "asphalt", "bay_lines", "hazard_stripes", "hatch_red", "glow", "coin",
 // "padlock" and the white icons "icon_home", "icon_restart", "icon_next", "icon_play",
 // "icon_pause", "icon_siren", "icon_gear", "icon_gas", "icon_brake", "icon_left",
 // "icon_right", "icon_back", "icon_wheel", "icon_joystick", "icon_close", "icon_check",

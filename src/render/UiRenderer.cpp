@@ -48,20 +48,22 @@ Vec4 UiRenderer::Paint::operator()(Vec4 c) const {
 UiRenderer::UiRenderer(TextureCache& textures, FontPaths fonts) : textures_(textures), fonts_(std::move(fonts)) {}
 
 UiRenderer::~UiRenderer() {
+  fonts_.finish_build();
   if (context_) ImGui::DestroyContext(context_);
 }
 
 bool UiRenderer::init(float scale, std::string& error) {
   if (!gl_.init(error)) return false;
-  fonts_.build(scale);
-  context_ = ImGui::CreateContext(&fonts_.atlas());
+  context_ = ImGui::CreateContext(fonts_.atlas_address());  // only keeps the address
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   if (ImGuiGl::has_base_vertex()) io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-  gl_.upload_font(fonts_.atlas());
-  fonts_.take_changed();
+  // Rasterised while the first scene loads and its first 3D frame draws; the first render waits
+  // for it (before it touches ImGui's current context, which the build's allocations count in)
+  // and uploads it.
+  fonts_.start_build(scale);
   return true;
 }
 
@@ -71,10 +73,10 @@ void UiRenderer::render(const Engine& engine, int width, int height) {
   merged_rects_ = 0;
   if (!context_ || width <= 0 || height <= 0) return;
   screen_ = Vec2(float(width), float(height));
-  ImGui::SetCurrentContext(context_);
   float scale = float(height) / Canvas::kReferenceSize.y;
   if (fonts_.needs_rebuild(scale)) fonts_.build(scale);
-  if (fonts_.take_changed()) gl_.upload_font(fonts_.atlas());
+  if (fonts_.take_changed()) gl_.upload_font(fonts_.atlas(), fonts_.take_colour_pictures());
+  ImGui::SetCurrentContext(context_);
 
   canvases_.clear();
   engine.for_each_root([this](SceneObject& root) { find_canvases(root, canvases_); });

@@ -99,7 +99,7 @@ bool WindowSystem::create(const WindowOptions& options) {
     destroy();
     return false;
   }
-  TextureLibrary::shared();  // paint the built-in pictures now rather than in the first frame
+  TextureLibrary::shared();  // the built-in pictures' painters (each paints only when wanted)
   log("window: " + window_->description() + ", " + std::to_string(static_cast<int>(d.x)) + "x" +
       std::to_string(static_cast<int>(d.y)) + " pixels, quality " + std::string(quality_name(quality_)) + " (" +
       std::string(quality_name(settings_.preset)) + "), ready in " + ms_since(started) + " ms (context " + context_ms +

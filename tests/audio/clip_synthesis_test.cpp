@@ -7,6 +7,7 @@
 #include <string>
 
 #include "audio/ClipSynthesis.h"
+#include "audio/TurningSines.h"
 #include "engine/audio/AudioClip.h"
 
 namespace {
@@ -136,6 +137,25 @@ TEST_F(SynthesizedClips, WithoutSoundEveryClipKeepsItsLengthAndHoldsNoSamples) {
     EXPECT_TRUE(clip->empty());
     EXPECT_NEAR(clip->length(), clips_->get(e.name)->length(), 1e-4f);
   }
+}
+
+// The turning sines stand in for std::sin in every sound and the music: over a note's length
+// (five seconds at 44.1 kHz) their sum stays on the sines' at low and high pitch alike.
+TEST(TurningSinesTest, FollowTheirSinesOverAFiveSecondNote) {
+  constexpr double kTau = 6.283185307179586, kRate = 44100.0;
+  const struct {
+    double hz, weight;
+  } partials[] = {{49.0, 1.0}, {523.25, 0.35}, {1046.5, 0.2}, {5274.0, 0.15}};
+  engine::TurningSines waves;
+  for (const auto& p : partials) waves.add(kTau * p.hz / kRate, p.weight);
+  waves.add(kTau * 300.0 / kRate, 1.0);  // a fifth is ignored
+  double worst = 0.0;
+  for (int j = 0; j < 5 * 44100; ++j) {
+    double expected = 0.0;
+    for (const auto& p : partials) expected += p.weight * std::sin(kTau * p.hz * j / kRate);
+    worst = std::max(worst, std::fabs(waves.next() - expected));
+  }
+  EXPECT_LT(worst, 1e-8);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The built-in pictures and the frame statistics (no GL needed).
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "engine/Log.h"
 #include "engine/graphics/PictureNames.h"
+#include "render/BuiltinArt.h"
 #include "render/FontSet.h"
 #include "render/FrameStats.h"
 #include "render/TextureLibrary.h"
@@ -11,28 +13,37 @@ namespace {
 
 uint8_t alpha_at(const engine::Texture& t, int x, int y) { return t.rgba[(size_t(y) * t.width + x) * 4 + 3]; }
 
-TEST(TextureLibraryTest, EveryBuiltInPictureHasPixels) {
+TEST(TextureLibraryTest, BuiltInPicturesPaintTheirPixelsWhenWanted) {
   // Content files are checked against this list of names.
   ASSERT_EQ(engine::builtin_picture_names().size(), 30u);
   for (std::string_view name : engine::builtin_picture_names()) {
     auto t = engine::builtin_texture(name);
     ASSERT_NE(t, nullptr) << name;
-    EXPECT_GT(t->width, 0);
-    EXPECT_EQ(t->rgba.size(), size_t(t->width) * t->height * 4) << name;
+    ASSERT_TRUE(t->paint) << name;
+    engine::Texture painted;
+    t->paint(painted);
+    EXPECT_GT(painted.width, 0);
+    EXPECT_EQ(painted.rgba.size(), size_t(painted.width) * painted.height * 4) << name;
+    EXPECT_EQ(engine::paint_builtin_art(name)->rgba, painted.rgba) << name << ": the same picture either way";
   }
 }
 
-TEST(TextureLibraryTest, IconsAreShapesOnTransparentGround) {
-  for (const char* name : {"icon_home", "icon_pause", "icon_gear", "padlock", "coin"}) {
-    auto t = engine::builtin_texture(name);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(alpha_at(*t, 0, 0), 0) << name << ": corner is see-through";
-    int opaque = 0;
-    for (size_t i = 3; i < t->rgba.size(); i += 4) opaque += t->rgba[i] > 200;
-    float share = float(opaque) / float(t->width * t->height);
-    EXPECT_GT(share, 0.1f) << name;
-    EXPECT_LT(share, 0.9f) << name;
-  }
+TEST(TextureLibraryTest, IconsAreShapesOnTransparentGroundAtEverySide) {
+  // The font atlas paints them at its own size (80 pixels at 720 lines, up to 256).
+  for (int side : {24, 80, 256})
+    for (const char* name : {"icon_home", "icon_pause", "icon_gear", "padlock", "coin"}) {
+      auto t = engine::paint_builtin_art(name, side);
+      ASSERT_NE(t, nullptr);
+      ASSERT_EQ(t->width, side) << name;
+      ASSERT_EQ(t->height, side) << name;
+      EXPECT_EQ(alpha_at(*t, 0, 0), 0) << name << ": corner is see-through";
+      int opaque = 0;
+      for (size_t i = 3; i < t->rgba.size(); i += 4) opaque += t->rgba[i] > 200;
+      float share = float(opaque) / float(t->width * t->height);
+      EXPECT_GT(share, 0.1f) << name << " at " << side;
+      EXPECT_LT(share, 0.9f) << name << " at " << side;
+    }
+  EXPECT_EQ(engine::paint_builtin_art("nothing_like_this"), nullptr);
 }
 
 TEST(TextureLibraryTest, FindsIconsWithoutTheirPrefixAndAcceptsNewPictures) {
@@ -50,7 +61,7 @@ TEST(TextureLibraryTest, MaterialPatternsTile) {
   // Across the wrap from the last column to the first the pattern changes no more than between
   // any two neighbouring columns, so it repeats without a seam.
   for (const char* name : {"asphalt", "hazard_stripes", "hatch_red"}) {
-    auto t = engine::builtin_texture(name);
+    auto t = engine::paint_builtin_art(name);
     int w = t->width, h = t->height;
     auto diff = [&](int x0, int x1) {
       long sum = 0;
@@ -129,6 +140,37 @@ TEST(FontSetTest, RebuildsOnlyWhenTheScaleChangesNoticeably) {
   EXPECT_FALSE(fonts.needs_rebuild(1.05f));
   EXPECT_TRUE(fonts.needs_rebuild(1.5f));
   EXPECT_TRUE(fonts.needs_rebuild(0.5f));
+}
+
+TEST(FontSetTest, PacksWhiteIconsAsCoverageAndTheCoinInItsColoursBeside) {
+  engine::FontSet fonts;
+  fonts.build(1.0f);
+  ImFontAtlas& atlas = fonts.atlas();
+  ASSERT_NE(atlas.TexPixelsAlpha8, nullptr);
+  EXPECT_EQ(atlas.TexPixelsRGBA32, nullptr) << "no four-channel copy";
+  const engine::ColourPictures colour = fonts.take_colour_pictures();
+  for (const char* name : {"home", "icon_play", "padlock", "coin"}) {
+    float uv[4];
+    ASSERT_TRUE(fonts.picture_uv(name, uv)) << name;
+    const bool coloured = std::string(name) == "coin";
+    EXPECT_EQ(uv[0] >= engine::kColourPictureU, coloured) << name;
+    const float u = (uv[0] + uv[2]) * 0.5f - (coloured ? engine::kColourPictureU : 0.0f), v = (uv[1] + uv[3]) * 0.5f;
+    if (coloured) {
+      // The coin's centre: opaque gold, not white.
+      const size_t at = (size_t(v * colour.height) * colour.width + size_t(u * colour.width)) * 4;
+      ASSERT_LT(at + 3, colour.rgba.size());
+      EXPECT_EQ(colour.rgba[at + 3], 255);
+      EXPECT_LT(colour.rgba[at + 2], 200) << "blue is low in gold";
+    } else {
+      EXPECT_LE(uv[2], 1.0f);
+      // Each of these icons covers its centre or a pixel close to it.
+      int covered = 0;
+      for (int dx = -3; dx <= 3; ++dx)
+        covered += atlas.TexPixelsAlpha8[size_t(v * atlas.TexHeight) * atlas.TexWidth + size_t(u * atlas.TexWidth) + dx] > 200;
+      EXPECT_GT(covered, 0) << name;
+    }
+  }
+  EXPECT_TRUE(fonts.take_colour_pictures().rgba.empty()) << "handed over once";
 }
 
 }  // namespace
