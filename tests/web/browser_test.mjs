@@ -24,6 +24,16 @@ const kBesideCalendar = {x: 20, y: 300};  // left of the calendar, below BACK: t
 const kSettings = {x: 880, y: 632};  // the menu's settings button
 const kLanguage = {x: 495, y: 616};  // the settings panel's language entry (assets/scenes/Shared/SettingsPanel.json)
 
+// The page's full-screen button: whether a click at its middle reaches it (a faded one lets clicks
+// through to the game), and where it is.
+const fullScreenButton = "(b => (r => ({" +
+    "takesClicks: document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === b, bottom: r.bottom, " +
+    "frameTop: document.getElementById('canvas').getBoundingClientRect().top}))(b.getBoundingClientRect()))" +
+    "(document.getElementById('fullscreen'))";
+const kTopEdgeAtCorner = {x: 1250, y: 2};  // the window's top edge above the button
+const kOnButton = {x: 1225, y: 24};
+const kCoins = {x: 1130, y: 56};  // the menu's coins panel, under the button's corner
+
 const tools = await DevTools.connect(devtoolsUrl);
 try {
   const page = await Page.open(tools, 1280, 720);
@@ -38,8 +48,9 @@ try {
   await page.navigate(site + "?level=1&autopilot&seconds=20");
   const won = await page.summary(120);
   const keysNoteAway = "document.getElementById('keys').classList.contains('away')";
-  check("a level opened from the address shows no note on keys over its own panel",
-        (await page.evaluate(keysNoteAway)) === true);
+  const levelButton = await page.evaluate(fullScreenButton);
+  check("a level opened from the address shows no note on keys nor full-screen button over its own",
+        (await page.evaluate(keysNoteAway)) === true && levelButton?.takesClicks === false, JSON.stringify(levelButton));
   check("level 1 played by the autopilot is won", won?.outcome === "won", won && `outcome ${won.outcome}`);
   check("the win pays 25 coins", fresh && won && won.coins === fresh.coins + 25,
         won && `${fresh?.coins} -> ${won.coins}`);
@@ -58,11 +69,25 @@ try {
   // The note on keys shows under the start-up scenes only: the menu has buttons along the bottom.
   await page.line((l) => l.startsWith("scene loaded: Intro"), 60);
   const noteAtStart = await page.evaluate(keysNoteAway);
+  const buttonAtStart = await page.evaluate(fullScreenButton);
   const menu = await page.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
   await pause(3);
   const noteInMenu = await page.evaluate(keysNoteAway);
   check("the note on keys shows during the start-up and goes when the menu comes",
         noteAtStart === false && noteInMenu === true, `away at the start ${noteAtStart}, in the menu ${noteInMenu}`);
+  // So does the full-screen button over the coins panel; the mouse at the top edge above it brings
+  // it back, and it goes once the mouse leaves it for the corner's own buttons.
+  const buttonInMenu = await page.evaluate(fullScreenButton);
+  const buttonAfter = [];
+  for (const point of [kTopEdgeAtCorner, kOnButton, kCoins]) {
+    await page.mouseTo(point.x, point.y);
+    buttonAfter.push((await page.evaluate(fullScreenButton))?.takesClicks);
+  }
+  check("the full-screen button shows during the start-up, then only while the mouse is at the top edge or on it",
+        buttonAtStart?.takesClicks === true && buttonInMenu?.takesClicks === false &&
+        JSON.stringify(buttonAfter) === "[true,true,false]",
+        `at the start ${buttonAtStart?.takesClicks}, in the menu ${buttonInMenu?.takesClicks}, ` +
+        `top edge / on it / coins ${buttonAfter.join(" / ")}`);
   // The menu's 3D view shows, dimmed, beside the calendar (a browser wipes an image only blitted).
   const calendar = await page.screenshot();
   fs.writeFileSync(path.join(shots, "web-calendar-1280x720.png"), calendar);
@@ -108,10 +133,15 @@ try {
 
   // A phone held upright: the game plays in a landscape frame across the width.
   const upright = await Page.open(tools, 1080, 2400, true);
-  await upright.navigate(site + "?frames=30");
+  await upright.navigate(site + "?seconds=12");
   const size = (await upright.line((l) => /^window: .* pixels/.test(l), 60))?.match(/ (\d+)x(\d+) pixels/);
   check("on a portrait screen the game gets a 16:9 frame", size && size[1] === "1080" && size[2] === "607",
         size ? `${size[1]}x${size[2]}` : "no window line");
+  // Past the start-up the button stays, above the frame.
+  await upright.line((l) => l.startsWith("scene loaded: MainMenu"), 60);
+  const uprightButton = await upright.evaluate(fullScreenButton);
+  check("on a portrait screen the full-screen button stays above the game's frame",
+        uprightButton?.takesClicks === true && uprightButton.bottom <= uprightButton.frameTop, JSON.stringify(uprightButton));
   fs.writeFileSync(path.join(shots, "web-portrait-1080x2400.png"), await upright.screenshot());
   await tools.send("Target.closeTarget", {targetId: (await upright.send("Target.getTargetInfo")).targetInfo.targetId});
 

@@ -113,6 +113,11 @@ export class Page {
     await this.send("Input.dispatchTouchEvent", {type: "touchEnd", touchPoints: []});
   }
 
+  // The mouse moved to a point, no button held.
+  mouseTo(x, y) {
+    return this.send("Input.dispatchMouseEvent", {type: "mouseMoved", x, y});
+  }
+
   // A key pressed and released, as the keyboard sends it ("Escape" and its key code 27).
   async key(name, keyCode) {
     const key = {key: name, code: name, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};

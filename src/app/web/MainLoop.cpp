@@ -19,7 +19,8 @@ EM_JS(int, storage_ready, (), {
   return s && s.ready && s.lock !== "asking" ? 1 : 0;
 });
 // A log line to the console, where a page's developer reads it, and to the page, which follows the
-// scenes from their "scene loaded:" lines (index.html's note on keys shows only under the start-up ones).
+// scenes from their "scene loaded:" lines (index.html's note on keys and full-screen button show
+// only under the start-up ones).
 EM_JS(void, page_log, (const char* line), {
   const text = UTF8ToString(line);
   console.log(text);
