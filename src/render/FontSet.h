@@ -3,9 +3,9 @@
 // path and ImGui's built-in font stands in. The atlas holds one channel, the coverage.
 // The built-in interface pictures (icons, the coin, the padlock) are painted at a size
 // suited to the scale and packed with the glyphs: the white ones into the atlas as
-// their coverage, those in their own colours into a small RGBA strip that the UI shader
-// reads where u >= kColourPictureU, so a screen of text, cards and icons draws from one
-// texture id. The glyphs are
+// their coverage, those in their own colours into a small RGBA strip of its own (the
+// interface draws them from that texture; their places are marked by u >= kColourPictureU).
+// The glyphs are
 // Latin-1 and Latin Extended-A, punctuation and signs, and the blocks of every character
 // the current language's translations use (Cyrillic for Russian); a character the font
 // lacks draws as U+FFFD, with one log line.

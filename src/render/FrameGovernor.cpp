@@ -22,6 +22,8 @@ void FrameGovernor::set_aim(double ms) {
   preset_step_ = 0;
 }
 
+void FrameGovernor::aim_at_need() { set_aim(last_median_ / 0.9); }
+
 void FrameGovernor::restart(float scale, float min_scale, float max_scale, bool choosing) {
   min_ = min_scale;
   max_ = std::max(min_scale, max_scale);
@@ -47,6 +49,7 @@ bool FrameGovernor::add(double busy_ms) {
   count_ = 0;
   std::nth_element(samples_.begin(), samples_.begin() + kWindow / 2, samples_.end());
   const double median = samples_[kWindow / 2];
+  last_median_ = median;
   const float before = scale_;
   const int step_before = preset_step_;
   if (median > aim_ms_) {

@@ -30,6 +30,10 @@ class FrameGovernor {
   // preset step.
   void set_aim(double ms);
   double aim_ms() const { return aim_ms_; }
+  // For the cheapest preset at its smallest scale, which cannot go lower: the aim rises to what its
+  // last frames took, with a tenth to spare, at most the budget. The scale then stays where it is
+  // instead of climbing into the headroom the aim was keeping. Clears the preset step.
+  void aim_at_need();
 
   float scale() const { return scale_; }
   double budget_ms() const { return budget_ms_; }
@@ -52,6 +56,7 @@ class FrameGovernor {
   int skip_ = kSkip;
   int windows_ = 0;
   int count_ = 0;
+  double last_median_ = 0.0;
   std::array<double, kWindow> samples_{};
 };
 

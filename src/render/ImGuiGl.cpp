@@ -24,18 +24,17 @@ void main() {
 )";
 
 // The font atlas holds coverage in its one channel (white glyphs and icons); the pictures in
-// their own colours lie in a second texture, at u >= 2 in the atlas' coordinates.
-static_assert(kColourPictureU == 2.0f);
+// their own colours lie in a texture of their own, drawn by their own commands. One sample a pixel:
+// a second sampler read beside the atlas cost a software renderer 3-4 ms a menu frame.
 const char* const kFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
-uniform sampler2D u_colour_pictures;
 uniform bool u_atlas;
 out vec4 o_color;
 void main() {
   vec4 t = texture(u_texture, v_uv);
-  if (u_atlas) t = v_uv.x < 2.0 ? vec4(1.0, 1.0, 1.0, t.r) : textureLod(u_colour_pictures, v_uv - vec2(2.0, 0.0), 0.0);
+  if (u_atlas) t = vec4(1.0, 1.0, 1.0, t.r);
   o_color = v_color * t;
 }
 )";
@@ -56,7 +55,6 @@ bool ImGuiGl::init(std::string& error) {
   if (!program_.build("ui", kVertex, kFragment, error)) return false;
   proj_ = program_.uniform("u_projection");
   tex_ = program_.uniform("u_texture");
-  colour_tex_ = program_.uniform("u_colour_pictures");
   atlas_ = program_.uniform("u_atlas");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -118,10 +116,6 @@ void ImGuiGl::render(const ImDrawData& data, int width, int height) {
   const float proj[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
   glUniformMatrix4fv(proj_, 1, GL_FALSE, proj);
   glUniform1i(tex_, 0);
-  glUniform1i(colour_tex_, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, colour_);
-  glActiveTexture(GL_TEXTURE0);
   GLuint bound = 0;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -29,12 +29,14 @@ class ImGuiGl {
   void render(const ImDrawData& data, int width, int height);
   // Draw calls issued by the last render.
   int draw_calls() const { return draw_calls_; }
+  // The texture of the pictures in their own colours (0 before the first upload).
+  uint32_t colour_pictures() const { return colour_; }
   // Whether draw lists may exceed 65536 vertices (base-vertex draws are available).
   static bool has_base_vertex();
 
  private:
   ShaderProgram program_;
-  int proj_ = -1, tex_ = -1, colour_tex_ = -1, atlas_ = -1;
+  int proj_ = -1, tex_ = -1, atlas_ = -1;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, font_ = 0, colour_ = 0;
   int draw_calls_ = 0;
 };

@@ -165,7 +165,14 @@ void UiRenderer::draw_outline(const UiOutline& outline, const Xf& xf, const Pain
 
 UiRenderer::Picture UiRenderer::picture(const std::string& name) {
   float uv[4];
-  if (fonts_.picture_uv(name, uv)) return Picture{fonts_.atlas().TexID, Vec2(uv[0], uv[1]), Vec2(uv[2], uv[3])};
+  if (fonts_.picture_uv(name, uv)) {
+    // A picture in its own colours: its own texture, where u starts again at 0.
+    if (uv[0] >= kColourPictureU) {
+      const auto id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(gl_.colour_pictures()));
+      return Picture{id, Vec2(uv[0] - kColourPictureU, uv[1]), Vec2(uv[2] - kColourPictureU, uv[3])};
+    }
+    return Picture{fonts_.atlas().TexID, Vec2(uv[0], uv[1]), Vec2(uv[2], uv[3])};
+  }
   auto it = pictures_.find(name);
   if (it == pictures_.end()) {
     auto t = TextureLibrary::shared().find(name);

@@ -146,10 +146,11 @@ void WindowSystem::govern(double busy_ms) {
   if (!governor_.add(busy_ms)) return;
   int step = governor_.preset_step();
   if (quality_ != QualityPreset::Auto) return;
-  // The cheapest preset cannot hold half the budget even at its smallest scale: it may use all of it.
+  // The cheapest preset cannot hold half the budget even at its smallest scale: it may use what its
+  // frames need, up to the whole budget.
   if (step < 0 && settings_.preset == QualityPreset::Low) {
-    if (governor_.aim_ms() < governor_.budget_ms()) log("quality auto: low needs the whole frame budget");
-    governor_.set_aim(governor_.budget_ms());
+    governor_.aim_at_need();
+    log("quality auto: low at its smallest scale, aiming at " + std::to_string(std::lround(governor_.aim_ms())) + " ms");
   }
   // Once a preset proved too slow, Auto never climbs back to it in the same run.
   if (step < 0) auto_stepped_down_ = true;

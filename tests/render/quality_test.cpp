@@ -126,11 +126,19 @@ TEST(FrameGovernorTest, HoldsItsAimAndAsksForACheaperPresetAtTheFloorEvenOnceSet
   feed(g, 10.0, 10);
   EXPECT_FLOAT_EQ(g.scale(), 0.5f);
   EXPECT_EQ(g.preset_step(), -1) << "a heavier scene after a light one: the aim asks for a cheaper preset";
-  g.set_aim(14.5);  // what the cheapest preset does: it takes the whole budget
+  // What the cheapest preset does there: it aims at what its frames need.
+  g.aim_at_need();
+  EXPECT_NEAR(g.aim_ms(), 10.0 / 0.9, 1e-9);
   EXPECT_EQ(g.preset_step(), 0);
   feed(g, 10.0, 20);
-  EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "the whole budget leaves room for full scale again";
-  EXPECT_EQ(g.preset_step(), 0) << "within the budget, a settled preset stays";
+  EXPECT_FLOAT_EQ(g.scale(), 0.5f) << "the frames fill the raised aim: no climbing into it";
+  EXPECT_EQ(g.preset_step(), 0) << "within its aim, a settled preset stays";
+  feed(g, 14.0, 1);
+  EXPECT_EQ(g.preset_step(), -1) << "heavier still";
+  g.aim_at_need();
+  EXPECT_DOUBLE_EQ(g.aim_ms(), 14.5) << "at most the whole budget";
+  feed(g, 5.0, 20);
+  EXPECT_FLOAT_EQ(g.scale(), 1.0f) << "lighter frames leave room for full scale again";
 }
 
 // Auto's pick before play, from frame times of the form fixed + per_pixel * scale^2 per preset,

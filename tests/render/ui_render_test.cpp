@@ -219,7 +219,9 @@ TEST_F(UiRenderTest, PicturesDrawTintedByTheImageColour) {
   EXPECT_GT(cover(f, {700, 200}, {300, 300}, Vec3(kGreen)), 0.98f) << "unknown pictures draw as a plain rectangle";
 }
 
-TEST_F(UiRenderTest, CardsTextsIconsAndTheCoinOfAScreenDrawInOneCall) {
+// Cards, texts and white icons share the atlas and draw in one call; a coin, in its own colours,
+// draws from its own texture: a call for each coin and one to go on with the atlas after it.
+TEST_F(UiRenderTest, CardsTextsAndIconsOfAScreenDrawInOneCallAndTheCoinInItsOwn) {
   auto& cv = canvas();
   image(cv, "Card", {40, 40}, {1200, 640}, kNavy, 28.0f);
   const char* pictures[] = {"icon_home", "icon_pause", "coin", "padlock", "gear"};  // "gear": without its prefix
@@ -228,8 +230,11 @@ TEST_F(UiRenderTest, CardsTextsIconsAndTheCoinOfAScreenDrawInOneCall) {
     image(cv, "Icon", {120.0f + 200.0f * float(i), 220}, {64, 64}, kNavy).picture = pictures[i];
     text(cv, "Label", {80.0f + 200.0f * float(i), 320}, {160, 30}, "LABEL", 22.0f).bold = true;
   }
+  image(cv, "Untinted", {600, 450}, {128, 128}, Vec4(1.0f)).picture = "coin";
   Frame f = frame();
-  EXPECT_EQ(window_->ui_renderer()->draw_calls(), 1);
+  EXPECT_EQ(window_->ui_renderer()->draw_calls(), 4) << "the atlas, a coin, the atlas again, the last coin";
+  const Vec3 gold = f.mean(int(px(664)), int(px(514)), 2);
+  EXPECT_GT(gold.x, gold.z + 0.2f) << "the coin keeps its own colours";
   EXPECT_GT(cover(f, {120, 220}, {64, 64}, Vec3(kNavy)), 0.2f) << "the icon is drawn";
   EXPECT_LT(cover(f, {120, 220}, {64, 64}, Vec3(kNavy)), 0.9f) << "as a shape";
 }
